@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The one failure type of the program: an exception carrying the German message the user sees.
+class AppError : public std::exception {
+public:
+    enum class Kind { Conversion, InputOutput, MissingResource, Automation, Printer };
+
+    static AppError conversion(const QString& message);
+    // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
+    static AppError inputOutput(int code);
+    static AppError missingResource(const QString& name);
+    static AppError automation(const QString& message);
+    static AppError printer(const QString& message);
+
+    Kind kind() const noexcept { return m_kind; }
+    const QString& message() const noexcept { return m_message; }
+    // The input/output code; 0 for the other kinds.
+    int ioCode() const noexcept { return m_ioCode; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+    static QString inputOutputMessage(int code);
+
+private:
+    AppError(Kind kind, const QString& message, int ioCode = 0);
+
+    Kind m_kind;
+    QString m_message;
+    int m_ioCode;
+    QByteArray m_utf8;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The application's error dialog: error icon, the executable's name as caption, the message with
+// a full stop added unless it already ends in a character up to ".".
+namespace ErrorDialog {
+
+QString caption();
+QString textOf(const QString& message);
+void show(QWidget* context, const QString& message);
+
+} // namespace ErrorDialog

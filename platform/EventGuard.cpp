@@ -1,0 +1,30 @@
+#include "platform/EventGuard.h"
+
+#include "platform/AppError.h"
+#include "platform/ErrorDialog.h"
+
+#include <QWidget>
+
+namespace EventGuard {
+
+bool run(QWidget* context, const std::function<void()>& handler) noexcept {
+    QString message;
+    try {
+        handler();
+        return true;
+    } catch (const AppError& error) {
+        message = error.message();
+    } catch (const std::exception& error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        message = QStringLiteral("Unbekannter Fehler");
+    }
+    try {
+        ErrorDialog::show(context, message);
+    } catch (...) {
+        qCritical("%s", qUtf8Printable(message));
+    }
+    return false;
+}
+
+} // namespace EventGuard

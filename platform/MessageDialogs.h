@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program's modal message boxes. Reached through Seam<MessageDialogs>.
+class MessageDialogs {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~MessageDialogs() = default;
+
+    // A box with the error icon and an OK button.
+    virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // A question with the buttons "Ja" (Enter) and "Nein" (Escape), centred on the screen;
+    // closing the box by its close box answers Cancel.
+    virtual Answer question(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+    static MessageDialogs& real();
+};

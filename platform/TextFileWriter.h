@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Collects the lines of a text file in code page 1252, each ended by CR LF, and replaces the file
+// with them in one safe step (see FileAccess::replace).
+class TextFileWriter {
+public:
+    explicit TextFileWriter(QString path);
+
+    void writeLine(QStringView text);
+    void writeLine(QByteArrayView bytes);
+    // Replaces the file with the lines written; throws AppError::inputOutput on failure.
+    void commit();
+
+    const QByteArray& contents() const { return m_contents; }
+
+private:
+    QString m_path;
+    QByteArray m_contents;
+};

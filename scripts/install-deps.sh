@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, and only those that are missing.
+set -euo pipefail
+
+packages=(
+    cmake
+    make
+    g++
+    qt6-base-dev          # Qt Core, Gui, Widgets, PrintSupport, Test, moc and uic
+    qt6-base-dev-tools
+    qt6-qpa-plugins       # xcb for the desktop, offscreen for the tests
+    qt6-translations-l10n # German texts of Qt's own dialogs and buttons
+    libgl-dev             # Qt's Gui module asks for the OpenGL headers at configure time
+    libcanberra-dev       # freedesktop event sounds
+    fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+"${sudo[@]}" apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/MessageDialogs.h"
+#include "platform/Seam.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stands in for the message boxes while it lives: records every box and answers questions from a
+// queue (Yes when the queue is empty), so no test blocks on a modal box.
+class RecordingMessageDialogs : public MessageDialogs {
+public:
+    struct Box {
+        QString caption;
+        QString text;
+    };
+
+    RecordingMessageDialogs();
+
+    void error(QWidget* parent, const QString& caption, const QString& text) override;
+    Answer question(QWidget* parent, const QString& caption, const QString& text) override;
+
+    void setNextAnswer(Answer answer) { m_answers.append(answer); }
+
+    QList<Box> errors;
+    QList<Box> questions;
+    // The texts of the error boxes, in order.
+    QStringList errorTexts() const;
+
+private:
+    QList<Answer> m_answers;
+    Seam<MessageDialogs>::Scope m_scope;
+};
