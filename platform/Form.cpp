@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/EventGuard.h"
+#include "platform/FontSubstitutes.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
