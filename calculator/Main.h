@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calculator/CalculatorInputs.h"
+#include "platform/Form.h"
+
+#include <QList>
+
+#include <memory>
+
+class QKeyEvent;
+class QLineEdit;
+
+namespace Ui {
+class TMainDlg;
+}
+
+// The burden-limit calculator: the household's incomes, children and chronic illness in, the
+// household allowance and the yearly burden limit out. Opening it restores the last inputs and
+// calculates; every successful calculation saves the inputs.
+class TMainDlg : public Form {
+    Q_OBJECT
+
+public:
+    explicit TMainDlg(QWidget* parent = nullptr);
+    ~TMainDlg() override;
+
+protected:
+    void FormShow() override;
+    void FormResize() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    // Returns false when the typed character must not reach the field.
+    bool ed_jblKeyPress(QLineEdit* field, const QKeyEvent* event) const;
+    void partnerMouseUp();
+    void partnerKeyUp();
+    void partnerExit();
+    void btnStartClick();
+    void btnCancelClick();
+    void btnPrintClick();
+
+    void calculate();
+    void followPartner();
+    bool filterPartnerEvent(QEvent* event);
+    CalculatorInputs inputs() const;
+    void showInputs(const CalculatorInputs& inputs);
+    QList<QLineEdit*> inputFields() const;
+    int typingLimitOf(const QLineEdit* field) const;
+    void applyLook();
+    void keepMinimumOuterSize();
+
+    std::unique_ptr<Ui::TMainDlg> ui;
+};

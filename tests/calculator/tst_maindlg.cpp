@@ -1,0 +1,596 @@
+#include "tests/calculator/CalculatorView.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+const QString StateFile = QStringLiteral("berech.obm");
+
+QString textOf(const QWidget* control) {
+    if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+        return group->title();
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(control)) {
+        return label->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
+        return button->text();
+    }
+    if (const auto* field = qobject_cast<const QLineEdit*>(control)) {
+        return field->text();
+    }
+    return {};
+}
+
+QByteArray stateFileOf(const CalculatorShows& inputs) {
+    const auto flag = [](bool set) { return set ? QByteArray("1") : QByteArray("0"); };
+    return stateFileBytes({inputs.ownIncome.toLatin1(), flag(inputs.partner),
+                           inputs.partnerIncome.toLatin1(), inputs.children.toLatin1(),
+                           inputs.childrenIncome.toLatin1(), flag(inputs.chronic)});
+}
+
+CalculatorShows ownIncome(const QString& text) {
+    CalculatorShows inputs;
+    inputs.ownIncome = text;
+    return inputs;
+}
+
+bool showActive(QWidget& dialog) {
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+} // namespace
+
+class TestMainDlg : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void looksAsDesigned();
+    void keepsMinimumSize();
+    void anchorsFollowMaximising();
+    void tabOrder_data();
+    void tabOrder();
+    void enterAndEscapeStartNothing();
+    void typing_data();
+    void typing();
+    void pastedTextIsNotFiltered();
+    void partnerSwitch_data();
+    void partnerSwitch();
+    void partnerSwitchOnLeaving();
+    void calculates_data();
+    void calculates();
+    void failingConversion_data();
+    void failingConversion();
+    void closingSavesNothing_data();
+    void closingSavesNothing();
+};
+
+void TestMainDlg::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestMainDlg::controlsAsDesigned_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("parent");
+    QTest::addColumn<QString>("text");
+
+    const QByteArray dialog = "TMainDlg";
+    const QString euro = QStringLiteral("€");
+    QTest::newRow("GroupBox1") << QByteArray("GroupBox1") << dialog
+                               << QStringLiteral(" Erklärung ");
+    QTest::newRow("Edit") << QByteArray("Edit") << QByteArray("GroupBox1") << QString();
+    QTest::newRow("GroupBox2") << QByteArray("GroupBox2") << dialog
+                               << QStringLiteral(" Zur Person ");
+    QTest::newRow("Label1") << QByteArray("Label1") << QByteArray("GroupBox2")
+                            << QStringLiteral("Mein jährliches Bruttoeinkommen:");
+    QTest::newRow("ed_jbl") << QByteArray("ed_jbl") << QByteArray("GroupBox2")
+                            << QStringLiteral("0");
+    QTest::newRow("Label2") << QByteArray("Label2") << QByteArray("GroupBox2") << euro;
+    QTest::newRow("GroupBox3") << QByteArray("GroupBox3") << dialog
+                               << QStringLiteral(" Lebenspartner ");
+    QTest::newRow("partner") << QByteArray("partner") << QByteArray("GroupBox3")
+                             << QStringLiteral("Ich lebe mit meinem Ehepartner zusammen:");
+    QTest::newRow("Label3") << QByteArray("Label3") << QByteArray("GroupBox3")
+                            << QStringLiteral("Jährliches Bruttoeinkommen des Lebenspartners:");
+    QTest::newRow("ed_jbl_partner")
+        << QByteArray("ed_jbl_partner") << QByteArray("GroupBox3") << QStringLiteral("0");
+    QTest::newRow("Label7") << QByteArray("Label7") << QByteArray("GroupBox3") << euro;
+    QTest::newRow("GroupBox4") << QByteArray("GroupBox4") << dialog << QStringLiteral(" Kinder ");
+    QTest::newRow("Label4") << QByteArray("Label4") << QByteArray("GroupBox4")
+                            << QStringLiteral("Anzahl der im Haushalt lebenden Kinder:");
+    QTest::newRow("ed_kinder") << QByteArray("ed_kinder") << QByteArray("GroupBox4")
+                               << QStringLiteral("0");
+    QTest::newRow("Label5") << QByteArray("Label5") << QByteArray("GroupBox4")
+                            << QStringLiteral("Jährliches Bruttoeinkommen der Kinder:");
+    QTest::newRow("ed_jbl_kinder")
+        << QByteArray("ed_jbl_kinder") << QByteArray("GroupBox4") << QStringLiteral("0");
+    QTest::newRow("Label8") << QByteArray("Label8") << QByteArray("GroupBox4") << euro;
+    QTest::newRow("GroupBox5") << QByteArray("GroupBox5") << dialog
+                               << QStringLiteral(" Erkrankung ");
+    QTest::newRow("chronisch") << QByteArray("chronisch") << QByteArray("GroupBox5")
+                               << QStringLiteral(
+                                      "In der Familie liegt eine chronische Erkrankung vor.");
+    QTest::newRow("GroupBox6") << QByteArray("GroupBox6") << dialog << QStringLiteral(" Ergebnis ");
+    QTest::newRow("Label6") << QByteArray("Label6") << QByteArray("GroupBox6")
+                            << QStringLiteral(
+                                   "Bei der Berechnung wird ein Freibetrag berücksichtigt:");
+    QTest::newRow("freibetrag") << QByteArray("freibetrag") << QByteArray("GroupBox6")
+                                << QStringLiteral("0");
+    QTest::newRow("Label9") << QByteArray("Label9") << QByteArray("GroupBox6") << euro;
+    QTest::newRow("Label11") << QByteArray("Label11") << QByteArray("GroupBox6")
+                             << QStringLiteral("Die pro Jahr zumutbare finanzielle\n"
+                                               "Belastung der Zuzahlungen beträgt:");
+    QTest::newRow("betrag") << QByteArray("betrag") << QByteArray("GroupBox6")
+                            << QStringLiteral("0");
+    QTest::newRow("Label10") << QByteArray("Label10") << QByteArray("GroupBox6") << euro;
+    QTest::newRow("btnStart") << QByteArray("btnStart") << dialog
+                              << QStringLiteral("Zuzahlung berechnen");
+    QTest::newRow("btnCancel") << QByteArray("btnCancel") << dialog << QStringLiteral("Schließen");
+    QTest::newRow("btnPrint") << QByteArray("btnPrint") << dialog
+                              << QStringLiteral("Information drucken");
+}
+
+void TestMainDlg::controlsAsDesigned() {
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, parent);
+    QFETCH(QString, text);
+
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const QWidget* control = CalculatorView(dialog).control(name.constData());
+    QCOMPARE(control->parentWidget()->objectName().toLatin1(), parent);
+    QCOMPARE(textOf(control), text);
+}
+
+void TestMainDlg::looksAsDesigned() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+
+    QCOMPARE(dialog.windowTitle(),
+             QStringLiteral("Obolmeter 2004 - Berechnung der Höhe der Zuzahlung"));
+    QCOMPARE(dialog.size(), QSize(782, 477));
+    QVERIFY(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
+
+    QCOMPARE(view.control("GroupBox1")->geometry(), QRect(8, 8, 357, 409));
+    QCOMPARE(view.control("Edit")->geometry(), QRect(16, 32, 325, 361));
+    QCOMPARE(view.control("ed_jbl")->geometry(), QRect(285, 16, 80, 21));
+    QCOMPARE(view.control("Label7")->pos(), QPoint(369, 52));
+    QCOMPARE(view.control("betrag")->geometry(), QRect(255, 56, 108, 24));
+    QCOMPARE(view.control("btnStart")->geometry(), QRect(596, 432, 171, 25));
+
+    const QFont font = view.control("Label1")->font();
+    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.pixelSize(), 11);
+    QVERIFY(!font.bold());
+    QVERIFY(view.control("Label11")->font().bold());
+    QCOMPARE(view.control("Label11")->font().pixelSize(), 11);
+    QVERIFY(view.control("betrag")->font().bold());
+    QCOMPARE(view.control("betrag")->font().pixelSize(), 15);
+
+    const auto* edit = view.control<QTextEdit>("Edit");
+    QVERIFY(edit->isReadOnly());
+    QCOMPARE(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(view.field("freibetrag")->isReadOnly());
+    QVERIFY(view.field("betrag")->isReadOnly());
+    QVERIFY(!view.field("ed_jbl")->isReadOnly());
+    QVERIFY(!view.field("ed_jbl_partner")->isEnabled());
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+    }
+}
+
+void TestMainDlg::keepsMinimumSize() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    dialog.resize(100, 100);
+    QCOMPARE(dialog.frameGeometry().width(), 710);
+    // Never smaller than the design: the frames here are thinner than the minimum allows for.
+    QCOMPARE(dialog.height(), 477);
+}
+
+void TestMainDlg::anchorsFollowMaximising() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    const QList<QByteArray> names = {"GroupBox1", "Edit",     "GroupBox2", "ed_jbl",
+                                     "GroupBox6", "btnStart", "btnCancel", "btnPrint"};
+    QHash<QByteArray, QRect> design;
+    for (const QByteArray& name : names) {
+        design.insert(name, view.control(name.constData())->geometry());
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    dialog.showMaximized();
+    QTRY_VERIFY(dialog.size() != QSize(782, 477));
+    const QSize growth = dialog.size() - QSize(782, 477);
+    QVERIFY(growth.width() > 0 && growth.height() > 0);
+    const auto geometry = [&](const char* name) { return view.control(name)->geometry(); };
+    QCOMPARE(geometry("GroupBox1"),
+             design["GroupBox1"].adjusted(0, 0, growth.width(), growth.height()));
+    QCOMPARE(geometry("Edit"), design["Edit"].adjusted(0, 0, growth.width(), growth.height()));
+    QCOMPARE(geometry("GroupBox2"), design["GroupBox2"].translated(growth.width(), 0));
+    QCOMPARE(geometry("ed_jbl"), design["ed_jbl"]);
+    QCOMPARE(geometry("GroupBox6"), design["GroupBox6"].translated(growth.width(), 0));
+    QCOMPARE(geometry("btnStart"), design["btnStart"].translated(growth.width(), growth.height()));
+    QCOMPARE(geometry("btnCancel"),
+             design["btnCancel"].translated(growth.width(), growth.height()));
+    QCOMPARE(geometry("btnPrint"), design["btnPrint"].translated(0, growth.height()));
+
+    dialog.showNormal();
+    QTRY_COMPARE(dialog.size(), QSize(782, 477));
+    for (const QByteArray& name : names) {
+        QCOMPARE(view.control(name.constData())->geometry(), design[name]);
+    }
+}
+
+void TestMainDlg::tabOrder_data() {
+    QTest::addColumn<bool>("partner");
+    QTest::addColumn<QStringList>("order");
+
+    const QStringList before = {QStringLiteral("ed_jbl"), QStringLiteral("partner")};
+    const QStringList after = {
+        QStringLiteral("ed_kinder"),  QStringLiteral("ed_jbl_kinder"), QStringLiteral("chronisch"),
+        QStringLiteral("freibetrag"), QStringLiteral("betrag"),        QStringLiteral("btnStart"),
+        QStringLiteral("btnCancel"),  QStringLiteral("btnPrint"),      QStringLiteral("Edit")};
+    QTest::newRow("partner field disabled") << false << before + after;
+    QTest::newRow("partner field enabled")
+        << true << before + QStringList{QStringLiteral("ed_jbl_partner")} + after;
+}
+
+void TestMainDlg::tabOrder() {
+    QFETCH(bool, partner);
+    QFETCH(QStringList, order);
+
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    if (partner) {
+        view.box("partner")->setFocus();
+        QTest::keyClick(view.box("partner"), Qt::Key_Space);
+    }
+    view.control("Edit")->setFocus();
+
+    QStringList visited;
+    for (qsizetype step = 0; step < order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(visited, order);
+}
+
+void TestMainDlg::enterAndEscapeStartNothing() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    view.field("ed_jbl")->setText(QStringLiteral("30000"));
+    view.field("ed_jbl")->setFocus();
+
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(view.field("ed_jbl"), key);
+        QTest::keyClick(view.control("btnCancel"), key);
+    }
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(view.field("betrag")->text(), QStringLiteral("0"));
+    QVERIFY(!directory.exists(StateFile));
+}
+
+void TestMainDlg::typing_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("after");
+
+    const QByteArray own = "ed_jbl";
+    QTest::newRow("digits") << own << QString() << false << QStringLiteral("0123456") << 0
+                            << QStringLiteral("0123456");
+    QTest::newRow("letters do nothing")
+        << own << QString() << false << QStringLiteral("a1bZ2") << 0 << QStringLiteral("12");
+    QTest::newRow("minus, full stop, blank do nothing")
+        << QByteArray("ed_jbl_kinder") << QStringLiteral("5") << false << QStringLiteral("-. +,")
+        << 0 << QStringLiteral("5");
+    QTest::newRow("umlaut and euro sign do nothing")
+        << QByteArray("ed_kinder") << QString() << false << QStringLiteral("ä€1") << 0
+        << QStringLiteral("1");
+    QTest::newRow("backspace deletes")
+        << own << QStringLiteral("1234") << false << QString() << 2 << QStringLiteral("12");
+    QTest::newRow("own income takes seven digits")
+        << own << QString() << false << QStringLiteral("123456789") << 0
+        << QStringLiteral("1234567");
+    QTest::newRow("partner income takes seven digits")
+        << QByteArray("ed_jbl_partner") << QString() << false << QStringLiteral("123456789") << 0
+        << QStringLiteral("1234567");
+    QTest::newRow("children count takes two digits")
+        << QByteArray("ed_kinder") << QString() << false << QStringLiteral("123") << 0
+        << QStringLiteral("12");
+    QTest::newRow("children's income takes six digits")
+        << QByteArray("ed_jbl_kinder") << QString() << false << QStringLiteral("1234567") << 0
+        << QStringLiteral("123456");
+    QTest::newRow("longer text set otherwise takes no digit, backspace still works")
+        << QByteArray("ed_kinder") << QStringLiteral("100") << false << QStringLiteral("1") << 1
+        << QStringLiteral("10");
+    QTest::newRow("typing over a selection at the limit")
+        << own << QStringLiteral("1234567") << true << QStringLiteral("9") << 0
+        << QStringLiteral("9");
+}
+
+void TestMainDlg::typing() {
+    QFETCH(QByteArray, field);
+    QFETCH(QString, before);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(QString, after);
+
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    view.box("partner")->setFocus();
+    QTest::keyClick(view.box("partner"), Qt::Key_Space);
+
+    QLineEdit* edit = view.field(field.constData());
+    edit->setText(before);
+    edit->setFocus();
+    if (selectAll) {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    }
+    GuiTest::typeText(edit, typed);
+    for (int count = 0; count < backspaces; ++count) {
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    QCOMPARE(edit->text(), after);
+}
+
+void TestMainDlg::pastedTextIsNotFiltered() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    const QString pasted = QStringLiteral(" 12a-345.678901");
+    QApplication::clipboard()->setText(pasted);
+    if (QApplication::clipboard()->text() != pasted) {
+        QSKIP("this platform has no clipboard");
+    }
+
+    QLineEdit* edit = view.field("ed_kinder");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), pasted);
+}
+
+void TestMainDlg::partnerSwitch_data() {
+    QTest::addColumn<bool>("mouse");
+    QTest::newRow("mouse") << true;
+    QTest::newRow("space key") << false;
+}
+
+void TestMainDlg::partnerSwitch() {
+    QFETCH(bool, mouse);
+
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    QCheckBox* partner = view.box("partner");
+    QLineEdit* partnerIncome = view.field("ed_jbl_partner");
+    partnerIncome->setText(QStringLiteral("50000"));
+    partner->setFocus();
+    const auto toggle = [&] {
+        if (mouse) {
+            QTest::mouseClick(partner, Qt::LeftButton, {}, QPoint(6, partner->height() / 2));
+        } else {
+            QTest::keyClick(partner, Qt::Key_Space);
+        }
+    };
+
+    toggle();
+    QVERIFY(partner->isChecked());
+    QVERIFY(partnerIncome->isEnabled());
+    toggle();
+    QVERIFY(!partner->isChecked());
+    QVERIFY(!partnerIncome->isEnabled());
+    QCOMPARE(partnerIncome->text(), QStringLiteral("50000"));
+}
+
+void TestMainDlg::partnerSwitchOnLeaving() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    QCheckBox* partner = view.box("partner");
+    partner->setFocus();
+
+    partner->setChecked(true);
+    QVERIFY(!view.field("ed_jbl_partner")->isEnabled());
+    QTest::keyClick(partner, Qt::Key_Tab);
+    QVERIFY(view.field("ed_jbl_partner")->isEnabled());
+}
+
+void TestMainDlg::calculates_data() {
+    QTest::addColumn<CalculatorShows>("inputs");
+    QTest::addColumn<QString>("allowance");
+    QTest::addColumn<QString>("limit");
+
+    CalculatorShows inputs;
+    QTest::newRow("all zero") << inputs << QStringLiteral("0") << QStringLiteral("0");
+    inputs.ownIncome = QStringLiteral("30000");
+    QTest::newRow("own income") << inputs << QStringLiteral("0") << QStringLiteral("600");
+    inputs.partnerIncome = QStringLiteral("50000");
+    QTest::newRow("unticked partner's income does not count")
+        << inputs << QStringLiteral("0") << QStringLiteral("600");
+    inputs.partnerIncome = QString();
+    QTest::newRow("unticked partner's field empty")
+        << inputs << QStringLiteral("0") << QStringLiteral("600");
+    inputs.partner = true;
+    inputs.partnerIncome = QStringLiteral("10000");
+    inputs.children = QStringLiteral("2");
+    inputs.chronic = true;
+    QTest::newRow("partner, two children, chronic")
+        << inputs << QStringLiteral("11643") << QStringLiteral("283");
+
+    CalculatorShows negative;
+    negative.partner = true;
+    negative.children = QStringLiteral("1");
+    QTest::newRow("negative limit rounds down")
+        << negative << QStringLiteral("7995") << QStringLiteral("-160");
+    negative.chronic = true;
+    QTest::newRow("negative limit rounds down, chronic")
+        << negative << QStringLiteral("7995") << QStringLiteral("-80");
+
+    CalculatorShows largest;
+    largest.ownIncome = QStringLiteral("9999999");
+    largest.partner = true;
+    largest.partnerIncome = QStringLiteral("9999999");
+    largest.children = QStringLiteral("99");
+    largest.childrenIncome = QStringLiteral("999999");
+    QTest::newRow("largest typed values")
+        << largest << QStringLiteral("365499") << QStringLiteral("412689");
+
+    CalculatorShows beyond;
+    beyond.ownIncome = QStringLiteral("2147483647");
+    beyond.partner = true;
+    beyond.partnerIncome = QStringLiteral("$7FFFFFFF");
+    beyond.childrenIncome = QStringLiteral("2147483647");
+    QTest::newRow("incomes beyond 32 bits")
+        << beyond << QStringLiteral("4347") << QStringLiteral("128848931");
+    beyond = {};
+    beyond.partner = true;
+    beyond.children = QStringLiteral("2147483647");
+    QTest::newRow("allowance beyond 32 bits")
+        << beyond << QStringLiteral("7834020348603") << QStringLiteral("-156680406973");
+
+    CalculatorShows written;
+    written.ownIncome = QStringLiteral("  30000");
+    written.children = QStringLiteral("$2");
+    QTest::newRow("blanks before, hexadecimal")
+        << written << QStringLiteral("7995") << QStringLiteral("440");
+}
+
+void TestMainDlg::calculates() {
+    QFETCH(CalculatorShows, inputs);
+    QFETCH(QString, allowance);
+    QFETCH(QString, limit);
+
+    WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    dialog.show();
+    view.enter(inputs);
+    view.calculate();
+
+    CalculatorShows expected = inputs;
+    expected.allowance = allowance;
+    expected.limit = limit;
+    COMPARE_SHOWS(view.shows(), expected);
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(directory.read(StateFile), stateFileOf(inputs));
+}
+
+void TestMainDlg::failingConversion_data() {
+    QTest::addColumn<CalculatorShows>("inputs");
+    QTest::addColumn<QString>("quoted");
+
+    CalculatorShows inputs;
+    inputs.children = QString();
+    QTest::newRow("empty children count") << inputs << QString();
+    inputs.children = QStringLiteral("abc");
+    inputs.ownIncome = QString();
+    QTest::newRow("children count before own income") << inputs << QStringLiteral("abc");
+    inputs = {};
+    inputs.ownIncome = QStringLiteral("x");
+    inputs.partner = true;
+    inputs.partnerIncome = QStringLiteral("y");
+    QTest::newRow("own income before partner's income") << inputs << QStringLiteral("x");
+    inputs.ownIncome = QStringLiteral("1");
+    inputs.childrenIncome = QStringLiteral("z");
+    QTest::newRow("partner's income before children's income") << inputs << QStringLiteral("y");
+    inputs.partner = false;
+    QTest::newRow("unticked partner's field is not converted") << inputs << QStringLiteral("z");
+    inputs = {};
+    inputs.childrenIncome = QStringLiteral("42 ");
+    QTest::newRow("trailing blank") << inputs << QStringLiteral("42 ");
+    inputs = {};
+    inputs.ownIncome = QStringLiteral("2147483648");
+    QTest::newRow("beyond 32 bits") << inputs << QStringLiteral("2147483648");
+}
+
+void TestMainDlg::failingConversion() {
+    QFETCH(CalculatorShows, inputs);
+    QFETCH(QString, quoted);
+
+    WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    dialog.show();
+    view.enter(ownIncome(QStringLiteral("30000")));
+    view.calculate();
+    const QByteArray saved = directory.read(StateFile);
+    QVERIFY(!saved.isEmpty());
+
+    view.enter(inputs);
+    view.calculate();
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(quoted)});
+    CalculatorShows expected = inputs;
+    expected.limit = QStringLiteral("600");
+    COMPARE_SHOWS(view.shows(), expected);
+    QCOMPARE(directory.read(StateFile), saved);
+    QVERIFY(dialog.isVisible());
+}
+
+void TestMainDlg::closingSavesNothing_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Schließen") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestMainDlg::closingSavesNothing() {
+    QFETCH(bool, closeBox);
+
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    view.enter(ownIncome(QStringLiteral("30000")));
+    view.calculate();
+    view.field("ed_jbl")->setText(QStringLiteral("40000"));
+
+    GuiTest::onNextModal([&](QWidget*) {
+        if (closeBox) {
+            dialog.close();
+        } else {
+            QTest::mouseClick(view.control("btnCancel"), Qt::LeftButton);
+        }
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QCOMPARE(directory.read(StateFile), stateFileOf(ownIncome(QStringLiteral("30000"))));
+}
+
+QTEST_MAIN(TestMainDlg)
+#include "tst_maindlg.moc"
