@@ -234,8 +234,9 @@ void TMainDlg::applyLook() {
     setAutoFillBackground(true);
 }
 
-// The window cannot be made smaller than its minimum outer size, nor its client area smaller
-// than designed by that minimum.
+// Qt bounds the client area, so the frame comes off the minimum outer size. Where the frame is
+// thinner than the one the design was made for, the minimum keeps the designed client height
+// rather than growing the dialog.
 void TMainDlg::keepMinimumOuterSize() {
     const QSize frame = frameGeometry().size() - geometry().size();
     setMinimumSize((MinimumOuterSize - frame).boundedTo(DesignClientSize));

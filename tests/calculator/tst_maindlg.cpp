@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 
@@ -59,7 +60,7 @@ private Q_SLOTS:
     void controlsAsDesigned_data();
     void controlsAsDesigned();
     void looksAsDesigned();
-    void keepsMinimumSize();
+    void centredWithMinimumSize();
     void anchorsFollowMaximising();
     void tabOrder_data();
     void tabOrder();
@@ -195,11 +196,15 @@ void TestMainDlg::looksAsDesigned() {
     }
 }
 
-void TestMainDlg::keepsMinimumSize() {
+void TestMainDlg::centredWithMinimumSize() {
     WorkingDirectory directory;
     TMainDlg dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint offCentre =
+        dialog.frameGeometry().center() - dialog.screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
 
     dialog.resize(100, 100);
     QCOMPARE(dialog.frameGeometry().width(), 710);
@@ -549,7 +554,9 @@ void TestMainDlg::failingConversion() {
     TMainDlg dialog;
     const CalculatorView view(dialog);
     dialog.show();
-    view.enter(ownIncome(QStringLiteral("30000")));
+    CalculatorShows earlier = ownIncome(QStringLiteral("30000"));
+    earlier.children = QStringLiteral("1");
+    view.enter(earlier);
     view.calculate();
     const QByteArray saved = directory.read(StateFile);
     QVERIFY(!saved.isEmpty());
@@ -559,7 +566,8 @@ void TestMainDlg::failingConversion() {
     QCOMPARE(boxes.errorTexts(),
              QStringList{QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(quoted)});
     CalculatorShows expected = inputs;
-    expected.limit = QStringLiteral("600");
+    expected.allowance = QStringLiteral("4347");
+    expected.limit = QStringLiteral("513");
     COMPARE_SHOWS(view.shows(), expected);
     QCOMPARE(directory.read(StateFile), saved);
     QVERIFY(dialog.isVisible());
