@@ -34,6 +34,16 @@ private:
     QLabel* m_label;
 };
 
+// Wider than its widest word a wrapped label never cuts a word, whatever face stands in.
+int widestWord(const QLabel* label) {
+    int widest = 0;
+    for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts)) {
+        widest = qMax(widest, label->fontMetrics().boundingRect(word).width());
+    }
+    const QMargins margins = label->contentsMargins();
+    return widest + margins.left() + margins.right() + 2 * label->margin() + 1;
+}
+
 } // namespace
 
 namespace LabelAutoSize {
@@ -47,7 +57,8 @@ void fit(QLabel* label) {
     QRect area = label->geometry();
     QSize size = label->sizeHint();
     if (label->wordWrap()) {
-        size = QSize(area.width(), label->heightForWidth(area.width()));
+        const int width = qMax(area.width(), widestWord(label));
+        size = QSize(width, label->heightForWidth(width));
     }
     if (label->alignment() & Qt::AlignRight) {
         area.setLeft(area.right() + 1 - size.width());
