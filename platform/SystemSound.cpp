@@ -33,7 +33,9 @@ const char* freedesktopEvent(const QString& alias) {
     return events.value(alias, nullptr);
 }
 
-// libcanberra plays in its own thread; without a sound device ca_context_play fails at once.
+// libcanberra plays in its own thread; without a sound device ca_context_play fails at once (and
+// reports it as "not found", like a theme without the sound). After a failure the program stays
+// silent instead of asking again on every hover, each attempt having ALSA print its complaints.
 class CanberraSound : public SystemSound {
 public:
     ~CanberraSound() override {
@@ -48,14 +50,20 @@ public:
             return;
         }
         ca_context_cancel(m_context, SoundId);
-        ca_context_play(m_context, SoundId, CA_PROP_EVENT_ID, event, nullptr);
+        const int result = ca_context_play(m_context, SoundId, CA_PROP_EVENT_ID, event, nullptr);
+        if (result != CA_SUCCESS) {
+            m_failed = true;
+        }
     }
 
 private:
     static constexpr uint32_t SoundId = 1;
 
     ca_context* context() {
-        if (!m_context && !m_failed) {
+        if (m_failed) {
+            return nullptr;
+        }
+        if (!m_context) {
             m_failed = ca_context_create(&m_context) != CA_SUCCESS;
             if (m_failed) {
                 m_context = nullptr;
