@@ -22,6 +22,9 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
 
+screenshots: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target screenshots
+
 bench: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target benchmarks
 

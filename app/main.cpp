@@ -1,6 +1,11 @@
-#include <QApplication>
+#include "app/Start.h"
+#include "platform/Application.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
-    return 0;
+    Application application(argc, argv);
+    TStartDlg startDlg;
+    StartDlg = &startDlg;
+    QObject::connect(&startDlg, &QDialog::finished, &application, &QCoreApplication::quit);
+    startDlg.show();
+    return application.exec();
 }

@@ -1,0 +1,69 @@
+#include "app/Start.h"
+
+#include "app/Addresses.h"
+#include "app/Info.h"
+#include "platform/AccessibleNames.h"
+#include "platform/Anchoring.h"
+#include "platform/ColorValue.h"
+#include "platform/EventGuard.h"
+#include "platform/PixelFonts.h"
+#include "resources/AppIcon.h"
+
+#include <QRandomGenerator>
+
+#include <memory>
+
+TStartDlg* StartDlg = nullptr;
+TMainDlg* MainDlg = nullptr;
+TListDlg* ListDlg = nullptr;
+
+TStartDlg::TStartDlg(QWidget* parent)
+    : Form(parent) {
+    setupUi(this);
+    PixelFonts::applyFormProperties(this);
+    Anchoring::applyFormProperties(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(size());
+    setWindowIcon(AppIcon::icon());
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, ColorValue::resolve(ColorValue::DialogBackground));
+    setPalette(colors);
+
+    const Addresses::Advert& first = Addresses::Adverts.front();
+    lblWerbetext->setText(QString::fromUtf16(first.text));
+    lblWerbeURL->setText(QString::fromUtf16(first.url));
+    AccessibleNames::assign(this);
+
+    EventGuard::connect(btnOne, &QPushButton::clicked, this, [this](bool) { btnOneClick(); });
+    EventGuard::connect(btnTwo, &QPushButton::clicked, this, [this](bool) { btnTwoClick(); });
+    EventGuard::connect(btnInfo, &QPushButton::clicked, this, [this](bool) { btnInfoClick(); });
+    EventGuard::connect(btnClose, &QPushButton::clicked, this, [this](bool) { btnCloseClick(); });
+}
+
+void TStartDlg::FormShow() {
+    const Addresses::Advert& advert =
+        Addresses::Adverts.at(QRandomGenerator::global()->bounded(int(Addresses::Adverts.size())));
+    const QString url = QString::fromUtf16(advert.url);
+    lblWerbetext->setText(QString::fromUtf16(advert.text));
+    lblWerbeURL->setText(url);
+    lblWerbeURL->setUrl(url + QString::fromUtf16(Addresses::AdvertReferrer));
+    lblWerbeURL->setToolTip(url);
+}
+
+void TStartDlg::btnOneClick() {}
+
+void TStartDlg::btnTwoClick() {}
+
+void TStartDlg::btnInfoClick() {
+    const auto dialog = std::make_unique<TInfoDlg>();
+    InfoDlg = dialog.get();
+    InfoDlg->lblProductName->setText(QStringLiteral("Obolmeter 2004"));
+    InfoDlg->lblProductVersion->setText(QStringLiteral("Version: 1.0.2.12"));
+    InfoDlg->exec();
+}
+
+void TStartDlg::btnCloseClick() {
+    close();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+// The dialogs' fonts are sized in pixels, as their fixed layouts were drawn: a form file gives a
+// control (or the form) the dynamic integer property "pixelSize", and this sets its font to that
+// pixel size, keeping face and style. Children without a font of their own inherit it. Call after
+// setupUi.
+namespace PixelFonts {
+
+void applyFormProperties(QWidget* form);
+
+} // namespace PixelFonts

@@ -1,0 +1,316 @@
+#include "app/Addresses.h"
+#include "app/Info.h"
+#include "app/Start.h"
+#include "platform/ColorValue.h"
+#include "platform/CursorTable.h"
+#include "platform/FontStyleSet.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/RecordingSound.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+QStringList advertUrls() {
+    QStringList urls;
+    for (const Addresses::Advert& advert : Addresses::Adverts) {
+        urls.append(QString::fromUtf16(advert.url));
+    }
+    return urls;
+}
+
+QPoint centreOf(const QWidget* control) {
+    return control->mapTo(control->window(), control->rect().center());
+}
+
+} // namespace
+
+class TestStartDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void controlsAtTheirPlaces_data();
+    void controlsAtTheirPlaces();
+    void fixedWindowWithItsLook();
+    void tabOrderAndNoDefaultButton();
+    void advertLinkSettings();
+    void advertsAreInventedOneLiners();
+    void eachShowingPicksAnAdvert();
+    void advertLinkOpensAddressWithReferrer();
+    void infoButtonShowsProductAndVersion();
+    void nothingButTheModalDialogTakesInput();
+    void closingEndsTheDialog_data();
+    void closingEndsTheDialog();
+
+private:
+    RecordingShell m_shell;
+    RecordingSound m_sound;
+};
+
+void TestStartDialog::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestStartDialog::controlsAtTheirPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+
+    const QString dialog = QStringLiteral("TStartDlg");
+    const QString group = QStringLiteral("GroupBox1");
+    QTest::newRow("Label1") << "Label1" << QByteArray("QLabel") << dialog << QRect(40, 8, 377, 57);
+    QTest::newRow("btnOne") << "btnOne" << QByteArray("QPushButton") << dialog
+                            << QRect(40, 72, 377, 73);
+    QTest::newRow("btnTwo") << "btnTwo" << QByteArray("QPushButton") << dialog
+                            << QRect(40, 160, 377, 73);
+    QTest::newRow("btnInfo") << "btnInfo" << QByteArray("QPushButton") << dialog
+                             << QRect(40, 320, 121, 33);
+    QTest::newRow("GroupBox1") << "GroupBox1" << QByteArray("QGroupBox") << dialog
+                               << QRect(40, 251, 377, 57);
+    QTest::newRow("lblWerbetext") << "lblWerbetext" << QByteArray("QLabel") << group
+                                  << QRect(2, 19, 373, 13);
+    QTest::newRow("lblWerbeURL") << "lblWerbeURL" << QByteArray("THTTPLabel") << group
+                                 << QRect(2, 38, 373, 17);
+    QTest::newRow("btnClose") << "btnClose" << QByteArray("QPushButton") << dialog
+                              << QRect(296, 320, 121, 33);
+}
+
+void TestStartDialog::controlsAtTheirPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+
+    TStartDlg dialog;
+    dialog.show();
+    auto* control = dialog.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QVERIFY(control->inherits(kind.constData()));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    dialog.hide();
+}
+
+void TestStartDialog::fixedWindowWithItsLook() {
+    TStartDlg dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Obolmeter 2004"));
+    QCOMPARE(dialog.size(), QSize(458, 372));
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(!dialog.windowIcon().isNull());
+    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
+    QCOMPARE(dialog.GroupBox1->title(), QStringLiteral(" Werbung in eigener Sache "));
+    QCOMPARE(dialog.GroupBox1->palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
+
+    QCOMPARE(dialog.font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(dialog.font().pixelSize(), 11);
+    QCOMPARE(dialog.btnInfo->font().pixelSize(), 11);
+    QCOMPARE(dialog.btnOne->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(dialog.btnTwo->font().family(), QStringLiteral("Tahoma"));
+    for (const QPushButton* big : {dialog.btnOne, dialog.btnTwo}) {
+        QCOMPARE(big->font().pixelSize(), 16);
+        QVERIFY(big->font().bold());
+    }
+    QVERIFY(dialog.Label1->wordWrap());
+    QVERIFY(dialog.Label1->text().startsWith(QStringLiteral("Berechnen und verwalten Sie")));
+    QVERIFY(
+        dialog.Label1->text().endsWith(QStringLiteral("ambulante und stationäre Rehabilitation")));
+    QCOMPARE(dialog.btnOne->text(), QStringLiteral("Höhe der Zuzahlung berechnen"));
+    QCOMPARE(dialog.btnTwo->text(), QStringLiteral("Bisherige Zuzahlungen verwalten"));
+    QCOMPARE(dialog.btnClose->accessibleName(), QStringLiteral("Beenden"));
+    QCOMPARE(dialog.btnOne->accessibleName(), QStringLiteral("Höhe der Zuzahlung berechnen"));
+
+    // Every text fits its control in the faces that stand in for the Windows ones.
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 8,
+                 qPrintable(button->objectName()));
+    }
+    const QRect needed = dialog.Label1->fontMetrics().boundingRect(
+        dialog.Label1->rect(), Qt::TextWordWrap, dialog.Label1->text());
+    QVERIFY(needed.height() <= dialog.Label1->height());
+}
+
+void TestStartDialog::tabOrderAndNoDefaultButton() {
+    TStartDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(QApplication::focusWidget(), dialog.btnOne);
+    QStringList order;
+    QWidget* next = dialog.btnOne;
+    do {
+        if (next->isVisible() && next->focusPolicy() & Qt::TabFocus) {
+            order.append(next->objectName());
+        }
+        next = next->nextInFocusChain();
+    } while (next != dialog.btnOne);
+    QCOMPARE(order, (QStringList{QStringLiteral("btnOne"), QStringLiteral("btnTwo"),
+                                 QStringLiteral("btnInfo"), QStringLiteral("btnClose")}));
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        QVERIFY(!button->isDefault());
+        QVERIFY(!button->autoDefault());
+    }
+    dialog.hide();
+}
+
+void TestStartDialog::advertLinkSettings() {
+    TStartDlg dialog;
+    const THTTPLabel& link = *dialog.lblWerbeURL;
+    QCOMPARE(link.BGColorNormal(), ColorValue::ButtonFace);
+    QCOMPARE(link.BGColorHighlight(), 9074516u);
+    QCOMPARE(link.FontColorNormal(), 10841658u);
+    QCOMPARE(link.FontColHighlightFocused(), ColorValue::White);
+    QCOMPARE(link.FontColHighlightNoneFocused(), ColorValue::Red);
+    QCOMPARE(link.FontStyleNormal(), quint8(FontStyleSet::Bold));
+    QCOMPARE(link.FontStyleHighlightFocused(),
+             quint8(FontStyleSet::Bold | FontStyleSet::Underline));
+    QCOMPARE(link.FontStyleHighlightNoneFocused(), quint8(FontStyleSet::Underline));
+    QVERIFY(link.ShowUrlAsHint());
+    QVERIFY(link.PlaySoundOnFocus());
+    QVERIFY(link.ShowHint());
+    QVERIFY(!link.Transparent());
+    QCOMPARE(link.Cursor(), CursorTable::Hand);
+    QCOMPARE(link.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(link.font().pixelSize(), 11);
+    QVERIFY(link.font().bold());
+    QCOMPARE(link.palette().color(QPalette::WindowText), QColor(0x3A, 0x6E, 0xA5));
+    QCOMPARE(link.FormWindow(), &dialog);
+    QCOMPARE(dialog.lblWerbetext->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // Until it is shown the link carries the first advert.
+    QCOMPARE(dialog.lblWerbeURL->text(), advertUrls().first());
+    QCOMPARE(dialog.lblWerbetext->text(), QString::fromUtf16(Addresses::Adverts.front().text));
+}
+
+void TestStartDialog::advertsAreInventedOneLiners() {
+    QStringList texts;
+    for (const Addresses::Advert& advert : Addresses::Adverts) {
+        const QString text = QString::fromUtf16(advert.text);
+        QVERIFY2(text.size() < 50, qPrintable(text));
+        QVERIFY(!text.contains(u'\n'));
+        const QUrl url(QString::fromUtf16(advert.url));
+        QVERIFY(url.isValid());
+        QVERIFY(!url.isRelative());
+        texts.append(text);
+    }
+    QCOMPARE(Addresses::Adverts.size(), std::size_t(3));
+    texts.removeDuplicates();
+    QCOMPARE(texts.size(), 3);
+}
+
+void TestStartDialog::eachShowingPicksAnAdvert() {
+    TStartDlg dialog;
+    const QStringList urls = advertUrls();
+    QList<int> picks(urls.size(), 0);
+    constexpr int Showings = 300;
+    for (int showing = 0; showing < Showings; ++showing) {
+        dialog.show();
+        const int index = urls.indexOf(dialog.lblWerbeURL->text());
+        QVERIFY(index >= 0);
+        QCOMPARE(dialog.lblWerbetext->text(),
+                 QString::fromUtf16(Addresses::Adverts.at(index).text));
+        QCOMPARE(dialog.lblWerbeURL->toolTip(), urls.at(index));
+        QCOMPARE(dialog.lblWerbeURL->Url(), urls.at(index) + QStringLiteral("?obm"));
+        QCOMPARE(dialog.lblWerbeURL->Cursor(), CursorTable::Hand);
+        ++picks[index];
+        dialog.hide();
+    }
+    // Uniform: each about 100 of 300; below 60 is five standard deviations off.
+    for (int count : std::as_const(picks)) {
+        QVERIFY2(count > 60, qPrintable(QString::number(count)));
+    }
+}
+
+void TestStartDialog::advertLinkOpensAddressWithReferrer() {
+    TStartDlg dialog;
+    dialog.show();
+    const QString shown = dialog.lblWerbeURL->text();
+    m_shell.opened.clear();
+    QTest::mouseClick(dialog.lblWerbeURL, Qt::LeftButton);
+    QCOMPARE(m_shell.opened, QStringList{shown + QStringLiteral("?obm")});
+    QCOMPARE(m_shell.lastParent.data(), &dialog);
+    dialog.hide();
+}
+
+void TestStartDialog::infoButtonShowsProductAndVersion() {
+    TStartDlg dialog;
+    dialog.show();
+    QPointer<QWidget> opened;
+    QString name, version;
+    GuiTest::onNextModal([&](QWidget* modal) {
+        opened = modal;
+        if (auto* info = qobject_cast<TInfoDlg*>(modal)) {
+            name = info->lblProductName->text();
+            version = info->lblProductVersion->text();
+            QTest::mouseClick(info->OKButton, Qt::LeftButton);
+        }
+    });
+    QTest::mouseClick(dialog.btnInfo, Qt::LeftButton);
+    QVERIFY(opened.isNull()); // destroyed once closed
+    QCOMPARE(name, QStringLiteral("Obolmeter 2004"));
+    QCOMPARE(version, QStringLiteral("Version: 1.0.2.12"));
+    QVERIFY(dialog.isVisible());
+    dialog.hide();
+}
+
+void TestStartDialog::nothingButTheModalDialogTakesInput() {
+    TStartDlg dialog;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    int infoDialogs = 0;
+    bool infoOwnsReference = false;
+    GuiTest::onNextModal([&](QWidget* modal) {
+        infoOwnsReference = modal == InfoDlg;
+        // Through the window system, as the user's input comes, so that modality applies.
+        QWindow* window = dialog.windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(dialog.btnClose));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(dialog.btnInfo));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
+        for (QWidget* topLevel : QApplication::topLevelWidgets()) {
+            infoDialogs += qobject_cast<TInfoDlg*>(topLevel) && topLevel->isVisible();
+        }
+    });
+    QTest::mouseClick(dialog.btnInfo, Qt::LeftButton);
+    QVERIFY(infoOwnsReference);
+    QCOMPARE(infoDialogs, 1);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(dialog.isVisible());
+
+    // The same click reaches the start dialog once no dialog blocks it.
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, centreOf(dialog.btnClose));
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestStartDialog::closingEndsTheDialog_data() {
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Beenden") << true;
+    QTest::newRow("close box") << false;
+}
+
+void TestStartDialog::closingEndsTheDialog() {
+    QFETCH(bool, byButton);
+    TStartDlg dialog;
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    if (byButton) {
+        QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+    } else {
+        dialog.close();
+    }
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!dialog.isVisible());
+}
+
+QTEST_MAIN(TestStartDialog)
+#include "tst_startdialog.moc"
