@@ -2,6 +2,7 @@
 
 #include "app/Addresses.h"
 #include "app/Info.h"
+#include "calculator/Main.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Anchoring.h"
 #include "platform/ColorValue.h"
@@ -52,7 +53,11 @@ void TStartDlg::FormShow() {
     lblWerbeURL->setToolTip(url);
 }
 
-void TStartDlg::btnOneClick() {}
+void TStartDlg::btnOneClick() {
+    const auto dialog = std::make_unique<TMainDlg>();
+    MainDlg = dialog.get();
+    MainDlg->exec();
+}
 
 void TStartDlg::btnTwoClick() {}
 

@@ -2,12 +2,15 @@
 
 #include "calculator/BurdenLimit.h"
 #include "calculator/CalculatorStateFile.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Anchoring.h"
 #include "platform/ColorValue.h"
 #include "platform/EventGuard.h"
 #include "platform/FileAccess.h"
-#include "platform/FontSubstitutes.h"
 #include "platform/IntegerConversion.h"
+#include "platform/LabelAutoSize.h"
+#include "platform/PixelFonts.h"
+#include "resources/AppIcon.h"
 #include "ui_Main.h"
 
 #include <QKeyEvent>
@@ -53,8 +56,10 @@ TMainDlg::TMainDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TMainDlg>()) {
     ui->setupUi(this);
+    PixelFonts::applyFormProperties(this);
     applyLook();
     Anchoring::applyFormProperties(this);
+    AccessibleNames::assign(this);
 
     for (QLineEdit* field : inputFields()) {
         // Text set by the program or pasted is never cut; only typing is limited.
@@ -215,23 +220,14 @@ void TMainDlg::applyLook() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
-    FontSubstitutes::install();
-    QFont dialogFont(QStringLiteral("MS Sans Serif"));
-    dialogFont.setPixelSize(11);
-    setFont(dialogFont);
-    QFont bold = dialogFont;
-    bold.setBold(true);
-    ui->Label11->setFont(bold);
-    bold.setPixelSize(15);
-    ui->betrag->setFont(bold);
-    for (QLabel* label : findChildren<QLabel*>()) {
-        label->adjustSize();
-    }
-
     QPalette background = palette();
     background.setColor(QPalette::Window, ColorValue::resolve(ColorValue::DialogBackground));
     setPalette(background);
     setAutoFillBackground(true);
+    setWindowIcon(AppIcon::icon());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        LabelAutoSize::enable(label);
+    }
 }
 
 // Qt bounds the client area, so the frame comes off the minimum outer size. Where the frame is

@@ -1,9 +1,14 @@
 #include "platform/PixelFonts.h"
 
+#include <QFontInfo>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
+
+// The free faces that stand in for the Windows dialog faces run about six per cent wider than the
+// faces the fixed layouts were drawn for; narrowed by that much, no label runs into its field.
+constexpr int SubstituteStretch = 94;
 
 void applyTo(QWidget* control) {
     const QVariant pixels = control->property("pixelSize");
@@ -12,6 +17,9 @@ void applyTo(QWidget* control) {
     }
     QFont font = control->font();
     font.setPixelSize(pixels.toInt());
+    if (QFontInfo(font).family() != font.family()) {
+        font.setStretch(SubstituteStretch);
+    }
     control->setFont(font);
 }
 

@@ -1,6 +1,7 @@
 // Renders each dialog offscreen into <directory>/<name>.png for the README.
 #include "app/Info.h"
 #include "app/Start.h"
+#include "calculator/Main.h"
 #include "platform/Application.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ std::unique_ptr<QWidget> infoDialog() {
 const QList<Screenshot>& screenshots() {
     static const QList<Screenshot> all = {
         {QStringLiteral("start"), [] { return std::make_unique<TStartDlg>(); }},
+        {QStringLiteral("calculator"), [] { return std::make_unique<TMainDlg>(); }},
         {QStringLiteral("info"), infoDialog},
     };
     return all;

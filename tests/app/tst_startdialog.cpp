@@ -1,15 +1,18 @@
 #include "app/Addresses.h"
 #include "app/Info.h"
 #include "app/Start.h"
+#include "calculator/Main.h"
 #include "platform/ColorValue.h"
 #include "platform/CursorTable.h"
 #include "platform/FontStyleSet.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/RecordingSound.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void eachShowingPicksAnAdvert();
     void advertLinkOpensAddressWithReferrer();
     void infoButtonShowsProductAndVersion();
+    void calculatorButtonOpensAFreshDialogEachTime();
     void nothingButTheModalDialogTakesInput();
     void closingEndsTheDialog_data();
     void closingEndsTheDialog();
@@ -259,6 +263,31 @@ void TestStartDialog::infoButtonShowsProductAndVersion() {
     QCOMPARE(name, QStringLiteral("Obolmeter 2004"));
     QCOMPARE(version, QStringLiteral("Version: 1.0.2.12"));
     QVERIFY(dialog.isVisible());
+    dialog.hide();
+}
+
+void TestStartDialog::calculatorButtonOpensAFreshDialogEachTime() {
+    const WorkingDirectory directory;
+    TStartDlg dialog;
+    dialog.show();
+    QList<QPointer<QWidget>> opened;
+    QStringList incomes;
+    for (int opening = 0; opening < 2; ++opening) {
+        GuiTest::onNextModal([&](QWidget* modal) {
+            opened.append(modal);
+            auto* calculator = qobject_cast<TMainDlg*>(modal);
+            QVERIFY(calculator && calculator == MainDlg);
+            auto* income = calculator->findChild<QLineEdit*>(QStringLiteral("ed_jbl"));
+            incomes.append(income->text());
+            income->setText(QStringLiteral("30000")); // changed, never calculated
+            calculator->close();
+        });
+        QTest::mouseClick(dialog.btnOne, Qt::LeftButton);
+    }
+    QCOMPARE(opened.size(), 2);
+    QVERIFY(opened[0].isNull() && opened[1].isNull());
+    QCOMPARE(incomes, (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    QVERIFY(!directory.exists(QStringLiteral("berech.obm")));
     dialog.hide();
 }
 
