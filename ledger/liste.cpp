@@ -275,6 +275,11 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
     if (column != FeeColumn) {
         return;
     }
+    if (m_readFeesSeparator != DecimalSeparator::current()) {
+        m_readFees.clear();
+        m_readFeesSeparator = DecimalSeparator::current();
+    }
+    m_readFees.resize(ui->DataGrid->rowCount());
     double sum = 0;
     for (int row = 1; row < ui->DataGrid->rowCount(); ++row) {
         sum += feeValue(row);
@@ -282,13 +287,17 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
     showTotal(DecimalAmount::format(sum) + QStringLiteral(" €"));
 }
 
-// Texts that do not convert count as nothing.
+// Texts that do not convert count as nothing. A fee is read again only when its cell holds other
+// text than at the last reading: the kept copy shares the cell's text, and shared text is never
+// changed in place, so the same characters mean the same text.
 double TListDlg::feeValue(int row) {
     const QString text = ui->DataGrid->cell(FeeColumn, row);
-    if (text.isEmpty()) {
-        return 0;
+    ReadFee& read = m_readFees[row];
+    if (read.text.constData() != text.constData() || read.text.size() != text.size()) {
+        read.text = text;
+        read.value = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
     }
-    return DecimalAmount::tryParse(text).value_or(0);
+    return read.value;
 }
 
 void TListDlg::showTotal(const QString& text) {

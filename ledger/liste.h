@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class TListDlg;
@@ -70,12 +69,13 @@ private:
     void keepFootLabelsRightEdges();
     double feeValue(int row);
 
-    // The value of each fee cell as last read, with the text it was read from, so that a
-    // keystroke re-reads one cell rather than the whole column.
+    // The value of each fee cell as last read, with the text and the separator it was read with,
+    // so that a keystroke re-reads one cell rather than the whole column.
     struct ReadFee {
         QString text;
-        std::optional<double> value;
+        double value = 0;
     };
     QList<ReadFee> m_readFees;
+    QChar m_readFeesSeparator;
     std::unique_ptr<Ui::TListDlg> ui;
 };

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -77,7 +78,7 @@ StringGrid::StringGrid(QWidget* parent)
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTabKeyNavigation(false);
-    setCornerButtonEnabled(false);
+    setCornerButtonEnabled(true);
     setWordWrap(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -85,6 +86,7 @@ StringGrid::StringGrid(QWidget* parent)
     m_corner = findChild<QAbstractButton*>();
     if (m_corner) {
         m_corner->installEventFilter(this);
+        m_corner->setMouseTracking(true);
         connect(m_model, &StringGridModel::cornerChanged, m_corner, qOverload<>(&QWidget::update));
     }
 
@@ -327,11 +329,46 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == m_corner && event->type() == QEvent::Paint) {
-        paintCorner(m_corner);
-        return true;
+    if (watched == m_corner) {
+        return handleCornerEvent(event);
     }
     return QTableView::eventFilter(watched, event);
+}
+
+// The corner is the header cell of the fixed column: it paints as a fixed cell, selects nothing
+// when clicked, and its right border resizes the fixed column like the header's other borders.
+bool StringGrid::handleCornerEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Paint:
+        paintCorner(m_corner);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_draggingFixedBorder =
+            mouse->button() == Qt::LeftButton && onFixedBorder(mouse->position().toPoint());
+        return true;
+    }
+    case QEvent::MouseMove: {
+        const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (m_draggingFixedBorder) {
+            setColWidth(0, position.x());
+        }
+        m_corner->setCursor(m_draggingFixedBorder || onFixedBorder(position) ? Qt::SplitHCursor
+                                                                             : Qt::ArrowCursor);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        m_draggingFixedBorder = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool StringGrid::onFixedBorder(const QPoint& cornerPosition) const {
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, m_columnHeader);
+    return qAbs(cornerPosition.x() - m_corner->width()) <= qMax(grip, 2);
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event) {

@@ -141,6 +141,9 @@ private:
     int rowsPerPage() const;
     void onUserEdit(const QString& text);
 
+    bool handleCornerEvent(QEvent* event);
+    bool onFixedBorder(const QPoint& cornerPosition) const;
+
     void paintDataCell(QPainter& painter, const QRect& rect, const QModelIndex& index);
     void paintFixedSection(QPainter& painter, const QRect& sectionRect, int column, int row);
     void paintCorner(QWidget* corner);
@@ -163,6 +166,7 @@ private:
     CellPos m_editorCell{1, 1};
     Selection m_selection;
     int m_fixedColWidth = DefaultColWidth;
+    bool m_draggingFixedBorder = false;
     QColor m_cellColor;
     QColor m_fixedColor;
 };

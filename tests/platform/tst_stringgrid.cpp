@@ -505,6 +505,21 @@ void TestStringGrid::columnBorderDrag() {
     QCOMPARE(f.grid.colWidth(1), 130);
     QCOMPARE(f.current(), QPoint(1, 1));
     QCOMPARE(f.editor()->width(), 130);
+
+    // The fixed column's border lies at the right of the corner cell.
+    QWidget* corner = f.grid.childAt(f.centreOf(0, 0));
+    const QPoint grip(corner->width() - 1, 10);
+    QTest::mousePress(corner, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(corner, grip + QPoint(20, 0));
+    QTest::mouseRelease(corner, Qt::LeftButton, {}, grip + QPoint(20, 0));
+    QCOMPARE(f.grid.colWidth(0), 100 + 20);
+    QCOMPARE(f.grid.cellRect(1, 1).left(), f.grid.cellRect(0, 1).right() + 2);
+    QCOMPARE(f.current(), QPoint(1, 1));
+
+    // A click elsewhere in the corner changes nothing.
+    QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(f.grid.colWidth(0), 120);
+    QCOMPARE(f.grid.selection(), (StringGrid::Selection{1, 1, 1, 1}));
 }
 
 void TestStringGrid::fixedCellsStayWhileScrolling() {
