@@ -266,6 +266,11 @@ void TestListe::feeKeyFilter() {
     QCOMPARE(ledger.grid->cell(column, 1), cell);
     ledger.key(Qt::Key_Backspace);
     QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1));
+    // Delete is an editing key, not a typed character, so it works in the fee column too.
+    ledger.key(Qt::Key_Home);
+    ledger.key(Qt::Key_Delete);
+    QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1).mid(1));
+    QCOMPARE(ledger.current(), QPoint(column, 1));
 }
 
 void TestListe::separatorAloneBecomesZero() {
