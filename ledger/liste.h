@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/Form.h"
+#include "platform/StringGrid.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace Ui {
+class TListDlg;
+}
+
+// The ledger of co-payments paid so far: the table of payments with their total, and beside it
+// the catalogue of co-payment rules.
+class TListDlg : public Form {
+    Q_OBJECT
+
+public:
+    explicit TListDlg(QWidget* parent = nullptr);
+    ~TListDlg() override;
+
+    // The column that holds the fees, whatever the column count.
+    static constexpr int FeeColumn = 3;
+    static constexpr int PurposeColumn = 2;
+
+protected:
+    void FormCreate();
+    void FormClose() override;
+    void FormResize() override;
+    void SplitterMoved();
+
+    void DataGridDrawCell(QObject* sender, int column, int row, const QRect& rect,
+                          StringGrid::DrawStates state, QPainter& canvas);
+    void DataGridKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void DataGridKeyPress(QObject* sender, QChar& key);
+    void DataGridSelectCell(QObject* sender, int column, int row);
+    void DataGridSetEditText(QObject* sender, int column, int row, const QString& value);
+
+    void InitGridHeader();
+    void NumberRows();
+    void FitColumns();
+    void LoadLedger();
+    void SaveLedger();
+
+    // Alignment codes: 0 left, 1 centred, 2 right; any other code draws nothing.
+    static void DrawCellAligned(QPainter& canvas, const QRect& rect, const QString& text,
+                                quint16 alignment);
+
+    void btnAddClick();
+    void btnDelClick();
+    void btnUpClick();
+    void btnDownClick();
+    void btnPrintClick();
+    void btnWordClick();
+    void Button1Click();
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    qint32 FLastRow = 0;
+    qint32 FLastCol = 0;
+
+private:
+    void connectHandlers();
+    void setUpGrid();
+    void placePanels();
+    void showTotal(const QString& text);
+    void keepFootLabelsRightEdges();
+    double feeValue(int row);
+
+    // The value of each fee cell as last read, with the text and the separator it was read with,
+    // so that a keystroke re-reads one cell rather than the whole column.
+    struct ReadFee {
+        QString text;
+        double value = 0;
+    };
+    QList<ReadFee> m_readFees;
+    QChar m_readFeesSeparator;
+    std::unique_ptr<Ui::TListDlg> ui;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Fees and totals as text, with the decimal separator of the user's locale.
+//
+// Reading accepts optional blanks, an optional sign, digits with at most one separator before,
+// among or after them (the separator alone reads as 0), an optional exponent ("E" or "e", an
+// optional sign, digits) and optional blanks, nothing else: no digit grouping, no tab. A value
+// beyond the range of a double does not convert; one too small for it reads as 0.
+//
+// Writing gives two decimals, no digit grouping, rounded half away from zero on the decimal value
+// the user sees: the double taken to 15 significant digits, so "2,675" becomes "2,68" where the
+// binary value 2.67499… would give "2,67".
+namespace DecimalAmount {
+
+std::optional<double> tryParse(QStringView text, QChar separator);
+std::optional<double> tryParse(QStringView text);
+// Throws the conversion error "'text' ist kein gültiger Gleitkommawert".
+double parse(const QString& text);
+
+QString format(double value, QChar separator);
+QString format(double value);
+
+} // namespace DecimalAmount

@@ -1,0 +1,524 @@
+#include "ledger/liste.h"
+#include "platform/ColorValue.h"
+#include "platform/DecimalSeparator.h"
+#include "platform/StringGrid.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/RecordingMessageDialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+// The dialog as the start dialog shows it, counting its closings.
+class ProbeListDlg : public TListDlg {
+public:
+    int closings = 0;
+
+protected:
+    void FormClose() override {
+        ++closings;
+        TListDlg::FormClose();
+    }
+};
+
+class Ledger {
+public:
+    Ledger() {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
+        total = dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"));
+        QVERIFY(grid && total);
+    }
+    ~Ledger() { dialog.close(); }
+
+    QLineEdit* editor() const { return grid->cellEditor(); }
+    QPoint current() const { return {grid->currentColumn(), grid->currentRow()}; }
+
+    void click(int column, int row) const {
+        const QPoint centre = grid->cellRect(column, row).center();
+        QWidget* target = grid->childAt(centre);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, centre));
+    }
+    void type(const QString& text) const { GuiTest::typeText(editor(), text); }
+    void key(Qt::Key key) const { QTest::keyClick(editor(), key); }
+    void paste(const QString& text) const {
+        QApplication::clipboard()->setText(text);
+        editor()->paste();
+    }
+    // The grid as painted, at its own coordinates.
+    QImage picture() const { return grid->grab().toImage(); }
+
+    ProbeListDlg dialog;
+    StringGrid* grid = nullptr;
+    QLabel* total = nullptr;
+};
+
+// The first and the last column inside a cell's edges where its text has ink, that is where the
+// picture differs from the fill just inside the cell's top-left corner.
+std::pair<int, int> inkedColumns(const QImage& image, const QRect& cell) {
+    const QColor fill = image.pixelColor(cell.topLeft() + QPoint(1, 1));
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+        for (int x = cell.left() + 1; x < cell.right(); ++x) {
+            if (image.pixelColor(x, y) != fill) {
+                left = qMin(left, x - cell.left());
+                right = qMax(right, x - cell.left());
+            }
+        }
+    }
+    return {left, right};
+}
+
+const QLocale German(QLocale::German, QLocale::Germany);
+
+} // namespace
+
+class TestListe : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void freshLedger();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void totalWhileTypingAndFeeAfterLeaving();
+    void feeKeyFilter_data();
+    void feeKeyFilter();
+    void separatorAloneBecomesZero();
+    void emptiedFeeStaysEmpty();
+    void totalIgnoresNonNumbersAndRoundsWhatItShows();
+    void nonNumberFeeCannotBeLeft_data();
+    void nonNumberFeeCannotBeLeft();
+    void enterNavigation_data();
+    void enterNavigation();
+    void enterPassesThroughNextFee();
+    void enterStopsInFailingNextFee();
+    void coloursAndAlignment();
+    void longFeeShowsItsEnd();
+    void purposeColumnFitsTheGrid();
+    void resizingRefitsPurposeColumn();
+    void splitterRefitsPurposeColumn();
+    void pointLocale();
+    void closingButtonGivesOne();
+    void escapeAndEnterKeepDialogOpen();
+};
+
+void TestListe::init() {
+    DecimalSeparator::adopt(German);
+}
+
+void TestListe::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestListe::freshLedger() {
+    Ledger ledger;
+    StringGrid* grid = ledger.grid;
+    QCOMPARE(grid->columnCount(), 4);
+    QCOMPARE(grid->rowCount(), 5);
+    QCOMPARE(grid->rowTexts(0),
+             (QStringList{QStringLiteral("Nr."), QStringLiteral("Datum"),
+                          QStringLiteral("Zuzahlung für"), QStringLiteral("Gebühr")}));
+    for (int row = 1; row <= 4; ++row) {
+        QCOMPARE(grid->rowTexts(row), (QStringList{QString::number(row) + u'.', {}, {}, {}}));
+    }
+    QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
+    QCOMPARE((QList<int>{grid->colWidth(0), grid->colWidth(1), grid->colWidth(3)}),
+             (QList<int>{25, 60, 100}));
+    QCOMPARE(ledger.dialog.windowTitle(),
+             QStringLiteral("Obolmeter - Eingabe der bisherigen Zuzahlungen"));
+    QCOMPARE(ledger.dialog.size(), QSize(783, 507));
+    QCOMPARE(ledger.dialog.palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
+    QCOMPARE(ledger.current(), QPoint(1, 1));
+    QCOMPARE(QApplication::focusWidget(),
+             ledger.dialog.findChild<QTextEdit*>(QStringLiteral("Edit")));
+}
+
+void TestListe::controls_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+
+    const auto row = [](const char* name, const char* parent, QRect geometry, const QString& text,
+                        const QString& toolTip = {}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << geometry
+                            << text << toolTip;
+    };
+    row("Panel1", "Splitter", {0, 0, 289, 507}, {});
+    row("Panel2", "Splitter", {292, 0, 491, 507}, {});
+    row("Edit", "Panel1", {8, 8, 273, 441}, {});
+    row("Button1", "Panel1", {80, 464, 129, 25}, QStringLiteral("Information drucken"));
+    row("Bevel1", "Panel2", {4, 8, 479, 446}, {});
+    row("Label2", "Panel2", {16, 20, 455, 61},
+        QStringLiteral("Geben Sie die bisher von Ihnen getätigten Zuzahlungen ein. Zur "
+                       "übersichtlichen Vorlage bei der Krankenkasse können Sie diese Daten "
+                       "entweder direkt ausdrucken oder in die Textverarbeitung \"Word\" "
+                       "exportieren."));
+    row("DataGrid", "Panel2", {20, 88, 415, 313}, {});
+    row("btnAdd", "Panel2", {442, 198, 33, 25}, QStringLiteral("+"),
+        QStringLiteral("Zeile hinzufügen"));
+    row("btnDel", "Panel2", {442, 230, 33, 25}, QStringLiteral("-"),
+        QStringLiteral("Zeile löschen"));
+    row("btnUp", "Panel2", {442, 342, 33, 25}, QStringLiteral("↑"),
+        QStringLiteral("Zeile nach oben verschieben"));
+    row("btnDown", "Panel2", {442, 374, 33, 25}, QStringLiteral("↓"),
+        QStringLiteral("Zeile nach unten verschieben"));
+    row("btnPrint", "Panel2", {6, 464, 75, 25}, QStringLiteral("Drucken"),
+        QStringLiteral("Ausgabe auf dem Drucker"));
+    row("btnWord", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),
+        QStringLiteral("Daten nach Microsoft Word übertragen"));
+    row("OKBtn", "Panel2", {408, 465, 75, 25}, QStringLiteral("Schließen"));
+}
+
+void TestListe::controls() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+
+    Ledger ledger;
+    auto* control = ledger.dialog.findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->property("text").toString(), text);
+    QCOMPARE(control->toolTip(), toolTip);
+}
+
+void TestListe::tabOrder() {
+    Ledger ledger;
+    QStringList order;
+    for (int step = 0; step < 10; ++step) {
+        QWidget* focus = QApplication::focusWidget();
+        order << (focus == ledger.editor() ? QStringLiteral("DataGrid") : focus->objectName());
+        // Tab inside the grid moves between cells, so leave it by clicking on.
+        if (focus == ledger.editor()) {
+            ledger.dialog.findChild<QWidget*>(QStringLiteral("btnAdd"))
+                ->setFocus(Qt::TabFocusReason);
+        } else {
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("Edit"), QStringLiteral("Button1"),
+                                 QStringLiteral("OKBtn"), QStringLiteral("DataGrid"),
+                                 QStringLiteral("btnAdd"), QStringLiteral("btnDel"),
+                                 QStringLiteral("btnPrint"), QStringLiteral("btnWord"),
+                                 QStringLiteral("btnUp"), QStringLiteral("btnDown")}));
+}
+
+void TestListe::totalWhileTypingAndFeeAfterLeaving() {
+    Ledger ledger;
+    ledger.click(3, 2);
+    QStringList totals;
+    for (const QChar character : QStringLiteral("12,5")) {
+        ledger.type(character);
+        totals << ledger.total->text();
+    }
+    QCOMPARE(totals, (QStringList{QStringLiteral("1,00 €"), QStringLiteral("12,00 €"),
+                                  QStringLiteral("12,00 €"), QStringLiteral("12,50 €")}));
+    QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("12,5"));
+    ledger.click(2, 4);
+    QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("12,50"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("12,50 €"));
+
+    // Three decimals show two after leaving; the total keeps what the cell holds.
+    ledger.click(3, 3);
+    ledger.type(QStringLiteral("1,005"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("13,51 €"));
+    ledger.key(Qt::Key_Up);
+    QCOMPARE(ledger.grid->cell(3, 3), QStringLiteral("1,01"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("13,51 €"));
+}
+
+void TestListe::feeKeyFilter_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+
+    const QString refused = QStringLiteral("aZ-+ .€ä");
+    QTest::newRow("fee refuses") << 3 << refused + QStringLiteral("1,5") << QStringLiteral("1,5");
+    QTest::newRow("date takes all") << 1 << refused << refused;
+    QTest::newRow("purpose takes all") << 2 << refused << refused;
+}
+
+void TestListe::feeKeyFilter() {
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    Ledger ledger;
+    ledger.click(column, 1);
+    ledger.type(typed);
+    QCOMPARE(ledger.grid->cell(column, 1), cell);
+    ledger.key(Qt::Key_Backspace);
+    QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1));
+    // Delete is an editing key, not a typed character, so it works in the fee column too.
+    ledger.key(Qt::Key_Home);
+    ledger.key(Qt::Key_Delete);
+    QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1).mid(1));
+    QCOMPARE(ledger.current(), QPoint(column, 1));
+}
+
+void TestListe::separatorAloneBecomesZero() {
+    Ledger ledger;
+    ledger.click(3, 1);
+    ledger.type(QStringLiteral(","));
+    ledger.key(Qt::Key_Down);
+    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("0,00"));
+}
+
+void TestListe::emptiedFeeStaysEmpty() {
+    Ledger ledger;
+    ledger.click(3, 1);
+    ledger.type(QStringLiteral("4"));
+    ledger.key(Qt::Key_Backspace);
+    QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
+    ledger.key(Qt::Key_Down);
+    QCOMPARE(ledger.grid->cell(3, 1), QString());
+}
+
+void TestListe::totalIgnoresNonNumbersAndRoundsWhatItShows() {
+    Ledger ledger;
+    ledger.grid->setCell(3, 1, QStringLiteral("12,50"));
+    ledger.grid->setCell(3, 2, QStringLiteral("Brille"));
+    ledger.grid->setCell(3, 3, QStringLiteral("2,675"));
+    ledger.click(3, 4);
+    ledger.type(QStringLiteral("0"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("15,18 €"));
+}
+
+void TestListe::nonNumberFeeCannotBeLeft_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click") << QStringLiteral("click");
+    QTest::newRow("arrow") << QStringLiteral("arrow");
+    QTest::newRow("enter") << QStringLiteral("enter");
+    QTest::newRow("tab") << QStringLiteral("tab");
+}
+
+void TestListe::nonNumberFeeCannotBeLeft() {
+    QFETCH(QString, way);
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+    ledger.click(3, 2);
+    ledger.paste(QStringLiteral("abc"));
+    QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("abc"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (way == u"click") {
+            ledger.click(1, 4);
+        } else {
+            ledger.key(way == u"arrow"   ? Qt::Key_Down
+                       : way == u"enter" ? Qt::Key_Return
+                                         : Qt::Key_Tab);
+        }
+        QCOMPARE(ledger.current(), QPoint(3, 2));
+    }
+    QCOMPARE(boxes.errorTexts(),
+             (QStringList{2, QStringLiteral("'abc' ist kein gültiger Gleitkommawert.")}));
+    QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("abc"));
+
+    ledger.editor()->selectAll();
+    ledger.type(QStringLiteral("7"));
+    ledger.click(1, 4);
+    QCOMPARE(ledger.current(), QPoint(1, 4));
+    QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("7,00"));
+    QCOMPARE(boxes.errors.size(), 2);
+}
+
+void TestListe::enterNavigation_data() {
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QPoint>("target");
+
+    QTest::newRow("date to purpose") << QPoint(1, 2) << QPoint(2, 2);
+    QTest::newRow("purpose to fee") << QPoint(2, 2) << QPoint(3, 2);
+    QTest::newRow("fee to next row") << QPoint(3, 2) << QPoint(1, 3);
+    QTest::newRow("last fee wraps to first row") << QPoint(3, 4) << QPoint(1, 1);
+}
+
+void TestListe::enterNavigation() {
+    QFETCH(QPoint, start);
+    QFETCH(QPoint, target);
+    Ledger ledger;
+    ledger.click(start.x(), start.y());
+    ledger.key(Qt::Key_Return);
+    QCOMPARE(ledger.current(), target);
+    ledger.click(start.x(), start.y());
+    ledger.key(Qt::Key_Enter);
+    QCOMPARE(ledger.current(), target);
+    QVERIFY(ledger.dialog.isVisible());
+}
+
+void TestListe::enterPassesThroughNextFee() {
+    Ledger ledger;
+    ledger.grid->setCell(3, 3, QStringLiteral("8,5"));
+    ledger.click(3, 2);
+    ledger.type(QStringLiteral("7"));
+    ledger.key(Qt::Key_Return);
+    QCOMPARE(ledger.current(), QPoint(1, 3));
+    QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("7,00"));
+    QCOMPARE(ledger.grid->cell(3, 3), QStringLiteral("8,50"));
+}
+
+void TestListe::enterStopsInFailingNextFee() {
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+    ledger.grid->setCell(3, 3, QStringLiteral("zehn"));
+    ledger.click(3, 2);
+    ledger.key(Qt::Key_Return);
+    QCOMPARE(ledger.current(), QPoint(3, 3));
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("'zehn' ist kein gültiger Gleitkommawert.")});
+}
+
+void TestListe::coloursAndAlignment() {
+    Ledger ledger;
+    StringGrid* grid = ledger.grid;
+    grid->setCell(1, 2, QStringLiteral("1.3.04"));
+    grid->setCell(3, 2, QStringLiteral("5,00"));
+    grid->setCell(3, 3, QStringLiteral("6,00"));
+    grid->setSelection({1, 4, 3, 4});
+    const QImage image = ledger.picture();
+    const auto colourAt = [&](int column, int row) {
+        return image.pixelColor(grid->cellRect(column, row).bottomRight() - QPoint(1, 1));
+    };
+    const QColor tooltip = ColorValue::resolve(ColorValue::InfoBackground);
+    const QColor face = ColorValue::resolve(ColorValue::ButtonFace);
+    QCOMPARE(colourAt(2, 1), tooltip);
+    QCOMPARE(colourAt(3, 1), tooltip);
+    QCOMPARE(colourAt(2, 2), QColor(Qt::white));
+    QCOMPARE(colourAt(3, 3), tooltip);
+    QCOMPARE(colourAt(2, 4), ColorValue::resolve(ColorValue::Desktop));
+    QCOMPARE(colourAt(0, 1), face);
+    QCOMPARE(colourAt(0, 2), face);
+    QCOMPARE(colourAt(2, 0), face);
+
+    // Numbers and fees end 3 px before the right edge, dates and purposes start 2 px in.
+    for (const QPoint cell : {QPoint(0, 0), QPoint(3, 0), QPoint(0, 2), QPoint(3, 2)}) {
+        const auto [left, right] = inkedColumns(image, grid->cellRect(cell.x(), cell.y()));
+        const int width = grid->colWidth(cell.x());
+        QVERIFY2(right >= width - 5 && right <= width - 3,
+                 qPrintable(QStringLiteral("%1,%2: ink ends at %3 of %4")
+                                .arg(cell.x())
+                                .arg(cell.y())
+                                .arg(right)
+                                .arg(width)));
+        QVERIFY(left > 2);
+    }
+    for (const QPoint cell : {QPoint(1, 0), QPoint(2, 0), QPoint(1, 2)}) {
+        const auto [left, right] = inkedColumns(image, grid->cellRect(cell.x(), cell.y()));
+        QVERIFY2(left >= 2 && left <= 3, qPrintable(QString::number(left)));
+        QVERIFY(right < grid->colWidth(cell.x()) - 5);
+    }
+}
+
+void TestListe::longFeeShowsItsEnd() {
+    Ledger ledger;
+    const QString fee = QStringLiteral("1234567890123456789012345,00");
+    ledger.grid->setCell(3, 2, fee);
+    const QRect cell = ledger.grid->cellRect(3, 2);
+    const auto [left, right] = inkedColumns(ledger.picture(), cell);
+    QCOMPARE(left, 1);
+    QVERIFY(right >= cell.width() - 5 && right <= cell.width() - 3);
+    // Nothing spills into the number column's or the next row's cells.
+    const auto [numberLeft, numberRight] =
+        inkedColumns(ledger.picture(), ledger.grid->cellRect(2, 2));
+    QCOMPARE(numberLeft, INT_MAX);
+    Q_UNUSED(numberRight);
+}
+
+void TestListe::purposeColumnFitsTheGrid() {
+    Ledger ledger;
+    QCOMPARE(ledger.grid->colWidth(2), 215);
+    QVERIFY(!ledger.grid->verticalScrollBarShown());
+    ledger.grid->setRowCount(30);
+    QVERIFY(ledger.grid->verticalScrollBarShown());
+    ledger.dialog.resize(ledger.dialog.size());
+    QCOMPARE(ledger.grid->colWidth(2), 215);
+    ledger.dialog.resize(ledger.dialog.width() + 1, ledger.dialog.height());
+    ledger.dialog.resize(ledger.dialog.width() - 1, ledger.dialog.height());
+    QCOMPARE(ledger.grid->colWidth(2), 200);
+}
+
+void TestListe::resizingRefitsPurposeColumn() {
+    Ledger ledger;
+    ledger.dialog.showMaximized();
+    QTRY_VERIFY(ledger.dialog.width() > 783);
+    const int growth = ledger.dialog.width() - 783;
+    QCOMPARE(ledger.grid->width(), 415 + growth);
+    QCOMPARE(ledger.grid->colWidth(2), 215 + growth);
+    ledger.dialog.showNormal();
+    QTRY_COMPARE(ledger.dialog.width(), 783);
+    QCOMPARE(ledger.grid->colWidth(2), 215);
+    // The total keeps its right edge with the dialog.
+    QCOMPARE(ledger.total->geometry().right(), 389 + 41 - 1);
+}
+
+void TestListe::splitterRefitsPurposeColumn() {
+    Ledger ledger;
+    auto* splitter = ledger.dialog.findChild<QSplitter*>(QStringLiteral("Splitter"));
+    QWidget* handle = splitter->handle(1);
+    QCOMPARE(splitter->handleWidth(), 3);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(handle, QPoint(-39, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(-39, 100));
+    const int narrowed = 289 - ledger.dialog.findChild<QWidget*>(QStringLiteral("Panel1"))->width();
+    QVERIFY(narrowed >= 35);
+    QCOMPARE(ledger.grid->width(), 415 + narrowed);
+    QCOMPARE(ledger.grid->colWidth(2), 215 + narrowed);
+}
+
+void TestListe::pointLocale() {
+    DecimalSeparator::adopt(QLocale::c());
+    Ledger ledger;
+    QCOMPARE(ledger.total->text(), QStringLiteral("0.00 €"));
+    ledger.click(3, 1);
+    ledger.type(QStringLiteral("2,5.25"));
+    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("25.25"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("25.25 €"));
+    ledger.key(Qt::Key_Down);
+    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("25.25"));
+}
+
+void TestListe::closingButtonGivesOne() {
+    ProbeListDlg dialog;
+    GuiTest::onNextModal([&](QWidget*) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    });
+    QCOMPARE(dialog.exec(), 1);
+    QCOMPARE(dialog.closings, 1);
+}
+
+void TestListe::escapeAndEnterKeepDialogOpen() {
+    Ledger ledger;
+    ledger.click(2, 1);
+    ledger.key(Qt::Key_Escape);
+    ledger.key(Qt::Key_Return);
+    QTest::keyClick(&ledger.dialog, Qt::Key_Escape);
+    QVERIFY(ledger.dialog.isVisible());
+    QCOMPARE(ledger.dialog.closings, 0);
+    QCOMPARE(ledger.current(), QPoint(3, 1));
+}
+
+int main(int argc, char** argv) {
+    // The ledger's texts are German; its tests run under German regional settings.
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    QApplication application(argc, argv);
+    TestListe test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_liste.moc"
