@@ -3,6 +3,7 @@
 #include "app/Addresses.h"
 #include "app/Info.h"
 #include "calculator/Main.h"
+#include "ledger/liste.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Anchoring.h"
 #include "platform/ColorValue.h"
@@ -59,7 +60,11 @@ void TStartDlg::btnOneClick() {
     MainDlg->exec();
 }
 
-void TStartDlg::btnTwoClick() {}
+void TStartDlg::btnTwoClick() {
+    const auto dialog = std::make_unique<TListDlg>();
+    ListDlg = dialog.get();
+    ListDlg->exec();
+}
 
 void TStartDlg::btnInfoClick() {
     const auto dialog = std::make_unique<TInfoDlg>();

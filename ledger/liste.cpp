@@ -1,12 +1,14 @@
 #include "ledger/liste.h"
 
 #include "ledger/ui_liste.h"
+#include "platform/AccessibleNames.h"
 #include "platform/Anchoring.h"
 #include "platform/ColorValue.h"
 #include "platform/DecimalAmount.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/EventGuard.h"
-#include "platform/FontSubstitutes.h"
+#include "platform/PixelFonts.h"
+#include "resources/AppIcon.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -43,8 +45,9 @@ struct FootLabel {
 TListDlg::TListDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TListDlg>()) {
-    FontSubstitutes::install();
     ui->setupUi(this);
+    PixelFonts::applyFormProperties(this);
+    setWindowIcon(AppIcon::icon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(size());
@@ -58,6 +61,7 @@ TListDlg::TListDlg(QWidget* parent)
     ui->lblAllPrices->installEventFilter(this);
     ui->Label1->installEventFilter(this);
     keepFootLabelsRightEdges();
+    AccessibleNames::assign(this);
     connectHandlers();
     runFormCreate([this] { FormCreate(); });
 }

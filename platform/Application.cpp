@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/DecimalSeparator.h"
 #include "platform/EventGuard.h"
 #include "platform/FontSubstitutes.h"
 #include "resources/AppIcon.h"
@@ -18,6 +19,7 @@ Application::Application(int& argc, char** argv)
     }
     FontSubstitutes::install();
     setWindowIcon(AppIcon::icon());
+    DecimalSeparator::current(); // taken at start, then on every change of the regional settings
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -2,6 +2,7 @@
 #include "app/Info.h"
 #include "app/Start.h"
 #include "calculator/Main.h"
+#include "ledger/liste.h"
 #include "platform/Application.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ const QList<Screenshot>& screenshots() {
     static const QList<Screenshot> all = {
         {QStringLiteral("start"), [] { return std::make_unique<TStartDlg>(); }},
         {QStringLiteral("calculator"), [] { return std::make_unique<TMainDlg>(); }},
+        {QStringLiteral("ledger"), [] { return std::make_unique<TListDlg>(); }},
         {QStringLiteral("info"), infoDialog},
     };
     return all;

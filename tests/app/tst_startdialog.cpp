@@ -2,6 +2,7 @@
 #include "app/Info.h"
 #include "app/Start.h"
 #include "calculator/Main.h"
+#include "ledger/liste.h"
 #include "platform/ColorValue.h"
 #include "platform/CursorTable.h"
 #include "platform/FontStyleSet.h"
@@ -48,7 +49,9 @@ private Q_SLOTS:
     void eachShowingPicksAnAdvert();
     void advertLinkOpensAddressWithReferrer();
     void infoButtonShowsProductAndVersion();
-    void calculatorButtonOpensAFreshDialogEachTime();
+    void buttonsOpenAFreshDialogEachTime_data();
+    void buttonsOpenAFreshDialogEachTime();
+    void calculatorStartsFromItsFileNotFromTheLastOpening();
     void nothingButTheModalDialogTakesInput();
     void closingEndsTheDialog_data();
     void closingEndsTheDialog();
@@ -266,26 +269,54 @@ void TestStartDialog::infoButtonShowsProductAndVersion() {
     dialog.hide();
 }
 
-void TestStartDialog::calculatorButtonOpensAFreshDialogEachTime() {
+void TestStartDialog::buttonsOpenAFreshDialogEachTime_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialogClass");
+    QTest::newRow("calculator") << QStringLiteral("btnOne") << QStringLiteral("TMainDlg");
+    QTest::newRow("ledger") << QStringLiteral("btnTwo") << QStringLiteral("TListDlg");
+}
+
+// Each click makes a new dialog, stored in its global reference, and destroys it once closed.
+void TestStartDialog::buttonsOpenAFreshDialogEachTime() {
+    QFETCH(QString, button);
+    QFETCH(QString, dialogClass);
     const WorkingDirectory directory;
     TStartDlg dialog;
     dialog.show();
     QList<QPointer<QWidget>> opened;
-    QStringList incomes;
+    QList<bool> referenced;
+    QStringList classes;
     for (int opening = 0; opening < 2; ++opening) {
         GuiTest::onNextModal([&](QWidget* modal) {
             opened.append(modal);
-            auto* calculator = qobject_cast<TMainDlg*>(modal);
-            QVERIFY(calculator && calculator == MainDlg);
-            auto* income = calculator->findChild<QLineEdit*>(QStringLiteral("ed_jbl"));
+            classes.append(QString::fromLatin1(modal->metaObject()->className()));
+            referenced.append(modal == static_cast<QWidget*>(MainDlg) ||
+                              modal == static_cast<QWidget*>(ListDlg));
+            modal->close();
+        });
+        QTest::mouseClick(dialog.findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(classes, (QStringList{dialogClass, dialogClass}));
+    QCOMPARE(referenced, (QList<bool>{true, true}));
+    QVERIFY(opened[0].isNull() && opened[1].isNull());
+    dialog.hide();
+}
+
+void TestStartDialog::calculatorStartsFromItsFileNotFromTheLastOpening() {
+    const WorkingDirectory directory;
+    TStartDlg dialog;
+    dialog.show();
+    QStringList incomes;
+    for (int opening = 0; opening < 2; ++opening) {
+        GuiTest::onNextModal([&](QWidget* modal) {
+            auto* income = modal->findChild<QLineEdit*>(QStringLiteral("ed_jbl"));
             incomes.append(income->text());
             income->setText(QStringLiteral("30000")); // changed, never calculated
-            calculator->close();
+            modal->close();
         });
         QTest::mouseClick(dialog.btnOne, Qt::LeftButton);
     }
-    QCOMPARE(opened.size(), 2);
-    QVERIFY(opened[0].isNull() && opened[1].isNull());
     QCOMPARE(incomes, (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     QVERIFY(!directory.exists(QStringLiteral("berech.obm")));
     dialog.hide();
