@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+
+// The key of the cell scrambler: a running value updated from every plain byte.
+struct CryptKey {
+    quint16 Multiplier;
+    quint16 Increment;
+    quint16 Current;
+};
+
+// The one key of the ledger file. Every running value it can reach stays below 0x2000, so every
+// key byte is below 0x20 and a byte of 0x20 or above scrambles to a byte of 0x20 or above: a
+// cell line can never hold the CR or 0x1A that would split or cut the file. The increment keeps
+// every key byte after the first above 0, so no byte is left as it was.
+inline constexpr CryptKey LedgerCryptKey{31, 271, 0x1357};
+
+// Scramble (Encrypt) and unscramble (Decrypt) a buffer under a copy of the key. Both feed the
+// plain byte into the running value. False, with nothing written, when the lengths differ.
+bool EncryptBuffer(const char* input, qint32 inputLength, char* output, qint32 outputLength,
+                   CryptKey key);
+bool DecryptBuffer(const char* input, qint32 inputLength, char* output, qint32 outputLength,
+                   CryptKey key);
+
+// A cell's bytes scrambled (encrypt true) or unscrambled under a fresh LedgerCryptKey.
+QByteArray CryptString(const QByteArray& text, bool encrypt);
