@@ -24,4 +24,4 @@ bool DecryptBuffer(const char* input, qint32 inputLength, char* output, qint32 o
                    CryptKey key);
 
 // A cell's bytes scrambled (encrypt true) or unscrambled under a fresh LedgerCryptKey.
-QByteArray CryptString(const QByteArray& text, bool encrypt);
+QByteArray CryptString(QByteArray text, bool encrypt);

@@ -64,36 +64,90 @@ void resize(CellGrid& grid, int columns, int rows) {
     }
 }
 
-// The cells as rows of texts. Cells whose lines the file lacks are left out: assigning a short
-// row empties them.
-QList<QStringList> readCells(TextFileReader& reader, int columns, int rows) {
-    QList<QStringList> texts(rows);
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            if (reader.atEnd()) {
-                return texts;
-            }
-            texts[row].append(Cp1252::decode(CryptString(reader.readLine(), false)));
+// The cells column by column, as the file holds them; cells whose lines the file lacks are left
+// out.
+QList<QString> readCells(TextFileReader& reader, qsizetype count) {
+    QList<QString> cells;
+    cells.reserve(count);
+    while (cells.size() < count && !reader.atEnd()) {
+        cells.append(Cp1252::decode(CryptString(reader.readLine(), false)));
+    }
+    return cells;
+}
+
+// A widget grid is far quicker filled a row at a time than a cell at a time.
+void assignRows(CellGrid& grid, const QList<QString>& cells, int columns, int rows) {
+    QStringList texts(columns);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            texts[column] = cells.value(qsizetype(column) * rows + row);
+        }
+        grid.setRowTexts(row, texts);
+    }
+}
+
+// The cell lines, column by column, each but the last followed by CR LF, and where each starts
+// (with one start more after the end). Code page 1252 gives one byte for every character.
+struct CellLines {
+    QByteArray bytes;
+    QList<qsizetype> starts;
+};
+
+CellLines joinCells(const CellGrid& grid, int columns, int rows) {
+    const qsizetype count = qsizetype(columns) * rows;
+    if (count == 0) {
+        return {};
+    }
+    QList<QStringList> texts;
+    texts.reserve(rows);
+    qsizetype length = 2 * (count - 1);
+    for (int row = 0; row < rows; ++row) {
+        texts.append(grid.rowTexts(row));
+        const QStringList& cells = texts.last();
+        for (qsizetype column = 0; column < qMin(qsizetype(columns), cells.size()); ++column) {
+            length += cells[column].size();
         }
     }
-    return texts;
-}
 
-bool endsOrCutsLine(char byte) {
-    return byte == '\r' || byte == '\x1A';
-}
-
-// Only a control character, which no cell editor lets in, can scramble into a line end or the end
-// of the data; such a cell is refused rather than written where it would shift every later cell.
-QByteArray scrambledCell(const QString& text, int column, int row) {
-    QByteArray line = CryptString(Cp1252::encode(text), true);
-    if (std::any_of(line.cbegin(), line.cend(), endsOrCutsLine)) {
-        throw AppError::conversion(QStringLiteral("Die Zelle in Spalte %1, Zeile %2 enthält ein "
-                                                  "Steuerzeichen und kann nicht gespeichert werden")
-                                       .arg(column + 1)
-                                       .arg(row));
+    QString joined(length, Qt::Uninitialized);
+    QChar* out = joined.data();
+    CellLines lines;
+    lines.starts.reserve(count + 1);
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            if (!lines.starts.isEmpty()) {
+                *out++ = u'\r';
+                *out++ = u'\n';
+            }
+            lines.starts.append(out - joined.constData());
+            const QStringList& cells = texts.at(row);
+            if (column < cells.size()) {
+                out = std::copy(cells[column].cbegin(), cells[column].cend(), out);
+            }
+        }
     }
-    return line;
+    lines.starts.append(length + 2);
+    lines.bytes = Cp1252::encode(joined);
+    return lines;
+}
+
+// The first cell whose scrambled line holds a CR or 0x1A, which would split the file or cut it
+// short and shift every later cell; -1 when there is none. Only a control character, which no
+// cell editor lets in, can scramble into one of them.
+qsizetype firstBreakingCell(const CellLines& lines) {
+    const qsizetype count = lines.starts.size() - 1;
+    if (count <= 0 || (lines.bytes.count('\r') == count - 1 && !lines.bytes.contains('\x1A'))) {
+        return -1;
+    }
+    for (qsizetype cell = 0; cell < count; ++cell) {
+        const QByteArrayView line =
+            QByteArrayView(lines.bytes)
+                .sliced(lines.starts[cell], lines.starts[cell + 1] - lines.starts[cell] - 2);
+        if (line.contains('\r') || line.contains('\x1A')) {
+            return cell;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -111,11 +165,10 @@ void LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
     const int rows = readRowCount(grid, reader, columns);
     resize(grid, columns, rows);
 
+    const int columnCount = grid.columnCount();
     const int rowCount = grid.rowCount();
-    const QList<QStringList> texts = readCells(reader, grid.columnCount(), rowCount);
-    for (int row = 0; row < rowCount; ++row) {
-        grid.setRowTexts(row, texts[row]);
-    }
+    const QList<QString> cells = readCells(reader, qsizetype(columnCount) * rowCount);
+    assignRows(grid, cells, columnCount, rowCount);
 }
 
 void SaveGridToFile(const CellGrid& grid, const QString& fileName) {
@@ -130,14 +183,22 @@ void WriteGridLines(const CellGrid& grid, TextFileWriter& writer) {
     writer.writeLine(QByteArrayView(QByteArray::number(columns)));
     writer.writeLine(QByteArrayView(QByteArray::number(rows)));
 
-    QList<QStringList> texts;
-    texts.reserve(rows);
-    for (int row = 0; row < rows; ++row) {
-        texts.append(grid.rowTexts(row));
+    // Encoded, scrambled and handed to the writer in one piece, which is many times quicker
+    // than a line at a time; the writer ends the last line.
+    CellLines lines = joinCells(grid, columns, rows);
+    const qsizetype count = lines.starts.size() - 1;
+    for (qsizetype cell = 0; cell < count; ++cell) {
+        char* line = lines.bytes.data() + lines.starts[cell];
+        const auto length = qint32(lines.starts[cell + 1] - lines.starts[cell] - 2);
+        EncryptBuffer(line, length, line, length, LedgerCryptKey);
     }
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            writer.writeLine(QByteArrayView(scrambledCell(texts[row].value(column), column, row)));
-        }
+    if (const qsizetype cell = firstBreakingCell(lines); cell >= 0) {
+        throw AppError::conversion(QStringLiteral("Die Zelle in Spalte %1, Zeile %2 enthält ein "
+                                                  "Steuerzeichen und kann nicht gespeichert werden")
+                                       .arg(cell / rows + 1)
+                                       .arg(cell % rows));
+    }
+    if (!lines.starts.isEmpty()) {
+        writer.writeLine(QByteArrayView(lines.bytes));
     }
 }
