@@ -76,11 +76,12 @@ QList<QString> readCells(TextFileReader& reader, qsizetype count) {
 }
 
 // A widget grid is far quicker filled a row at a time than a cell at a time.
-void assignRows(CellGrid& grid, const QList<QString>& cells, int columns, int rows) {
+void assignRows(CellGrid& grid, QList<QString>& cells, int columns, int rows) {
     QStringList texts(columns);
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            texts[column] = cells.value(qsizetype(column) * rows + row);
+            const qsizetype cell = qsizetype(column) * rows + row;
+            texts[column] = cell < cells.size() ? std::move(cells[cell]) : QString();
         }
         grid.setRowTexts(row, texts);
     }
@@ -126,6 +127,7 @@ CellLines joinCells(const CellGrid& grid, int columns, int rows) {
             }
         }
     }
+    Q_ASSERT(out == joined.constData() + length);
     lines.starts.append(length + 2);
     lines.bytes = Cp1252::encode(joined);
     return lines;
@@ -167,7 +169,7 @@ void LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
 
     const int columnCount = grid.columnCount();
     const int rowCount = grid.rowCount();
-    const QList<QString> cells = readCells(reader, qsizetype(columnCount) * rowCount);
+    QList<QString> cells = readCells(reader, qsizetype(columnCount) * rowCount);
     assignRows(grid, cells, columnCount, rowCount);
 }
 

@@ -11,7 +11,12 @@ class TextFileWriter;
 
 // The most cells a file may ask for: 500,000 rows of the ledger's four columns. A larger count is
 // refused before the grid grows, so a damaged file cannot exhaust the memory.
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr qint64 MaxLedgerCells = 2'000'000;
+#else
+// Small enough for the fuzzer to cross the bound often without spending its time on huge grids.
+inline constexpr qint64 MaxLedgerCells = 20'000;
+#endif
 
 // Reads the file into the grid. No file of that name (a directory does not count): the grid keeps
 // its content. Throws AppError on a count that is not a number or too large, or when the file
