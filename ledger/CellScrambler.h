@@ -10,11 +10,13 @@ struct CryptKey {
     quint16 Current;
 };
 
-// The one key of the ledger file. Every running value it can reach stays below 0x2000, so every
-// key byte is below 0x20 and a byte of 0x20 or above scrambles to a byte of 0x20 or above: a
-// cell line can never hold the CR or 0x1A that would split or cut the file. The increment keeps
-// every key byte after the first above 0, so no byte is left as it was.
-inline constexpr CryptKey LedgerCryptKey{31, 271, 0x1357};
+// The one key of the ledger file. Every running value it can reach stays below 0x2000 (the start
+// 0x1357; after a byte at most 255 × 9 + 2969 = 5264, at least 2969), so every key byte lies
+// between 0x0B and 0x14: a byte of 0x20 or above scrambles to a byte of 0x20 or above, so a cell
+// line can never hold the CR or 0x1A that would split or cut the file, and no byte is left as it
+// was. A multiplier of 9 also keeps the update to one address calculation, which matters in a loop
+// that is one long chain of dependent steps.
+inline constexpr CryptKey LedgerCryptKey{9, 2969, 0x1357};
 
 // Scramble (Encrypt) and unscramble (Decrypt) a buffer under a copy of the key. Both feed the
 // plain byte into the running value. False, with nothing written, when the lengths differ.

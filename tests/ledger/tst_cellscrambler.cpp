@@ -70,7 +70,7 @@ void TestCellScrambler::scramblesAsTheAlgorithmGives_data() {
     QTest::addColumn<QByteArray>("scrambled");
 
     QTest::newRow("ledger key") << LedgerCryptKey << QByteArray("Geb\xFChr")
-                                << QByteArray::fromHex("547171ef7267");
+                                << QByteArray::fromHex("547472ef797c");
     QTest::newRow("large multiplier wraps at 16 bits")
         << CryptKey{40503, 12345, 54321} << QByteArray("Zuzahlung f\xFCr")
         << QByteArray::fromHex("8e6d624e117d206b798381b696");

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the ledger file fixtures from their cell texts, scrambled independently of the program."""
 
-MULTIPLIER, INCREMENT, START = 31, 271, 0x1357
+MULTIPLIER, INCREMENT, START = 9, 2969, 0x1357
 
 
 def scramble(plain: bytes) -> bytes:
