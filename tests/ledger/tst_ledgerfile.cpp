@@ -190,6 +190,7 @@ private Q_SLOTS:
     void handEditedLineLoadsAsOtherText();
     void missingFileLeavesGrid_data();
     void missingFileLeavesGrid();
+    void unreadableFileLeavesGrid();
     void refusedSaveKeepsOldFile_data();
     void refusedSaveKeepsOldFile();
     void saveFailingHalfWayKeepsOldFile();
@@ -424,6 +425,17 @@ void TestLedgerFile::missingFileLeavesGrid() {
     QCOMPARE(errorOf([&] { LoadGridFromFile(grid, LedgerName); }), QString());
     compareCells(grid, defaultRows());
     QCOMPARE(entriesOf(directory), QStringList());
+}
+
+void TestLedgerFile::unreadableFileLeavesGrid() {
+    const WorkingDirectory directory;
+    directory.write(LedgerName, fixture(QStringLiteral("filled.obm")));
+    QFile::setPermissions(directory.filePath(LedgerName), QFile::WriteOwner);
+
+    const Unprivileged unprivileged;
+    CellTable grid = tableOf(defaultRows());
+    QCOMPARE(errorOf([&] { LoadGridFromFile(grid, LedgerName); }), AccessDenied);
+    compareCells(grid, defaultRows());
 }
 
 void TestLedgerFile::refusedSaveKeepsOldFile_data() {
