@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test screenshots bench clean
+.PHONY: all deps configure build run test screenshots bench fuzz clean
 
 all: build
 
@@ -27,6 +27,15 @@ screenshots: configure
 
 bench: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target benchmarks
+
+# Builds the fuzz targets with clang into build-fuzz/ and runs each for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@fuzz/install-deps.sh
+	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DOBOLMETER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build build-fuzz --parallel $(JOBS) --target fuzz_ledgerfile fuzz_statefile
+	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf $(BUILD_DIR)

@@ -1,0 +1,63 @@
+// Feeds arbitrary bytes to the ledger file reader. Besides crashes, hangs and runaway memory it
+// checks that a loaded grid stays within the bound and survives a save and a second load.
+
+#include "ledger/LedgerFile.h"
+#include "platform/AppError.h"
+#include "platform/CellTable.h"
+#include "platform/TextFileReader.h"
+#include "platform/TextFileWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+CellTable defaultLedger() {
+    CellTable grid(4, 5);
+    grid.setRowTexts(0, {QStringLiteral("Nr."), QStringLiteral("Datum"),
+                         QStringLiteral("Zuzahlung für"), QStringLiteral("Gebühr")});
+    for (int row = 1; row < 5; ++row) {
+        grid.setCell(0, row, QStringLiteral("%1.").arg(row));
+    }
+    return grid;
+}
+
+bool sameCells(const CellGrid& left, const CellGrid& right) {
+    if (left.columnCount() != right.columnCount() || left.rowCount() != right.rowCount()) {
+        return false;
+    }
+    for (int row = 0; row < left.rowCount(); ++row) {
+        if (left.rowTexts(row) != right.rowTexts(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    CellTable grid = defaultLedger();
+    try {
+        TextFileReader reader = TextFileReader::fromBytes(bytes);
+        LoadGridFromReader(grid, reader);
+    } catch (const AppError&) {
+        // Refused counts are expected; what was set before must still save and load.
+    }
+    if (qint64(grid.columnCount()) * grid.rowCount() > MaxLedgerCells) {
+        std::abort();
+    }
+
+    // Whatever was loaded saves without refusal and loads back cell for cell.
+    TextFileWriter writer(QStringLiteral("unused"));
+    WriteGridLines(grid, writer);
+    CellTable reloaded;
+    TextFileReader reader = TextFileReader::fromBytes(writer.contents());
+    LoadGridFromReader(reloaded, reader);
+    if (!sameCells(grid, reloaded)) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for the given number of seconds, one after the other.
+# Corpora grow in <build>/corpus/<target>, crashing inputs land in <build>/findings/.
+set -euo pipefail
+
+build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}
+seconds=${2:-60}
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+declare -A seeds=(
+    [fuzz_ledgerfile]="$source_dir/tests/data/ledger"
+    [fuzz_statefile]="$source_dir/fuzz/seeds/statefile"
+)
+
+mkdir -p "$build/findings"
+status=0
+for target in fuzz_ledgerfile fuzz_statefile; do
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    find "${seeds[$target]}" -maxdepth 1 -type f ! -name '*.py' -exec cp {} "$corpus/" \;
+    echo "fuzz: $target for ${seconds} s"
+    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+        "$corpus" >"$build/$target.log" 2>&1; then
+        status=1
+        echo "fuzz: $target found a fault, see $build/$target.log and $build/findings/"
+    fi
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/$target.log" || true
+done
+exit $status
