@@ -1,5 +1,6 @@
 #include "ledger/liste.h"
 
+#include "ledger/LedgerFile.h"
 #include "ledger/ui_liste.h"
 #include "platform/AccessibleNames.h"
 #include "platform/Anchoring.h"
@@ -32,6 +33,9 @@ constexpr int RightTextMargin = 3;
 constexpr int ScrollBarAllowance = 15;
 
 constexpr int DesignPanel2Width = 491;
+
+// In the current directory, as the program keeps all its files.
+const QString LedgerFileName = QStringLiteral("data.obm");
 
 // A right-aligned label below the grid: the right edge and the least width it has by design.
 struct FootLabel {
@@ -173,9 +177,13 @@ void TListDlg::FitColumns() {
                               ui->DataGrid->outerWidth() - others - ScrollBarAllowance);
 }
 
-void TListDlg::LoadLedger() {}
+void TListDlg::LoadLedger() {
+    LoadGridFromFile(*ui->DataGrid, LedgerFileName);
+}
 
-void TListDlg::SaveLedger() {}
+void TListDlg::SaveLedger() {
+    SaveGridToFile(*ui->DataGrid, LedgerFileName);
+}
 
 void TListDlg::DataGridDrawCell(QObject*, int column, int row, const QRect& rect,
                                 StringGrid::DrawStates state, QPainter& canvas) {

@@ -4,6 +4,7 @@
 #include "platform/StringGrid.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -57,6 +58,8 @@ public:
     // The grid as painted, at its own coordinates.
     QImage picture() const { return grid->grab().toImage(); }
 
+    // Opened and closed in a directory of its own, as the dialog reads and writes its file there.
+    WorkingDirectory directory;
     ProbeListDlg dialog;
     StringGrid* grid = nullptr;
     QLabel* total = nullptr;
@@ -494,6 +497,7 @@ void TestListe::pointLocale() {
 }
 
 void TestListe::closingButtonGivesOne() {
+    const WorkingDirectory directory;
     ProbeListDlg dialog;
     GuiTest::onNextModal([&](QWidget*) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
