@@ -69,8 +69,13 @@ void resize(CellGrid& grid, int columns, int rows) {
 QList<QString> readCells(TextFileReader& reader, qsizetype count) {
     QList<QString> cells;
     cells.reserve(count);
+    QByteArray plain;
     while (cells.size() < count && !reader.atEnd()) {
-        cells.append(Cp1252::decode(CryptString(reader.readLine(), false)));
+        const QByteArrayView line = reader.readLineView();
+        plain.resize(line.size());
+        DecryptBuffer(line.data(), qint32(line.size()), plain.data(), qint32(plain.size()),
+                      LedgerCryptKey);
+        cells.append(Cp1252::decode(plain));
     }
     return cells;
 }

@@ -24,8 +24,6 @@ public:
     void insertRow(int row);
     void removeRow(int row);
 
-    bool operator==(const CellTable& other) const = default;
-
 private:
     bool contains(int column, int row) const;
 

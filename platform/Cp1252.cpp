@@ -10,16 +10,24 @@ constexpr std::array<char16_t, 32> HighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int byteOf(char16_t unicode) {
-    if (unicode < 0x80 || (unicode >= 0xA0 && unicode <= 0xFF)) {
-        return unicode;
-    }
-    for (std::size_t i = 0; i < HighControls.size(); ++i) {
-        if (HighControls[i] == unicode) {
-            return int(0x80 + i);
+// Byte of every character up to the highest one the code page holds (U+2122), -1 where none.
+constexpr char16_t HighestCharacter = 0x2122;
+
+const std::array<qint16, HighestCharacter + 1>& bytesOfCharacters() {
+    static const auto table = [] {
+        std::array<qint16, HighestCharacter + 1> bytes;
+        bytes.fill(-1);
+        for (int value = 0; value < 0x100; ++value) {
+            const bool high = value >= 0x80 && value < 0xA0;
+            bytes[high ? HighControls[value - 0x80] : value] = qint16(value);
         }
-    }
-    return -1;
+        return bytes;
+    }();
+    return table;
+}
+
+int byteOf(char16_t unicode) {
+    return unicode <= HighestCharacter ? bytesOfCharacters()[unicode] : -1;
 }
 
 } // namespace

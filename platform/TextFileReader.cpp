@@ -31,6 +31,10 @@ TextFileReader TextFileReader::fromBytes(const QByteArray& bytes) {
 }
 
 QByteArray TextFileReader::readLine() {
+    return readLineView().toByteArray();
+}
+
+QByteArrayView TextFileReader::readLineView() {
     if (atEnd()) {
         return {};
     }
@@ -38,24 +42,24 @@ QByteArray TextFileReader::readLine() {
     if (end < 0) {
         end = m_data.size();
     }
-    QByteArray line = m_data.sliced(m_position, end - m_position);
+    const QByteArrayView line = QByteArrayView(m_data).sliced(m_position, end - m_position);
     m_position = end + 1;
-    if (m_position < m_data.size() && m_data[m_position] == '\n') {
+    if (m_position < m_data.size() && m_data.at(m_position) == '\n') {
         ++m_position;
     }
     return line;
 }
 
 QString TextFileReader::readTextLine() {
-    return Cp1252::decode(readLine());
+    return Cp1252::decode(readLineView());
 }
 
 qint32 TextFileReader::readInteger() {
-    while (!atEnd() && isBlankOrControl(m_data[m_position])) {
+    while (!atEnd() && isBlankOrControl(m_data.at(m_position))) {
         ++m_position;
     }
     const qsizetype start = m_position;
-    while (!atEnd() && !isBlankOrControl(m_data[m_position])) {
+    while (!atEnd() && !isBlankOrControl(m_data.at(m_position))) {
         ++m_position;
     }
     if (start == m_position) {

@@ -16,6 +16,8 @@ public:
     bool atEnd() const { return m_position >= m_data.size(); }
     // The next line's bytes, without its line end.
     QByteArray readLine();
+    // The same without a copy; the view lives as long as the reader.
+    QByteArrayView readLineView();
     // The next line, decoded from code page 1252.
     QString readTextLine();
     // An integer as a text file's numeric read takes it: line ends, blanks and control characters
