@@ -1,11 +1,8 @@
-// Reads six lines of a calculator state file from arbitrary bytes, as the restore does, and
-// converts the two flag lines. Besides crashes it checks that a line decodes without loss and that
-// both forms of the integer conversion agree.
+// Restores the calculator's inputs from arbitrary bytes, as opening the calculator does. Besides
+// crashes it checks that restoring never throws, that a failure is a conversion error of a flag
+// line, and that no restored text holds a byte that ends a line or the data.
 
-#include "platform/AppError.h"
-#include "platform/Cp1252.h"
-#include "platform/IntegerConversion.h"
-#include "platform/TextFileReader.h"
+#include "calculator/CalculatorStateFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,39 +10,24 @@
 
 namespace {
 
-void checkConversion(const QString& text) {
-    const std::optional<qint32> value = IntegerConversion::tryToInt32(text);
-    try {
-        if (IntegerConversion::toInt32(text) != value.value_or(~0)) {
-            std::abort();
-        }
-        if (!value) {
-            std::abort();
-        }
-    } catch (const AppError& error) {
-        if (value || !error.message().contains(text)) {
-            std::abort();
-        }
-    }
+bool holdsLineEnd(const QString& text) {
+    return text.contains(u'\r') || text.contains(QChar(0x1A));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    TextFileReader textReader = TextFileReader::fromBytes(bytes);
-    TextFileReader byteReader = TextFileReader::fromBytes(bytes);
-    for (int line = 1; line <= 6; ++line) {
-        QString text = textReader.readTextLine();
-        const QByteArray raw = byteReader.readLine();
-        if (Cp1252::encode(text) != raw || raw.contains('\r') || raw.contains('\x1A')) {
+    const CalculatorStateFile::Restored restored =
+        CalculatorStateFile::restore(bytes, CalculatorInputs{});
+    if (restored.failure && restored.failure->kind() != AppError::Kind::Conversion) {
+        std::abort();
+    }
+    const CalculatorInputs& inputs = restored.inputs;
+    for (const QString* text :
+         {&inputs.ownIncome, &inputs.partnerIncome, &inputs.children, &inputs.childrenIncome}) {
+        if (text->isEmpty() || holdsLineEnd(*text)) {
             std::abort();
-        }
-        if (text.isEmpty()) {
-            text = QStringLiteral("0");
-        }
-        if (line == 2 || line == 6) {
-            checkConversion(text);
         }
     }
     return 0;
