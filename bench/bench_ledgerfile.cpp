@@ -63,18 +63,6 @@ CellTable realisticLedger() {
     return grid;
 }
 
-bool sameCells(const CellGrid& left, const CellGrid& right) {
-    if (left.columnCount() != right.columnCount() || left.rowCount() != right.rowCount()) {
-        return false;
-    }
-    for (int row = 0; row < left.rowCount(); ++row) {
-        if (left.rowTexts(row) != right.rowTexts(row)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The median of the runs in milliseconds.
 double medianMilliseconds(const std::function<void()>& run) {
     std::vector<double> times;
@@ -103,7 +91,7 @@ int main() {
     std::vector<CellTable> grids(Runs, CellTable(4, 5));
     auto grid = grids.begin();
     const double load = medianMilliseconds([&] { LoadGridFromFile(*grid++, fileName); });
-    if (!sameCells(grids.back(), ledger)) {
+    if (!haveSameCells(grids.back(), ledger)) {
         std::fprintf(stderr, "the loaded ledger differs from the saved one\n");
         return 1;
     }

@@ -23,18 +23,6 @@ CellTable defaultLedger() {
     return grid;
 }
 
-bool sameCells(const CellGrid& left, const CellGrid& right) {
-    if (left.columnCount() != right.columnCount() || left.rowCount() != right.rowCount()) {
-        return false;
-    }
-    for (int row = 0; row < left.rowCount(); ++row) {
-        if (left.rowTexts(row) != right.rowTexts(row)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CellTable reloaded;
     TextFileReader reader = TextFileReader::fromBytes(writer.contents());
     LoadGridFromReader(reloaded, reader);
-    if (!sameCells(grid, reloaded)) {
+    if (!haveSameCells(grid, reloaded)) {
         std::abort();
     }
     return 0;

@@ -26,3 +26,16 @@ public:
     // missing ones leave their cells empty.
     virtual void setRowTexts(int row, const QStringList& texts) = 0;
 };
+
+// The same counts and the same text in every cell.
+inline bool haveSameCells(const CellGrid& left, const CellGrid& right) {
+    if (left.columnCount() != right.columnCount() || left.rowCount() != right.rowCount()) {
+        return false;
+    }
+    for (int row = 0; row < left.rowCount(); ++row) {
+        if (left.rowTexts(row) != right.rowTexts(row)) {
+            return false;
+        }
+    }
+    return true;
+}

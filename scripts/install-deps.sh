@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those that are missing.
+# Given package names, it installs those instead (the fuzz build's extras, for instance).
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,10 @@ packages=(
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
 )
+
+if [ $# -gt 0 ]; then
+    packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/CellTable.h"
 #include "platform/Cp1252.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -11,11 +12,6 @@
 #include <QTest>
 
 #include <functional>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -137,29 +133,6 @@ QString errorOf(const std::function<void()>& operation) {
 QStringList entriesOf(const WorkingDirectory& directory) {
     return QDir(directory.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
-
-#ifdef Q_OS_UNIX
-// Lets the operating system refuse every write beyond the first bytes of a file, as a full disk
-// would in the middle of a save.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-#endif
 
 const QString InvalidNumber = QStringLiteral("Ungültige numerische Eingabe");
 const QString AccessDenied = QStringLiteral("Dateizugriff verweigert");
