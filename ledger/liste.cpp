@@ -413,6 +413,10 @@ void TListDlg::DeleteGridRow(qint32 row, StringGrid& grid) {
         grid.setRowCount(grid.rowCount() - 1);
     } else {
         grid.removeRow(row);
+        // The fees read so far move up with their rows, so the total need not read them again.
+        if (&grid == ui->DataGrid && row < m_readFees.size()) {
+            m_readFees.removeAt(row);
+        }
     }
 }
 
