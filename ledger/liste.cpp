@@ -8,13 +8,16 @@
 #include "platform/DecimalAmount.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/EventGuard.h"
+#include "platform/MessageDialogs.h"
 #include "platform/PixelFonts.h"
+#include "platform/Seam.h"
 #include "resources/AppIcon.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -347,16 +350,96 @@ void TListDlg::showEvent(QShowEvent* event) {
     Form::showEvent(event);
 }
 
-// The row operations, the printout, the Word export and the printing of the information text
-// come with their own work.
-void TListDlg::btnAddClick() {}
+namespace {
 
-void TListDlg::btnDelClick() {}
+bool trimmedAway(QChar character) {
+    return character == u' ' || character.category() == QChar::Other_Control;
+}
 
-void TListDlg::btnUpClick() {}
+// The number in column 0 does not count.
+bool rowIsEmpty(const CellGrid& grid, int row) {
+    for (int column = 1; column < grid.columnCount(); ++column) {
+        const QString text = grid.cell(column, row);
+        if (!std::all_of(text.cbegin(), text.cend(), trimmedAway)) {
+            return false;
+        }
+    }
+    return true;
+}
 
-void TListDlg::btnDownClick() {}
+} // namespace
 
+// The new row's data cells are selected, so its fee cell becomes current without a move.
+void TListDlg::btnAddClick() {
+    StringGrid& grid = *ui->DataGrid;
+    grid.setRowCount(grid.rowCount() + 1);
+    NumberRows();
+    FitColumns();
+    const int added = grid.rowCount() - 1;
+    grid.setSelection({1, added, grid.columnCount() - 1, added});
+}
+
+// Only a clear yes deletes a row that holds anything: "Nein", Escape and the close box keep it.
+void TListDlg::btnDelClick() {
+    StringGrid& grid = *ui->DataGrid;
+    const int row = grid.currentRow();
+    if (!rowIsEmpty(grid, row) &&
+        Seam<MessageDialogs>::get().question(
+            this, QStringLiteral("Bestätigung"),
+            QStringLiteral("Zeile %1 wirklich löschen?").arg(row)) != MessageDialogs::Answer::Yes) {
+        return;
+    }
+    DeleteGridRow(row, grid);
+    grid.setCurrentRow(grid.currentRow() == grid.rowCount() - 1 ? qMax(row - 1, 1) : row);
+    const int current = grid.currentRow();
+    grid.setSelection({1, current, grid.columnCount() - 1, current});
+    NumberRows();
+    FitColumns();
+    DataGridSetEditText(this, FeeColumn, 1, QString());
+}
+
+// The numbers travel with their rows until the next add or delete renumbers them.
+void TListDlg::btnUpClick() {
+    StringGrid& grid = *ui->DataGrid;
+    const int row = grid.currentRow();
+    if (row > 1) {
+        SwapGridRows(grid, row, row - 1);
+        grid.setCurrentRow(row - 1);
+    }
+}
+
+void TListDlg::btnDownClick() {
+    StringGrid& grid = *ui->DataGrid;
+    const int row = grid.currentRow();
+    if (row < grid.rowCount() - 1) {
+        SwapGridRows(grid, row, row + 1);
+        grid.setCurrentRow(row + 1);
+    }
+}
+
+void TListDlg::DeleteGridRow(qint32 row, StringGrid& grid) {
+    grid.setCurrentRow(row);
+    if (grid.rowCount() <= 2) {
+        grid.setRowTexts(row, {grid.cell(0, row)});
+    } else if (grid.currentRow() == grid.rowCount() - 1) {
+        grid.setRowCount(grid.rowCount() - 1);
+    } else {
+        grid.removeRow(row);
+        // The fees read so far move up with their rows, so the total need not read them again.
+        if (&grid == ui->DataGrid && row < m_readFees.size()) {
+            m_readFees.removeAt(row);
+        }
+    }
+}
+
+void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
+    const QStringList held = grid.rowTexts(a);
+    grid.setRowTexts(a, grid.rowTexts(b));
+    grid.setRowTexts(b, held);
+}
+
+// The printout, the Word export and the printing of the information text come with their own
+// work.
 void TListDlg::btnPrintClick() {}
 
 void TListDlg::btnWordClick() {}

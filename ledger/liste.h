@@ -51,6 +51,11 @@ protected:
     void btnDelClick();
     void btnUpClick();
     void btnDownClick();
+    // Removes the row, the rows below moving up; the only data row is emptied instead, since the
+    // ledger keeps its header and one data row.
+    void DeleteGridRow(qint32 row, StringGrid& grid);
+    // Exchanges the two rows whole, their numbers included.
+    void SwapGridRows(StringGrid& grid, qint32 a, qint32 b);
     void btnPrintClick();
     void btnWordClick();
     void Button1Click();

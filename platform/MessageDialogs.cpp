@@ -7,10 +7,15 @@
 
 namespace {
 
-void centreOnScreen(QMessageBox& box) {
+// Before it is shown the box has no frame yet; the frame of its parent's window is the best guess.
+void centreOnScreen(QMessageBox& box, QWidget* parent) {
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
+        if (parent && frame.size() == box.size()) {
+            const QWidget* window = parent->window();
+            frame.setSize(box.size() + window->frameGeometry().size() - window->size());
+        }
         frame.moveCenter(screen->availableGeometry().center());
         box.move(frame.topLeft());
     }
@@ -29,7 +34,7 @@ public:
         QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
-        centreOnScreen(box);
+        centreOnScreen(box, parent);
         box.exec();
         if (box.clickedButton() == yes) {
             return Answer::Yes;

@@ -13,8 +13,8 @@ public:
 
     // A box with the error icon and an OK button.
     virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
-    // A question with the buttons "Ja" (Enter) and "Nein" (Escape), centred on the screen;
-    // closing the box by its close box answers Cancel.
+    // A question with the buttons "Ja" (Enter) and "Nein" (Escape), centred on the screen. The
+    // close box counts as Escape; a box closed without any answer gives Cancel.
     virtual Answer question(QWidget* parent, const QString& caption, const QString& text) = 0;
 
     static MessageDialogs& real();

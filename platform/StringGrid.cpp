@@ -144,6 +144,20 @@ void StringGrid::setRowTexts(int row, const QStringList& texts) {
     }
 }
 
+// The editor keeps its place and shows what now stands there; the rest is what lowering the row
+// count does.
+void StringGrid::removeRow(int row) {
+    if (row < 1 || row >= rowCount() || rowCount() <= 2) {
+        return;
+    }
+    m_model->removeGridRow(row);
+    if (m_editorCell.row >= row && m_editorCell.row < rowCount()) {
+        showInEditor(cell(m_editorCell.column, m_editorCell.row), false);
+    }
+    updateScrollBarPolicies();
+    keepCurrentInside();
+}
+
 int StringGrid::colWidth(int column) const {
     if (column == 0) {
         return m_fixedColWidth;

@@ -72,6 +72,9 @@ public:
     void setCell(int column, int row, const QString& text) override;
     QStringList rowTexts(int row) const override;
     void setRowTexts(int row, const QStringList& texts) override;
+    // Removes a data row at once: the same as assigning each later row to the one above it and
+    // then lowering the row count by one, events included. The only data row stays.
+    void removeRow(int row);
 
     int colWidth(int column) const;
     // Negative widths count as 0.

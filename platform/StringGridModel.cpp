@@ -39,6 +39,15 @@ void StringGridModel::setGridRowCount(int count) {
     }
 }
 
+void StringGridModel::removeGridRow(int row) {
+    if (row < 1 || row >= m_cells.rowCount()) {
+        return;
+    }
+    beginRemoveRows({}, row - 1, row - 1);
+    m_cells.removeRow(row);
+    endRemoveRows();
+}
+
 void StringGridModel::setCell(int column, int row, const QString& text) {
     if (column < 0 || column >= m_cells.columnCount() || row < 0 || row >= m_cells.rowCount()) {
         return;
@@ -60,7 +69,7 @@ void StringGridModel::setRowTexts(int row, const QStringList& texts) {
         }
         return;
     }
-    Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    announceFixedColumnChange(row - 1);
     if (lastColumn > 0) {
         Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, lastColumn - 1), {Qt::DisplayRole});
     }
@@ -72,10 +81,33 @@ void StringGridModel::announceChange(int column, int row) {
     } else if (row == 0) {
         Q_EMIT headerDataChanged(Qt::Horizontal, column - 1, column - 1);
     } else if (column == 0) {
-        Q_EMIT headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        announceFixedColumnChange(row - 1);
     } else {
         const QModelIndex changed = index(row - 1, column - 1);
         Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole});
+    }
+}
+
+// The header view takes each change of a section slowly, and renumbering a long ledger changes
+// every section, so the changes go out together once control is back in the event loop. Painting
+// reads the cells themselves, so nothing shows an old text meanwhile.
+void StringGridModel::announceFixedColumnChange(int section) {
+    if (m_fixedColumnFirst < 0) {
+        m_fixedColumnFirst = m_fixedColumnLast = section;
+        QMetaObject::invokeMethod(this, &StringGridModel::flushFixedColumnChanges,
+                                  Qt::QueuedConnection);
+        return;
+    }
+    m_fixedColumnFirst = qMin(m_fixedColumnFirst, section);
+    m_fixedColumnLast = qMax(m_fixedColumnLast, section);
+}
+
+void StringGridModel::flushFixedColumnChanges() {
+    const int first = m_fixedColumnFirst;
+    const int last = qMin(m_fixedColumnLast, rowCount() - 1);
+    m_fixedColumnFirst = m_fixedColumnLast = -1;
+    if (first >= 0 && first <= last) {
+        Q_EMIT headerDataChanged(Qt::Vertical, first, last);
     }
 }
 

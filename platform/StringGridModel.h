@@ -17,6 +17,8 @@ public:
 
     void setGridColumnCount(int count);
     void setGridRowCount(int count);
+    // A data row (grid row >= 1); the rows after it move up.
+    void removeGridRow(int row);
     void setCell(int column, int row, const QString& text);
     void setRowTexts(int row, const QStringList& texts);
 
@@ -32,6 +34,11 @@ Q_SIGNALS:
 
 private:
     void announceChange(int column, int row);
+    void announceFixedColumnChange(int section);
+    void flushFixedColumnChanges();
 
     CellTable m_cells;
+    // Sections of the fixed column written since its changes last went out; -1 for none.
+    int m_fixedColumnFirst = -1;
+    int m_fixedColumnLast = -1;
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void failedLoadStillOpensTheDialog_data();
     void failedLoadStillOpensTheDialog();
     void ledgerWithoutFeeColumnOpens();
+    void rowOperationsAreStored();
 };
 
 void TestLedgerPersistence::cleanup() {
@@ -194,6 +196,34 @@ void TestLedgerPersistence::ledgerWithoutFeeColumnOpens() {
     ledger.dialog.close();
     QVERIFY(boxes.errors.isEmpty());
     QVERIFY(!ledger.dialog.isVisible());
+}
+
+void TestLedgerPersistence::rowOperationsAreStored() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    {
+        OpenLedger ledger;
+        auto press = [&](const char* name) {
+            QTest::mouseClick(ledger.dialog.findChild<QPushButton*>(QString::fromLatin1(name)),
+                              Qt::LeftButton);
+        };
+        press("btnAdd");
+        ledger.typeInto(2, 5, QStringLiteral("Krankenhaus"));
+        ledger.typeInto(3, 5, QStringLiteral("10"));
+        press("btnUp");
+        ledger.grid->setCurrentCell(1, 1);
+        press("btnDel");
+        ledger.dialog.close();
+    }
+    OpenLedger reopened;
+    QCOMPARE(reopened.grid->rowCount(), 5);
+    QCOMPARE(reopened.grid->rowTexts(3),
+             (QStringList{QStringLiteral("3."), QString(), QStringLiteral("Krankenhaus"),
+                          QStringLiteral("10,00")}));
+    QCOMPARE(reopened.total->text(), QStringLiteral("10,00 €"));
+    reopened.dialog.close();
+    QVERIFY(boxes.questions.isEmpty());
+    QVERIFY(boxes.errors.isEmpty());
 }
 
 int main(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -84,6 +85,9 @@ private Q_SLOTS:
     void scrollBarFollowsRows();
     void columnBorderDrag();
     void fixedCellsStayWhileScrolling();
+    void removeRowIsShiftingUpAndShrinking_data();
+    void removeRowIsShiftingUpAndShrinking();
+    void numberColumnWritesReachTheScreen();
 };
 
 void TestStringGrid::cleanup() {
@@ -532,6 +536,116 @@ void TestStringGrid::fixedCellsStayWhileScrolling() {
     QCOMPARE(f.grid.cellRect(2, 0), header);
     QVERIFY(f.grid.viewport()->rect().contains(f.editor()->geometry()));
     QCOMPARE(f.grid.rowAt(f.editor()->geometry().center().y()), 149);
+}
+
+void TestStringGrid::removeRowIsShiftingUpAndShrinking_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QPoint>("editorCell");
+    // Set by a selection after the editor's cell, so the editor may sit elsewhere; (0, 0): none.
+    QTest::addColumn<QPoint>("currentCell");
+    QTest::addColumn<QPoint>("refused");
+
+    const QPoint none(0, 0);
+    const QPoint nothing(-1, -1);
+    QTest::newRow("first row") << 6 << 1 << QPoint(2, 3) << none << nothing;
+    QTest::newRow("current row") << 6 << 3 << QPoint(2, 3) << none << nothing;
+    QTest::newRow("second-to-last") << 6 << 4 << QPoint(3, 4) << none << nothing;
+    QTest::newRow("last row") << 6 << 5 << QPoint(2, 5) << none << nothing;
+    QTest::newRow("editor below") << 6 << 2 << QPoint(2, 4) << QPoint(2, 1) << nothing;
+    QTest::newRow("editor on last row") << 6 << 3 << QPoint(1, 5) << QPoint(3, 2) << nothing;
+    QTest::newRow("current on last row") << 6 << 2 << QPoint(1, 1) << QPoint(3, 5) << nothing;
+    QTest::newRow("refused move") << 6 << 5 << QPoint(2, 5) << none << QPoint(2, 4);
+    QTest::newRow("only data row") << 2 << 1 << QPoint(2, 1) << none << nothing;
+}
+
+// The quick removal must leave what the slow way leaves: texts, current cell, selection, editor
+// and events.
+void TestStringGrid::removeRowIsShiftingUpAndShrinking() {
+    QFETCH(int, rows);
+    QFETCH(int, removed);
+    QFETCH(QPoint, editorCell);
+    QFETCH(QPoint, currentCell);
+    QFETCH(QPoint, refused);
+
+    Fixture quick;
+    Fixture slow;
+    for (Fixture* f : {&quick, &slow}) {
+        f->grid.setRowCount(rows);
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                f->grid.setCell(column, row, QStringLiteral("%1,%2").arg(column).arg(row));
+            }
+        }
+        f->grid.setCurrentCell(editorCell.x(), editorCell.y());
+        GuiTest::typeText(f->editor(), QStringLiteral("getippt"));
+        if (currentCell != QPoint(0, 0)) {
+            f->grid.setSelection({1, currentCell.y(), currentCell.x(), currentCell.y()});
+        }
+        f->refused = refused;
+        f->log.clear();
+    }
+
+    bool quickFailed = false;
+    try {
+        quick.grid.removeRow(removed);
+    } catch (const AppError&) {
+        quickFailed = true;
+    }
+    bool slowFailed = false;
+    try {
+        for (int row = removed + 1; row < rows; ++row) {
+            slow.grid.setRowTexts(row - 1, slow.grid.rowTexts(row));
+        }
+        slow.grid.setRowCount(rows - 1);
+    } catch (const AppError&) {
+        slowFailed = true;
+    }
+
+    QCOMPARE(quickFailed, slowFailed);
+    QCOMPARE(quick.grid.rowCount(), slow.grid.rowCount());
+    for (int row = 0; row < slow.grid.rowCount(); ++row) {
+        QCOMPARE(quick.grid.rowTexts(row), slow.grid.rowTexts(row));
+    }
+    QCOMPARE(quick.current(), slow.current());
+    QCOMPARE(quick.grid.selection(), slow.grid.selection());
+    QCOMPARE(quick.editor()->text(), slow.editor()->text());
+    QCOMPARE(quick.editor()->geometry(), slow.editor()->geometry());
+    QCOMPARE(quick.log, slow.log);
+    // The view shows the rows that are left.
+    QCOMPARE(quick.grid.model()->rowCount(), slow.grid.rowCount() - 1);
+    QCOMPARE(quick.grid.model()->headerData(0, Qt::Vertical), QVariant(quick.grid.cell(0, 1)));
+}
+
+// Numbers go to the header view in one batch once the event loop runs; they must still get there.
+void TestStringGrid::numberColumnWritesReachTheScreen() {
+    Fixture f;
+    QHeaderView* numbers = f.grid.verticalHeader();
+    QTest::qWait(50);
+    QRegion painted;
+    class PaintRecorder : public QObject {
+    public:
+        explicit PaintRecorder(QRegion& region)
+            : m_region(region) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                m_region += static_cast<QPaintEvent*>(event)->region();
+            }
+            return false;
+        }
+
+    private:
+        QRegion& m_region;
+    } recorder(painted);
+    numbers->viewport()->installEventFilter(&recorder);
+
+    f.grid.setCell(0, 2, QStringLiteral("2."));
+    f.grid.setRowTexts(4, {QStringLiteral("4.")});
+    const auto section = [&](int row) {
+        return QRect(0, numbers->sectionViewportPosition(row - 1), numbers->width(),
+                     numbers->sectionSize(row - 1));
+    };
+    QTRY_VERIFY(painted.contains(section(2)) && painted.contains(section(4)));
 }
 
 QTEST_MAIN(TestStringGrid)

@@ -1,0 +1,116 @@
+// The row buttons of the ledger at 100,000 data rows: "+" and "-" on the first row, which moves
+// every row below it, and the two arrows. Prints medians.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_rowoperations
+
+#include "ledger/liste.h"
+#include "platform/DecimalSeparator.h"
+#include "platform/MessageDialogs.h"
+#include "platform/Seam.h"
+#include "platform/StringGrid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int DataRows = 100000;
+
+// Every deletion is confirmed.
+class ConfirmingDialogs : public MessageDialogs {
+public:
+    void error(QWidget*, const QString&, const QString& text) override {
+        std::printf("error: %s\n", qPrintable(text));
+    }
+    Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
+};
+
+// Opens the ledger the way its creation would with a ledger file of DataRows rows.
+class FilledListDlg : public TListDlg {
+public:
+    FilledListDlg() {
+        StringGrid* grid = findChild<StringGrid*>(QStringLiteral("DataGrid"));
+        grid->setRowCount(DataRows + 1);
+        for (int row = 1; row <= DataRows; ++row) {
+            grid->setRowTexts(row, {QString::number(row) + u'.', QStringLiteral("01.02.04"),
+                                    QStringLiteral("Apotheke"),
+                                    QString::number(row % 100) + QStringLiteral(",50")});
+        }
+        DataGridSetEditText(this, FeeColumn, 1, QString());
+    }
+};
+
+double milliseconds(const std::function<void()>& action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+void report(const char* what, const QList<double>& samples) {
+    std::printf("%-40s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what, median(samples),
+                *std::min_element(samples.begin(), samples.end()),
+                *std::max_element(samples.begin(), samples.end()), qlonglong(samples.size()));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+    ConfirmingDialogs dialogs;
+    Seam<MessageDialogs>::Scope confirming(dialogs);
+
+    FilledListDlg dialog;
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog)) {
+        return 1;
+    }
+    auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
+    const auto button = [&](const char* name) {
+        return dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+
+    // A click until the screen shows its result: the handler and what it left to the event loop.
+    const auto click = [&](const char* name) {
+        QApplication::processEvents();
+        return milliseconds([&] {
+            button(name)->click();
+            QApplication::processEvents();
+        });
+    };
+
+    // Each "+" is undone by a "-" on row 1, so both run at 100,000 rows (and one more).
+    QList<double> adds;
+    QList<double> deletes;
+    for (int run = 0; run < 30; ++run) {
+        adds << click("btnAdd");
+        grid->setCurrentCell(1, 1);
+        deletes << click("btnDel");
+    }
+    report("\"+\" at 100,000 rows", adds);
+    report("\"-\" on row 1 of 100,001 rows", deletes);
+
+    QList<double> moves;
+    grid->setCurrentCell(2, 50000);
+    for (int run = 0; run < 30; ++run) {
+        moves << click(run % 2 ? "btnDown" : "btnUp");
+    }
+    report("up or down in the middle", moves);
+    std::printf("%-40s %d rows, total %s\n", "after all runs", grid->rowCount() - 1,
+                qPrintable(dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"))->text()));
+    dialog.close();
+    return 0;
+}
