@@ -9,10 +9,12 @@
 #include "platform/StringGrid.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -68,7 +70,13 @@ void report(const char* what, const QList<double>& samples) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
+    // The dialog reads and writes its ledger file in the current directory: not the user's.
+    const QTemporaryDir directory;
+    QDir::setCurrent(directory.path());
     DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
     ConfirmingDialogs dialogs;
     Seam<MessageDialogs>::Scope confirming(dialogs);

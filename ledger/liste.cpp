@@ -306,7 +306,7 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
 // text than at the last reading: the kept copy shares the cell's text, and shared text is never
 // changed in place, so the same characters mean the same text.
 double TListDlg::feeValue(int row) {
-    const QString text = ui->DataGrid->cell(FeeColumn, row);
+    const QString& text = ui->DataGrid->cellText(FeeColumn, row);
     ReadFee& read = m_readFees[row];
     if (read.text.constData() != text.constData() || read.text.size() != text.size()) {
         read.text = text;

@@ -25,7 +25,12 @@ bool CellTable::contains(int column, int row) const {
 }
 
 QString CellTable::cell(int column, int row) const {
-    return contains(column, row) ? m_rows[row][column] : QString();
+    return text(column, row);
+}
+
+const QString& CellTable::text(int column, int row) const {
+    static const QString outside;
+    return contains(column, row) ? m_rows[row][column] : outside;
 }
 
 void CellTable::setCell(int column, int row, const QString& text) {

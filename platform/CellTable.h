@@ -16,6 +16,8 @@ public:
     void setRowCount(int count) override;
 
     QString cell(int column, int row) const override;
+    // The same without a copy, for loops over many cells; an empty text outside the table.
+    const QString& text(int column, int row) const;
     void setCell(int column, int row, const QString& text) override;
 
     QStringList rowTexts(int row) const override;

@@ -126,6 +126,10 @@ QString StringGrid::cell(int column, int row) const {
     return m_model->cells().cell(column, row);
 }
 
+const QString& StringGrid::cellText(int column, int row) const {
+    return m_model->cells().text(column, row);
+}
+
 void StringGrid::setCell(int column, int row, const QString& text) {
     m_model->setCell(column, row, text);
     if (CellPos{column, row} == m_editorCell) {

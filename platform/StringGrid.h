@@ -69,6 +69,8 @@ public:
     void setColumnCount(int count) override;
     void setRowCount(int count) override;
     QString cell(int column, int row) const override;
+    // The same without a copy, for loops over many cells.
+    const QString& cellText(int column, int row) const;
     void setCell(int column, int row, const QString& text) override;
     QStringList rowTexts(int row) const override;
     void setRowTexts(int row, const QStringList& texts) override;
