@@ -10,6 +10,7 @@
 #include "platform/IntegerConversion.h"
 #include "platform/LabelAutoSize.h"
 #include "platform/PixelFonts.h"
+#include "platform/StorableTextValidator.h"
 #include "resources/AppIcon.h"
 #include "ui_Main.h"
 
@@ -22,24 +23,11 @@ namespace {
 constexpr QSize DesignClientSize(782, 477);
 constexpr QSize MinimumOuterSize(710, 504);
 
-// Keys that edit or move rather than type a character, even where they carry a text.
+// Keys that move or delete rather than type a character, even where they carry a text. The
+// clipboard and undo shortcuts are typed control characters, which the digit filter discards.
 bool isEditingKey(const QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return true;
-    default:
-        break;
-    }
-    for (const QKeySequence::StandardKey command :
-         {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-          QKeySequence::Redo, QKeySequence::SelectAll}) {
-        if (event->matches(command)) {
-            return true;
-        }
-    }
-    return false;
+    return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+           event->key() == Qt::Key_Delete;
 }
 
 bool isTypedCharacter(const QKeyEvent* event) {
@@ -64,6 +52,8 @@ TMainDlg::TMainDlg(QWidget* parent)
     for (QLineEdit* field : inputFields()) {
         // Text set by the program or pasted is never cut; only typing is limited.
         field->setMaxLength(std::numeric_limits<int>::max());
+        // Every text is saved as a line of the state file: pasted line breaks must not split it.
+        field->setValidator(new StorableTextValidator(field));
         field->installEventFilter(this);
     }
     ui->partner->installEventFilter(this);
@@ -198,12 +188,12 @@ CalculatorInputs TMainDlg::inputs() const {
 }
 
 void TMainDlg::showInputs(const CalculatorInputs& inputs) {
-    ui->ed_jbl->setText(inputs.ownIncome);
+    StorableTextValidator::setUnmended(ui->ed_jbl, inputs.ownIncome);
     ui->partner->setChecked(inputs.partner);
     followPartner();
-    ui->ed_jbl_partner->setText(inputs.partnerIncome);
-    ui->ed_kinder->setText(inputs.children);
-    ui->ed_jbl_kinder->setText(inputs.childrenIncome);
+    StorableTextValidator::setUnmended(ui->ed_jbl_partner, inputs.partnerIncome);
+    StorableTextValidator::setUnmended(ui->ed_kinder, inputs.children);
+    StorableTextValidator::setUnmended(ui->ed_jbl_kinder, inputs.childrenIncome);
     ui->chronisch->setChecked(inputs.chronic);
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/ColorValue.h"
 #include "platform/EventGuard.h"
+#include "platform/StorableTextValidator.h"
 #include "platform/StringGridDelegate.h"
 #include "platform/StringGridHeader.h"
 #include "platform/StringGridModel.h"
-#include "platform/StringGridTextValidator.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -36,10 +36,9 @@ StringGrid::StringGrid(QWidget* parent)
     , m_model(new StringGridModel(this))
     , m_cellColor(Qt::white)
     , m_fixedColor(ColorValue::resolve(ColorValue::ButtonFace)) {
-    m_validator = new StringGridTextValidator(this);
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
-    m_editor->setValidator(m_validator);
+    m_editor->setValidator(new StorableTextValidator(m_editor));
     m_editor->installEventFilter(this);
     connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::onUserEdit);
 
@@ -278,11 +277,8 @@ void StringGrid::followWithEditor() {
     }
 }
 
-// A program's text is shown as it stands: the validator only mends what the user brings in.
 void StringGrid::showInEditor(const QString& text, bool selectAll) {
-    m_editor->setValidator(nullptr);
-    m_editor->setText(text);
-    m_editor->setValidator(m_validator);
+    StorableTextValidator::setUnmended(m_editor, text);
     if (selectAll) {
         m_editor->selectAll();
     }
@@ -512,7 +508,7 @@ bool StringGrid::handleTypedCharacter(QKeyEvent* event) {
         // Backspace and the editing shortcuts (Ctrl+V …) work through the editor's own keys.
         return character != typed;
     }
-    if (!StringGridTextValidator::canHold(character)) {
+    if (!StorableTextValidator::canHold(character)) {
         return true;
     }
     if (character != typed || text.size() > 1) {

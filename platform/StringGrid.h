@@ -166,7 +166,6 @@ private:
     StringGridHeader* m_rowHeader;
     QWidget* m_corner = nullptr;
     QLineEdit* m_editor;
-    QValidator* m_validator;
     CellPos m_current{1, 1};
     CellPos m_editorCell{1, 1};
     Selection m_selection;

@@ -68,6 +68,7 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void pastedTextIsNotFiltered();
+    void pastedLineBreaksCannotSplitTheFile();
     void partnerSwitch_data();
     void partnerSwitch();
     void partnerSwitchOnLeaving();
@@ -361,7 +362,7 @@ void TestMainDlg::typing() {
     edit->setText(before);
     edit->setFocus();
     if (selectAll) {
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        edit->selectAll();
     }
     GuiTest::typeText(edit, typed);
     for (int count = 0; count < backspaces; ++count) {
@@ -383,9 +384,40 @@ void TestMainDlg::pastedTextIsNotFiltered() {
 
     QLineEdit* edit = view.field("ed_kinder");
     edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    // Ctrl+V is a typed control character, which the filter discards; the context menu pastes.
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+    edit->selectAll();
+    edit->paste();
     QCOMPARE(edit->text(), pasted);
+}
+
+// A pasted line break would split the state file and shift every later input into the wrong
+// field at the next opening.
+void TestMainDlg::pastedLineBreaksCannotSplitTheFile() {
+    WorkingDirectory directory;
+    {
+        TMainDlg dialog;
+        const CalculatorView view(dialog);
+        QVERIFY(showActive(dialog));
+        QApplication::clipboard()->setText(QStringLiteral("4\r5\n6\t7中"));
+        if (!QApplication::clipboard()->text().startsWith(u'4')) {
+            QSKIP("this platform has no clipboard");
+        }
+        QTest::mouseClick(view.box("partner"), Qt::LeftButton);
+        QLineEdit* partnerIncome = view.field("ed_jbl_partner");
+        partnerIncome->selectAll();
+        partnerIncome->paste();
+        QCOMPARE(partnerIncome->text(), QStringLiteral("4 5 6 7"));
+        QTest::mouseClick(view.box("partner"), Qt::LeftButton);
+        view.field("ed_kinder")->setText(QStringLiteral("2"));
+        view.calculate();
+        dialog.close();
+    }
+    QCOMPARE(directory.read(QStringLiteral("berech.obm")),
+             QByteArray("0\r\n0\r\n4 5 6 7\r\n2\r\n0\r\n0\r\n"));
+    TMainDlg reopened;
+    QCOMPARE(CalculatorView(reopened).field("ed_kinder")->text(), QStringLiteral("2"));
 }
 
 void TestMainDlg::partnerSwitch_data() {

@@ -1,12 +1,14 @@
-#include "platform/StringGridTextValidator.h"
+#include "platform/StorableTextValidator.h"
 
 #include "platform/Cp1252.h"
 
-bool StringGridTextValidator::canHold(QChar character) {
+#include <QLineEdit>
+
+bool StorableTextValidator::canHold(QChar character) {
     return character.category() != QChar::Other_Control && Cp1252::canEncode(character);
 }
 
-QString StringGridTextValidator::mended(QStringView text) {
+QString StorableTextValidator::mended(QStringView text) {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -24,11 +26,18 @@ QString StringGridTextValidator::mended(QStringView text) {
     return result;
 }
 
-QValidator::State StringGridTextValidator::validate(QString& input, int& position) const {
+QValidator::State StorableTextValidator::validate(QString& input, int& position) const {
     const QString fixed = mended(input);
     if (fixed != input) {
         position = int(mended(QStringView(input).left(position)).size());
         input = fixed;
     }
     return Acceptable;
+}
+
+void StorableTextValidator::setUnmended(QLineEdit* field, const QString& text) {
+    const QValidator* validator = field->validator();
+    field->setValidator(nullptr);
+    field->setText(text);
+    field->setValidator(validator);
 }
