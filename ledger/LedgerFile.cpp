@@ -23,12 +23,12 @@ bool fits(qint64 columns, qint64 rows) {
 }
 
 AppError tooLarge(int columns, int rows) {
-    return AppError::conversion(QStringLiteral("Die Datei verlangt eine zu große Tabelle: %1 "
-                                               "Spalten und %2 Zeilen, möglich sind höchstens %3 "
-                                               "Zellen")
-                                    .arg(columns)
-                                    .arg(rows)
-                                    .arg(MaxLedgerCells));
+    return AppError::limit(QStringLiteral("Die Datei verlangt eine zu große Tabelle: %1 "
+                                          "Spalten und %2 Zeilen, möglich sind höchstens %3 "
+                                          "Zellen")
+                               .arg(columns)
+                               .arg(rows)
+                               .arg(MaxLedgerCells));
 }
 
 int readCount(TextFileReader& reader) {

@@ -26,6 +26,10 @@ AppError AppError::printer(const QString& message) {
     return AppError(Kind::Printer, message);
 }
 
+AppError AppError::limit(const QString& message) {
+    return AppError(Kind::Limit, message);
+}
+
 QString AppError::inputOutputMessage(int code) {
     switch (code) {
     case 2:

@@ -7,7 +7,7 @@
 // The one failure type of the program: an exception carrying the German message the user sees.
 class AppError : public std::exception {
 public:
-    enum class Kind { Conversion, InputOutput, MissingResource, Automation, Printer };
+    enum class Kind { Conversion, InputOutput, MissingResource, Automation, Printer, Limit };
 
     static AppError conversion(const QString& message);
     // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
@@ -15,6 +15,8 @@ public:
     static AppError missingResource(const QString& name);
     static AppError automation(const QString& message);
     static AppError printer(const QString& message);
+    // Input larger than the program takes, refused before it is held in memory.
+    static AppError limit(const QString& message);
 
     Kind kind() const noexcept { return m_kind; }
     const QString& message() const noexcept { return m_message; }

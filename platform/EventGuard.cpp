@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <new>
+
 namespace EventGuard {
 
 bool run(QWidget* context, const std::function<void()>& handler) noexcept {
@@ -14,6 +16,8 @@ bool run(QWidget* context, const std::function<void()>& handler) noexcept {
         return true;
     } catch (const AppError& error) {
         message = error.message();
+    } catch (const std::bad_alloc&) {
+        message = QStringLiteral("Zu wenig Arbeitsspeicher");
     } catch (const std::exception& error) {
         message = QString::fromLocal8Bit(error.what());
     } catch (...) {

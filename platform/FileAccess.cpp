@@ -189,6 +189,13 @@ QByteArray readAll(const QString& path) {
     if (!stream.get()) {
         fail(Direction::Reading);
     }
+    if (const qint64 size = QFileInfo(path).size(); size > MaxFileBytes) {
+        throw AppError::limit(QStringLiteral("Die Datei %1 ist mit %2 Bytes zu groß, möglich sind "
+                                             "höchstens %3 Bytes")
+                                  .arg(path)
+                                  .arg(size)
+                                  .arg(MaxFileBytes));
+    }
     QByteArray contents;
     char buffer[65536];
     std::size_t count;

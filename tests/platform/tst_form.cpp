@@ -95,8 +95,10 @@ void TestForm::guardShowsEscapedErrors() {
     QVERIFY(EventGuard::run(nullptr, [] {}));
     QVERIFY(!EventGuard::run(nullptr, [] { throw AppError::inputOutput(106); }));
     QVERIFY(!EventGuard::run(nullptr, [] { throw std::runtime_error("kaputt"); }));
-    QCOMPARE(boxes.errorTexts(), (QStringList{QStringLiteral("Ungültige numerische Eingabe."),
-                                              QStringLiteral("kaputt.")}));
+    QVERIFY(!EventGuard::run(nullptr, [] { throw std::bad_alloc(); }));
+    QCOMPARE(boxes.errorTexts(),
+             (QStringList{QStringLiteral("Ungültige numerische Eingabe."),
+                          QStringLiteral("kaputt."), QStringLiteral("Zu wenig Arbeitsspeicher.")}));
     QCOMPARE(boxes.errors.first().caption, QStringLiteral("platform_tst_form"));
 }
 

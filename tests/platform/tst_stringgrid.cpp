@@ -81,6 +81,7 @@ private Q_SLOTS:
     void typedCharactersTheFileCannotHoldAreRefused();
     void pastedTextIsMended_data();
     void pastedTextIsMended();
+    void editingMendsControlCharactersAProgramWrote();
     void drawCellGetsRectStateAndColours();
     void scrollBarFollowsRows();
     void columnBorderDrag();
@@ -419,6 +420,20 @@ void TestStringGrid::pastedTextIsMended() {
     QCOMPARE(f.editor()->text(), pasted);
     f.grid.setCurrentRow(2);
     QCOMPARE(f.grid.cell(1, 1), pasted);
+}
+
+// A loaded cell keeps its control characters until the user edits it; from then on it holds only
+// what a saved line can hold, whatever the key stream makes of the rest of the text.
+void TestStringGrid::editingMendsControlCharactersAProgramWrote() {
+    Fixture f;
+    const QString loaded = QStringLiteral("a\x01"
+                                          "b\tc\rd");
+    f.grid.setCell(2, 1, loaded);
+    f.grid.setCurrentCell(2, 1);
+    QCOMPARE(f.editor()->text(), loaded);
+    f.editor()->setCursorPosition(0);
+    GuiTest::typeText(f.editor(), QStringLiteral("x"));
+    QCOMPARE(f.grid.cell(2, 1), QStringLiteral("xab c d"));
 }
 
 void TestStringGrid::drawCellGetsRectStateAndColours() {

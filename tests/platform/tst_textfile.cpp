@@ -1,4 +1,5 @@
 #include "platform/AppError.h"
+#include "platform/FileAccess.h"
 #include "platform/TextFileReader.h"
 #include "platform/TextFileWriter.h"
 #include "tests/support/FileSizeLimit.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void reportsOperatingSystemErrors();
     void refusesWriteProtectedFileAndDirectory();
     void failedWriteKeepsOldFile();
+    void refusesFileAboveTheLimit();
     void inputOutputMessages_data();
     void inputOutputMessages();
 };
@@ -193,6 +195,21 @@ void TestTextFile::failedWriteKeepsOldFile() {
 #else
     QSKIP("needs a per-process file size limit");
 #endif
+}
+
+void TestTextFile::refusesFileAboveTheLimit() {
+    const WorkingDirectory directory;
+    QFile huge(directory.filePath(QStringLiteral("data.obm")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(FileAccess::MaxFileBytes + 1)); // sparse: no disk space is used
+    huge.close();
+    try {
+        TextFileReader reader(QStringLiteral("data.obm"));
+        QFAIL("the file was read");
+    } catch (const AppError& error) {
+        QCOMPARE(error.kind(), AppError::Kind::Limit);
+        QVERIFY2(error.message().contains(QStringLiteral("zu groß")), qPrintable(error.message()));
+    }
 }
 
 void TestTextFile::inputOutputMessages_data() {
