@@ -156,7 +156,7 @@ bool THTTPLabel::event(QEvent* event) {
         return true;
     }
     if (event->type() == QEvent::ApplicationPaletteChange) {
-        applyFontColor();
+        EventGuard::run(this, [this] { applyFontColor(); });
     }
     return QLabel::event(event);
 }

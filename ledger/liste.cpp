@@ -40,13 +40,6 @@ constexpr int DesignPanel2Width = 491;
 // In the current directory, as the program keeps all its files.
 const QString LedgerFileName = QStringLiteral("data.obm");
 
-// A right-aligned label below the grid: the right edge and the least width it has by design.
-struct FootLabel {
-    QLabel* label;
-    int designRight;
-    int leastWidth;
-};
-
 } // namespace
 
 TListDlg::TListDlg(QWidget* parent)
@@ -65,6 +58,9 @@ TListDlg::TListDlg(QWidget* parent)
     placePanels();
     setUpGrid();
     Anchoring::applyFormProperties(this);
+    // Label1 keeps at least its designed width; the total is sized to its text.
+    m_footLabels = {{ui->Label1, ui->Label1->geometry().right() + 1, ui->Label1->width()},
+                    {ui->lblAllPrices, ui->lblAllPrices->geometry().right() + 1, 0}};
     ui->lblAllPrices->installEventFilter(this);
     ui->Label1->installEventFilter(this);
     keepFootLabelsRightEdges();
@@ -324,8 +320,7 @@ void TListDlg::showTotal(const QString& text) {
 // put them, as the total's text changes and as the substitute fonts run wider.
 void TListDlg::keepFootLabelsRightEdges() {
     const int growth = ui->Panel2->width() - DesignPanel2Width;
-    for (const FootLabel& foot :
-         {FootLabel{ui->Label1, 188 + 166, 166}, FootLabel{ui->lblAllPrices, 389 + 41, 0}}) {
+    for (const FootLabel& foot : std::as_const(m_footLabels)) {
         const int width = qMax(foot.label->sizeHint().width(), foot.leastWidth);
         const QRect fitted(foot.designRight + growth - width, foot.label->y(), width,
                            foot.label->height());
@@ -338,14 +333,14 @@ void TListDlg::keepFootLabelsRightEdges() {
 bool TListDlg::eventFilter(QObject* watched, QEvent* event) {
     const bool footLabel = watched == ui->lblAllPrices || watched == ui->Label1;
     if (footLabel && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        keepFootLabelsRightEdges();
+        EventGuard::run(this, [this] { keepFootLabelsRightEdges(); });
     }
     return Form::eventFilter(watched, event);
 }
 
 void TListDlg::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        centreOnScreen();
+        EventGuard::run(this, [this] { centreOnScreen(); });
     }
     Form::showEvent(event);
 }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Ui {
 class TListDlg;
 }
@@ -74,8 +76,17 @@ private:
     void keepFootLabelsRightEdges();
     double feeValue(int row);
 
-    // The value of each fee cell as last read, with the text and the separator it was read with,
-    // so that a keystroke re-reads one cell rather than the whole column.
+    // A right-aligned label below the grid: the right edge and the least width it has by design.
+    struct FootLabel {
+        QLabel* label;
+        int designRight;
+        int leastWidth;
+    };
+    QList<FootLabel> m_footLabels;
+
+    // The value of each fee cell as last read, with the text it was read from, so that a
+    // keystroke re-reads one cell rather than the whole column; all were read with
+    // m_readFeesSeparator.
     struct ReadFee {
         QString text;
         double value = 0;

@@ -92,7 +92,7 @@ StringGrid::StringGrid(QWidget* parent)
     setFocusProxy(m_editor);
     showInEditor(cell(1, 1), true);
 
-    connect(m_columnHeader, &QHeaderView::sectionResized, this, [this] {
+    EventGuard::connect(m_columnHeader, &QHeaderView::sectionResized, this, [this](auto&&...) {
         updateScrollBarPolicies();
         placeEditorGeometry();
     });
@@ -519,12 +519,13 @@ bool StringGrid::handleTypedCharacter(QKeyEvent* event) {
 }
 
 void StringGrid::onUserEdit(const QString& text) {
-    const CellPos edited = m_editorCell;
-    m_model->setCell(edited.column, edited.row, text);
-    if (OnSetEditText) {
-        EventGuard::run(this,
-                        [this, edited, &text] { OnSetEditText(edited.column, edited.row, text); });
-    }
+    EventGuard::run(this, [this, &text] {
+        const CellPos edited = m_editorCell;
+        m_model->setCell(edited.column, edited.row, text);
+        if (OnSetEditText) {
+            OnSetEditText(edited.column, edited.row, text);
+        }
+    });
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event) {
@@ -557,18 +558,20 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void StringGrid::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
-    updateScrollBarPolicies();
-    placeEditorGeometry();
+    EventGuard::run(this, [this] {
+        updateScrollBarPolicies();
+        placeEditorGeometry();
+    });
 }
 
 void StringGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
-    placeEditorGeometry();
+    EventGuard::run(this, [this] { placeEditorGeometry(); });
 }
 
 void StringGrid::updateGeometries() {
     QTableView::updateGeometries();
-    placeEditorGeometry();
+    EventGuard::run(this, [this] { placeEditorGeometry(); });
 }
 
 void StringGrid::paintDataCell(QPainter& painter, const QRect& rect, const QModelIndex& index) {
