@@ -1,8 +1,11 @@
 #include "platform/SystemSound.h"
 
 #ifdef Q_OS_WIN
-#include <mmsystem.h>
+// mmsystem.h needs the types of windows.h.
+// clang-format off
 #include <windows.h>
+#include <mmsystem.h>
+// clang-format on
 #else
 #include <canberra.h>
 #endif
