@@ -2,6 +2,7 @@
 // every row below it, and the two arrows. Prints medians.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_rowoperations
 
+#include "bench/LedgerBench.h"
 #include "ledger/liste.h"
 #include "platform/DecimalSeparator.h"
 #include "platform/MessageDialogs.h"
@@ -21,9 +22,9 @@
 #include <cstdio>
 #include <functional>
 
-namespace {
+using namespace LedgerBench;
 
-constexpr int DataRows = 100000;
+namespace {
 
 // Every deletion is confirmed.
 class ConfirmingDialogs : public MessageDialogs {
@@ -33,39 +34,6 @@ public:
     }
     Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
 };
-
-// Opens the ledger the way its creation would with a ledger file of DataRows rows.
-class FilledListDlg : public TListDlg {
-public:
-    FilledListDlg() {
-        StringGrid* grid = findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        grid->setRowCount(DataRows + 1);
-        for (int row = 1; row <= DataRows; ++row) {
-            grid->setRowTexts(row, {QString::number(row) + u'.', QStringLiteral("01.02.04"),
-                                    QStringLiteral("Apotheke"),
-                                    QString::number(row % 100) + QStringLiteral(",50")});
-        }
-        DataGridSetEditText(this, FeeColumn, 1, QString());
-    }
-};
-
-double milliseconds(const std::function<void()>& action) {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-void report(const char* what, const QList<double>& samples) {
-    std::printf("%-40s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what, median(samples),
-                *std::min_element(samples.begin(), samples.end()),
-                *std::max_element(samples.begin(), samples.end()), qlonglong(samples.size()));
-}
 
 } // namespace
 

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the ledger benchmarks share: the ledger as a file of many rows would open it, the timing
+// of one action and the report of its medians.
+
+#include "ledger/liste.h"
+#include "platform/StringGrid.h"
+
+#include <QElapsedTimer>
+#include <QList>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace LedgerBench {
+
+constexpr int DataRows = 100000;
+
+// Opens the ledger the way its creation would with a ledger file of DataRows rows.
+class FilledListDlg : public TListDlg {
+public:
+    FilledListDlg() {
+        StringGrid* grid = findChild<StringGrid*>(QStringLiteral("DataGrid"));
+        grid->setRowCount(DataRows + 1);
+        for (int row = 1; row <= DataRows; ++row) {
+            grid->setRowTexts(row, {QString::number(row) + u'.', QStringLiteral("01.02.04"),
+                                    QStringLiteral("Apotheke"),
+                                    QString::number(row % 100) + QStringLiteral(",50")});
+        }
+        DataGridSetEditText(this, FeeColumn, 1, QString());
+    }
+};
+
+inline double milliseconds(const std::function<void()>& action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline double median(QList<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+inline void report(const char* what, const QList<double>& samples) {
+    std::printf("%-40s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what, median(samples),
+                *std::min_element(samples.begin(), samples.end()),
+                *std::max_element(samples.begin(), samples.end()), qlonglong(samples.size()));
+}
+
+} // namespace LedgerBench
