@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <limits>
+
 namespace {
 
 // Each cell is followed by a grid line of one pixel.
@@ -38,6 +40,8 @@ StringGrid::StringGrid(QWidget* parent)
     , m_fixedColor(ColorValue::resolve(ColorValue::ButtonFace)) {
     m_editor = new QLineEdit(viewport());
     m_editor->setFrame(false);
+    // Cells hold texts of any length; the editor must not cut one it shows and writes back.
+    m_editor->setMaxLength(std::numeric_limits<int>::max());
     m_editor->setValidator(new StorableTextValidator(m_editor));
     m_editor->installEventFilter(this);
     connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::onUserEdit);
@@ -496,11 +500,21 @@ bool StringGrid::handleTypedCharacter(QKeyEvent* event) {
     if (text.isEmpty() || text.front() == QChar(0x7F)) {
         return false;
     }
-    const QChar typed = text.front();
-    QChar character = typed;
-    if (OnKeyPress && !EventGuard::run(this, [this, &character] { OnKeyPress(character); })) {
+    if (text.size() > 1) {
+        // Composed characters can arrive in one key event: each is typed on its own.
+        QString kept;
+        for (const QChar typed : text) {
+            const QChar character = pressed(typed);
+            if (character.category() != QChar::Other_Control &&
+                StorableTextValidator::canHold(character)) {
+                kept += character;
+            }
+        }
+        m_editor->insert(kept);
         return true;
     }
+    const QChar typed = text.front();
+    const QChar character = pressed(typed);
     if (character.isNull()) {
         return true;
     }
@@ -511,11 +525,20 @@ bool StringGrid::handleTypedCharacter(QKeyEvent* event) {
     if (!StorableTextValidator::canHold(character)) {
         return true;
     }
-    if (character != typed || text.size() > 1) {
+    if (character != typed) {
         m_editor->insert(QString(character));
         return true;
     }
     return false;
+}
+
+// The character as OnKeyPress leaves it; null when the handler discards it or fails.
+QChar StringGrid::pressed(QChar typed) {
+    QChar character = typed;
+    if (OnKeyPress && !EventGuard::run(this, [this, &character] { OnKeyPress(character); })) {
+        return QChar();
+    }
+    return character;
 }
 
 void StringGrid::onUserEdit(const QString& text) {

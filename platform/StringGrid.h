@@ -141,6 +141,7 @@ private:
     bool handleEditorKey(QKeyEvent* event);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
     bool handleTypedCharacter(QKeyEvent* event);
+    QChar pressed(QChar typed);
     bool editorAtLeftSide() const;
     bool editorAtRightSide() const;
     int rowsPerPage() const;

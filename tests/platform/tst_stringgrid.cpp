@@ -82,6 +82,8 @@ private Q_SLOTS:
     void pastedTextIsMended_data();
     void pastedTextIsMended();
     void editingMendsControlCharactersAProgramWrote();
+    void longTextSurvivesTheEditor();
+    void composedKeyTextTypesEachCharacter();
     void drawCellGetsRectStateAndColours();
     void scrollBarFollowsRows();
     void columnBorderDrag();
@@ -434,6 +436,30 @@ void TestStringGrid::editingMendsControlCharactersAProgramWrote() {
     f.editor()->setCursorPosition(0);
     GuiTest::typeText(f.editor(), QStringLiteral("x"));
     QCOMPARE(f.grid.cell(2, 1), QStringLiteral("xab c d"));
+}
+
+// The editor shows and writes back every cell it passes: it must not cut a long one.
+void TestStringGrid::longTextSurvivesTheEditor() {
+    Fixture f;
+    const QString longText(40000, u'x');
+    f.grid.setCell(2, 2, longText);
+    f.click(2, 2);
+    QCOMPARE(f.editor()->text().size(), longText.size());
+    f.click(1, 3);
+    QCOMPARE(f.grid.cell(2, 2), longText);
+}
+
+void TestStringGrid::composedKeyTextTypesEachCharacter() {
+    Fixture f;
+    f.grid.OnKeyPress = [](QChar& character) {
+        if (character == u'b') {
+            character = QChar();
+        }
+    };
+    f.click(2, 1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("abä\x01"));
+    QApplication::sendEvent(f.editor(), &press);
+    QCOMPARE(f.grid.cell(2, 1), QStringLiteral("aä"));
 }
 
 void TestStringGrid::drawCellGetsRectStateAndColours() {
