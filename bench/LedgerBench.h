@@ -4,10 +4,15 @@
 // of one action and the report of its medians.
 
 #include "ledger/liste.h"
+#include "platform/DecimalSeparator.h"
 #include "platform/StringGrid.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QList>
+#include <QLocale>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +21,31 @@
 namespace LedgerBench {
 
 constexpr int DataRows = 100000;
+
+// The application a benchmark runs in: offscreen unless told otherwise, German regional settings,
+// and a scratch directory as the current one, since the dialog reads and writes its ledger file
+// there and must not touch the user's.
+class Session {
+public:
+    Session(int& argc, char** argv)
+        : m_offscreen(useOffscreenPlatform())
+        , m_application(argc, argv) {
+        QDir::setCurrent(m_directory.path());
+        DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+private:
+    static bool useOffscreenPlatform() {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        return true;
+    }
+
+    bool m_offscreen; // set first, so the platform is chosen before the application starts
+    QApplication m_application;
+    QTemporaryDir m_directory;
+};
 
 // Opens the ledger the way its creation would with a ledger file of DataRows rows.
 class FilledListDlg : public TListDlg {

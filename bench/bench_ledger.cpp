@@ -4,17 +4,13 @@
 
 #include "bench/LedgerBench.h"
 #include "ledger/liste.h"
-#include "platform/DecimalSeparator.h"
 #include "platform/StringGrid.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -25,14 +21,7 @@
 using namespace LedgerBench;
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    // The dialog reads and writes its ledger file in the current directory: not the user's.
-    const QTemporaryDir directory;
-    QDir::setCurrent(directory.path());
-    DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+    const Session session(argc, argv);
 
     QList<double> opening;
     std::unique_ptr<FilledListDlg> dialog;

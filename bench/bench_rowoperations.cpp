@@ -4,18 +4,14 @@
 
 #include "bench/LedgerBench.h"
 #include "ledger/liste.h"
-#include "platform/DecimalSeparator.h"
 #include "platform/MessageDialogs.h"
 #include "platform/Seam.h"
 #include "platform/StringGrid.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -38,14 +34,7 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    // The dialog reads and writes its ledger file in the current directory: not the user's.
-    const QTemporaryDir directory;
-    QDir::setCurrent(directory.path());
-    DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+    const Session session(argc, argv);
     ConfirmingDialogs dialogs;
     Seam<MessageDialogs>::Scope confirming(dialogs);
 

@@ -44,11 +44,7 @@ public:
     QLineEdit* editor() const { return grid->cellEditor(); }
     QPoint current() const { return {grid->currentColumn(), grid->currentRow()}; }
 
-    void click(int column, int row) const {
-        const QPoint centre = grid->cellRect(column, row).center();
-        QWidget* target = grid->childAt(centre);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, centre));
-    }
+    void click(int column, int row) const { GuiTest::clickCell(*grid, column, row); }
     void type(const QString& text) const { GuiTest::typeText(editor(), text); }
     void key(Qt::Key key) const { QTest::keyClick(editor(), key); }
     void paste(const QString& text) const {

@@ -66,11 +66,7 @@ public:
     QPoint current() const { return {grid->currentColumn(), grid->currentRow()}; }
     QString selection() const { return selectionText(grid->selection()); }
 
-    void click(int column, int row) const {
-        const QPoint centre = grid->cellRect(column, row).center();
-        QWidget* target = grid->childAt(centre);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(grid, centre));
-    }
+    void click(int column, int row) const { GuiTest::clickCell(*grid, column, row); }
     void press(const QString& button) const {
         auto* control = dialog.findChild<QPushButton*>(button);
         QVERIFY2(control, qPrintable(button));

@@ -45,11 +45,7 @@ public:
     QLineEdit* editor() const { return grid.cellEditor(); }
     QPoint current() const { return {grid.currentColumn(), grid.currentRow()}; }
     QPoint centreOf(int column, int row) const { return grid.cellRect(column, row).center(); }
-    void click(int column, int row) {
-        QWidget* target = grid.childAt(centreOf(column, row));
-        QTest::mouseClick(target, Qt::LeftButton, {},
-                          target->mapFrom(&grid, centreOf(column, row)));
-    }
+    void click(int column, int row) { GuiTest::clickCell(grid, column, row); }
 
     StringGrid grid;
     QStringList log;

@@ -1,5 +1,7 @@
 #include "tests/support/GuiTest.h"
 
+#include "platform/StringGrid.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -49,6 +51,12 @@ void onNextModal(const std::function<void(QWidget* modal)>& action, int timeoutM
         }
     });
     timer->start(10);
+}
+
+void clickCell(StringGrid& grid, int column, int row) {
+    const QPoint centre = grid.cellRect(column, row).center();
+    QWidget* target = grid.childAt(centre);
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, centre));
 }
 
 QStringList visibleWindows() {
