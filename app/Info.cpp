@@ -1,12 +1,12 @@
 #include "app/Info.h"
 
 #include "app/Addresses.h"
-#include "platform/AccessibleNames.h"
-#include "platform/Anchoring.h"
-#include "platform/ColorValue.h"
-#include "platform/EventGuard.h"
-#include "platform/LabelAutoSize.h"
-#include "platform/PixelFonts.h"
+#include "platform/forms/AccessibleNames.h"
+#include "platform/forms/Anchoring.h"
+#include "platform/forms/ColorValue.h"
+#include "platform/forms/EventGuard.h"
+#include "platform/forms/LabelAutoSize.h"
+#include "platform/forms/PixelFonts.h"
 
 TInfoDlg* InfoDlg = nullptr;
 

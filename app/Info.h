@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "ui_Info.h"
 
 // The program picture, product name, version and the links to the maker and to information on

@@ -4,11 +4,11 @@
 #include "app/Info.h"
 #include "calculator/Main.h"
 #include "ledger/liste.h"
-#include "platform/AccessibleNames.h"
-#include "platform/Anchoring.h"
-#include "platform/ColorValue.h"
-#include "platform/EventGuard.h"
-#include "platform/PixelFonts.h"
+#include "platform/forms/AccessibleNames.h"
+#include "platform/forms/Anchoring.h"
+#include "platform/forms/ColorValue.h"
+#include "platform/forms/EventGuard.h"
+#include "platform/forms/PixelFonts.h"
 #include "resources/AppIcon.h"
 
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 #include "ui_Start.h"
 
 class TMainDlg;

@@ -4,8 +4,8 @@
 // of one action and the report of its medians.
 
 #include "ledger/liste.h"
-#include "platform/DecimalSeparator.h"
-#include "platform/StringGrid.h"
+#include "platform/core/DecimalSeparator.h"
+#include "controls/StringGrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "bench/LedgerBench.h"
 #include "ledger/liste.h"
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

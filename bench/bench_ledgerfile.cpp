@@ -2,7 +2,7 @@
 
 #include "ledger/CellScrambler.h"
 #include "ledger/LedgerFile.h"
-#include "platform/CellTable.h"
+#include "platform/core/CellTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 
 #include "bench/LedgerBench.h"
 #include "ledger/liste.h"
-#include "platform/MessageDialogs.h"
-#include "platform/Seam.h"
-#include "platform/StringGrid.h"
+#include "platform/forms/MessageDialogs.h"
+#include "platform/core/Seam.h"
+#include "controls/StringGrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 #include "calculator/CalculatorStateFile.h"
 
-#include "platform/IntegerConversion.h"
-#include "platform/TextFileReader.h"
-#include "platform/TextFileWriter.h"
+#include "platform/core/IntegerConversion.h"
+#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileWriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/CalculatorInputs.h"
-#include "platform/AppError.h"
+#include "platform/core/AppError.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calculator/CalculatorInputs.h"
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 #include <QList>
 

@@ -1,12 +1,12 @@
 #include "controls/HTTPLabel.h"
 
-#include "platform/ColorValue.h"
-#include "platform/CursorTable.h"
-#include "platform/EventGuard.h"
-#include "platform/FontStyleSet.h"
-#include "platform/Seam.h"
-#include "platform/Shell.h"
-#include "platform/SystemSound.h"
+#include "platform/forms/ColorValue.h"
+#include "platform/forms/CursorTable.h"
+#include "platform/forms/EventGuard.h"
+#include "platform/forms/FontStyleSet.h"
+#include "platform/core/Seam.h"
+#include "platform/desktop/Shell.h"
+#include "platform/desktop/SystemSound.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -2,10 +2,10 @@
 // checks that a loaded grid stays within the bound and survives a save and a second load.
 
 #include "ledger/LedgerFile.h"
-#include "platform/AppError.h"
-#include "platform/CellTable.h"
-#include "platform/TextFileReader.h"
-#include "platform/TextFileWriter.h"
+#include "platform/core/AppError.h"
+#include "platform/core/CellTable.h"
+#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileWriter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "ledger/LedgerFile.h"
 
 #include "ledger/CellScrambler.h"
-#include "platform/AppError.h"
-#include "platform/CellGrid.h"
-#include "platform/Cp1252.h"
-#include "platform/FileAccess.h"
-#include "platform/TextFileReader.h"
-#include "platform/TextFileWriter.h"
+#include "platform/core/AppError.h"
+#include "platform/core/CellGrid.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileWriter.h"
 
 #include <QList>
 #include <QStringList>

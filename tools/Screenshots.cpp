@@ -3,7 +3,7 @@
 #include "app/Start.h"
 #include "calculator/Main.h"
 #include "ledger/liste.h"
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 
 #include <QDir>
 #include <QTest>

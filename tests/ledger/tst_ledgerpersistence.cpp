@@ -1,5 +1,5 @@
 #include "ledger/liste.h"
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Unprivileged.h"

@@ -1,6 +1,6 @@
 #include "tests/support/GuiTest.h"
 
-#include "platform/StringGrid.h"
+#include "controls/StringGrid.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

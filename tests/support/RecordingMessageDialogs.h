@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/MessageDialogs.h"
-#include "platform/Seam.h"
+#include "platform/forms/MessageDialogs.h"
+#include "platform/core/Seam.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Seam.h"
-#include "platform/Shell.h"
+#include "platform/core/Seam.h"
+#include "platform/desktop/Shell.h"
 
 #include <QPointer>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Seam.h"
-#include "platform/SystemSound.h"
+#include "platform/core/Seam.h"
+#include "platform/desktop/SystemSound.h"
 
 #include <QStringList>
 

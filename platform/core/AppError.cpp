@@ -1,0 +1,52 @@
+#include "platform/core/AppError.h"
+
+AppError::AppError(Kind kind, const QString& message, int ioCode)
+    : m_kind(kind)
+    , m_message(message)
+    , m_ioCode(ioCode)
+    , m_utf8(message.toUtf8()) {}
+
+AppError AppError::conversion(const QString& message) {
+    return AppError(Kind::Conversion, message);
+}
+
+AppError AppError::inputOutput(int code) {
+    return AppError(Kind::InputOutput, inputOutputMessage(code), code);
+}
+
+AppError AppError::missingResource(const QString& name) {
+    return AppError(Kind::MissingResource, QStringLiteral("Ressource %1 nicht gefunden").arg(name));
+}
+
+AppError AppError::automation(const QString& message) {
+    return AppError(Kind::Automation, message);
+}
+
+AppError AppError::printer(const QString& message) {
+    return AppError(Kind::Printer, message);
+}
+
+AppError AppError::limit(const QString& message) {
+    return AppError(Kind::Limit, message);
+}
+
+QString AppError::inputOutputMessage(int code) {
+    switch (code) {
+    case 2:
+        return QStringLiteral("Datei nicht gefunden");
+    case 3:
+        return QStringLiteral("Ungültiger Dateiname");
+    case 4:
+        return QStringLiteral("Zu viele geöffnete Dateien");
+    case 5:
+        return QStringLiteral("Dateizugriff verweigert");
+    case 100:
+        return QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+    case 101:
+        return QStringLiteral("Zu wenig Speicherplatz");
+    case 106:
+        return QStringLiteral("Ungültige numerische Eingabe");
+    default:
+        return QStringLiteral("E/A-Fehler %1").arg(code);
+    }
+}

@@ -1,0 +1,73 @@
+#include "platform/core/TextFileReader.h"
+
+#include "platform/core/AppError.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/IntegerConversion.h"
+
+namespace {
+
+constexpr char EndOfData = 0x1A;
+
+bool isBlankOrControl(char byte) {
+    return static_cast<unsigned char>(byte) <= 0x20;
+}
+
+} // namespace
+
+TextFileReader::TextFileReader(QByteArray bytes)
+    : m_data(std::move(bytes)) {
+    const qsizetype end = m_data.indexOf(EndOfData);
+    if (end >= 0) {
+        m_data.truncate(end);
+    }
+}
+
+TextFileReader::TextFileReader(const QString& path)
+    : TextFileReader(FileAccess::readAll(path)) {}
+
+TextFileReader TextFileReader::fromBytes(const QByteArray& bytes) {
+    return TextFileReader(bytes);
+}
+
+QByteArray TextFileReader::readLine() {
+    return readLineView().toByteArray();
+}
+
+QByteArrayView TextFileReader::readLineView() {
+    if (atEnd()) {
+        return {};
+    }
+    qsizetype end = m_data.indexOf('\r', m_position);
+    if (end < 0) {
+        end = m_data.size();
+    }
+    const QByteArrayView line = QByteArrayView(m_data).sliced(m_position, end - m_position);
+    m_position = end + 1;
+    if (m_position < m_data.size() && m_data.at(m_position) == '\n') {
+        ++m_position;
+    }
+    return line;
+}
+
+QString TextFileReader::readTextLine() {
+    return Cp1252::decode(readLineView());
+}
+
+qint32 TextFileReader::readInteger() {
+    while (!atEnd() && isBlankOrControl(m_data.at(m_position))) {
+        ++m_position;
+    }
+    const qsizetype start = m_position;
+    while (!atEnd() && !isBlankOrControl(m_data.at(m_position))) {
+        ++m_position;
+    }
+    if (start == m_position) {
+        return 0;
+    }
+    const QString token = Cp1252::decode(QByteArrayView(m_data).sliced(start, m_position - start));
+    if (const auto value = IntegerConversion::tryToInt32(token)) {
+        return *value;
+    }
+    throw AppError::inputOutput(106);
+}

@@ -1,0 +1,20 @@
+#include "platform/core/TextFileWriter.h"
+
+#include "platform/core/Cp1252.h"
+#include "platform/core/FileAccess.h"
+
+TextFileWriter::TextFileWriter(QString path)
+    : m_path(std::move(path)) {}
+
+void TextFileWriter::writeLine(QStringView text) {
+    writeLine(QByteArrayView(Cp1252::encode(text)));
+}
+
+void TextFileWriter::writeLine(QByteArrayView bytes) {
+    m_contents.append(bytes);
+    m_contents.append("\r\n");
+}
+
+void TextFileWriter::commit() {
+    FileAccess::replace(m_path, m_contents);
+}

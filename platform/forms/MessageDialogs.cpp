@@ -1,0 +1,51 @@
+#include "platform/forms/MessageDialogs.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// Before it is shown the box has no frame yet; the frame of its parent's window is the best guess.
+void centreOnScreen(QMessageBox& box, QWidget* parent) {
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = box.frameGeometry();
+        if (parent && frame.size() == box.size()) {
+            const QWidget* window = parent->window();
+            frame.setSize(box.size() + window->frameGeometry().size() - window->size());
+        }
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+}
+
+class RealMessageDialogs : public MessageDialogs {
+public:
+    void error(QWidget* parent, const QString& caption, const QString& text) override {
+        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+
+    Answer question(QWidget* parent, const QString& caption, const QString& text) override {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+        QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        centreOnScreen(box, parent);
+        box.exec();
+        if (box.clickedButton() == yes) {
+            return Answer::Yes;
+        }
+        return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+    }
+};
+
+} // namespace
+
+MessageDialogs& MessageDialogs::real() {
+    static RealMessageDialogs dialogs;
+    return dialogs;
+}

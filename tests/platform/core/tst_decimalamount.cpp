@@ -1,0 +1,165 @@
+#include "platform/core/AppError.h"
+#include "platform/core/DecimalAmount.h"
+#include "platform/core/DecimalSeparator.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <cmath>
+
+class TestDecimalAmount : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reads_data();
+    void reads();
+    void refuses_data();
+    void refuses();
+    void refusalNamesTheText();
+    void formats_data();
+    void formats();
+    void separatorOfLocale_data();
+    void separatorOfLocale();
+};
+
+void TestDecimalAmount::reads_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<double>("value");
+
+    const QChar comma(u',');
+    const QChar point(u'.');
+    QTest::newRow("integer") << QStringLiteral("12") << comma << 12.0;
+    QTest::newRow("decimal") << QStringLiteral("12,5") << comma << 12.5;
+    QTest::newRow("separator first") << QStringLiteral(",25") << comma << 0.25;
+    QTest::newRow("separator last") << QStringLiteral("7,") << comma << 7.0;
+    QTest::newRow("separator alone") << QStringLiteral(",") << comma << 0.0;
+    QTest::newRow("minus separator alone") << QStringLiteral("-,") << comma << 0.0;
+    QTest::newRow("blanks around") << QStringLiteral("  3,5  ") << comma << 3.5;
+    QTest::newRow("plus") << QStringLiteral("+4") << comma << 4.0;
+    QTest::newRow("minus") << QStringLiteral("-4,25") << comma << -4.25;
+    QTest::newRow("blank before sign") << QStringLiteral(" -1") << comma << -1.0;
+    QTest::newRow("exponent") << QStringLiteral("1,5E2") << comma << 150.0;
+    QTest::newRow("small e, signed") << QStringLiteral("25e-1") << comma << 2.5;
+    QTest::newRow("exponent plus") << QStringLiteral("2e+1") << comma << 20.0;
+    QTest::newRow("separator then exponent") << QStringLiteral(",e5") << comma << 0.0;
+    QTest::newRow("exponent then blanks") << QStringLiteral("1e1 ") << comma << 10.0;
+    QTest::newRow("leading zeros") << QStringLiteral("007,50") << comma << 7.5;
+    QTest::newRow("many digits") << QStringLiteral("123456789012345678901234567890") << comma
+                                 << 1.2345678901234568e29;
+    QTest::newRow("below double range reads as 0") << QStringLiteral("1e-400") << comma << 0.0;
+    QTest::newRow("huge exponent, tiny value")
+        << QStringLiteral("0,1e-99999999999") << comma << 0.0;
+    QTest::newRow("point locale") << QStringLiteral("12.5") << point << 12.5;
+    QTest::newRow("point alone") << QStringLiteral(".") << point << 0.0;
+}
+
+void TestDecimalAmount::reads() {
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(double, value);
+    const auto read = DecimalAmount::tryParse(text, separator);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, value);
+}
+
+void TestDecimalAmount::refuses_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+
+    const QChar comma(u',');
+    QTest::newRow("empty") << QString() << comma;
+    QTest::newRow("blanks only") << QStringLiteral("   ") << comma;
+    QTest::newRow("letters") << QStringLiteral("abc") << comma;
+    QTest::newRow("sign alone") << QStringLiteral("-") << comma;
+    QTest::newRow("two separators") << QStringLiteral("1,2,3") << comma;
+    QTest::newRow("other locale's separator") << QStringLiteral("12.5") << comma;
+    QTest::newRow("thousands separator") << QStringLiteral("1.000,00") << comma;
+    QTest::newRow("tab before") << QStringLiteral("\t1") << comma;
+    QTest::newRow("tab after") << QStringLiteral("1\t") << comma;
+    QTest::newRow("blank inside") << QStringLiteral("1 000") << comma;
+    QTest::newRow("blank after sign") << QStringLiteral("- 1") << comma;
+    QTest::newRow("two signs") << QStringLiteral("+-1") << comma;
+    QTest::newRow("exponent without digits") << QStringLiteral("1e") << comma;
+    QTest::newRow("exponent sign without digits") << QStringLiteral("1e+") << comma;
+    QTest::newRow("exponent alone") << QStringLiteral("e5") << comma;
+    QTest::newRow("separator in exponent") << QStringLiteral("1e2,5") << comma;
+    QTest::newRow("trailing letter") << QStringLiteral("12,50 €") << comma;
+    QTest::newRow("beyond double range") << QStringLiteral("1e400") << comma;
+    QTest::newRow("comma under point locale") << QStringLiteral("1,5") << QChar(u'.');
+    QTest::newRow("non-breaking space") << QStringLiteral("\u00A01") << comma;
+}
+
+void TestDecimalAmount::refuses() {
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QVERIFY(!DecimalAmount::tryParse(text, separator).has_value());
+}
+
+void TestDecimalAmount::refusalNamesTheText() {
+    DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+    try {
+        DecimalAmount::parse(QStringLiteral("zwölf"));
+        QFAIL("no conversion error");
+    } catch (const AppError& error) {
+        QCOMPARE(error.kind(), AppError::Kind::Conversion);
+        QCOMPARE(error.message(), QStringLiteral("'zwölf' ist kein gültiger Gleitkommawert"));
+    }
+    QCOMPARE(DecimalAmount::parse(QStringLiteral("2,5")), 2.5);
+}
+
+void TestDecimalAmount::formats_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0.0 << QStringLiteral("0,00");
+    QTest::newRow("negative zero") << -0.0 << QStringLiteral("0,00");
+    QTest::newRow("integer") << 12.0 << QStringLiteral("12,00");
+    QTest::newRow("one decimal") << 12.5 << QStringLiteral("12,50");
+    QTest::newRow("exact half up") << 0.125 << QStringLiteral("0,13");
+    QTest::newRow("binary below half: 2,675") << 2.675 << QStringLiteral("2,68");
+    QTest::newRow("binary below half: 1,005") << 1.005 << QStringLiteral("1,01");
+    QTest::newRow("sum shows what the user adds") << 12.5 + 2.675 << QStringLiteral("15,18");
+    QTest::newRow("below half") << 1.004999 << QStringLiteral("1,00");
+    QTest::newRow("three decimals down") << 3.141 << QStringLiteral("3,14");
+    QTest::newRow("carry into integer") << 9.995 << QStringLiteral("10,00");
+    QTest::newRow("carry through nines") << 999.999 << QStringLiteral("1000,00");
+    QTest::newRow("half a cent") << 0.005 << QStringLiteral("0,01");
+    QTest::newRow("under half a cent") << 0.0049 << QStringLiteral("0,00");
+    QTest::newRow("tiny") << 1e-20 << QStringLiteral("0,00");
+    QTest::newRow("negative half away from zero") << -2.675 << QStringLiteral("-2,68");
+    QTest::newRow("negative rounding to zero") << -0.001 << QStringLiteral("0,00");
+    QTest::newRow("no digit grouping") << 1234567.891 << QStringLiteral("1234567,89");
+    QTest::newRow("sum of tenths") << 0.1 + 0.2 << QStringLiteral("0,30");
+    QTest::newRow("large, 15 digits kept") << 1e20 << QStringLiteral("100000000000000000000,00");
+    QTest::newRow("infinite") << double(INFINITY) << QStringLiteral("INF");
+}
+
+void TestDecimalAmount::formats() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(DecimalAmount::format(value, u','), text);
+    QCOMPARE(DecimalAmount::format(value, u'.'), QString(text).replace(u',', u'.'));
+}
+
+void TestDecimalAmount::separatorOfLocale_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QChar>("separator");
+
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << QChar(u',');
+    QTest::newRow("Austrian") << QLocale(QLocale::German, QLocale::Austria) << QChar(u',');
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << QChar(u'.');
+    QTest::newRow("C") << QLocale::c() << QChar(u'.');
+}
+
+void TestDecimalAmount::separatorOfLocale() {
+    QFETCH(QLocale, locale);
+    QFETCH(QChar, separator);
+    QCOMPARE(DecimalSeparator::of(locale), separator);
+    DecimalSeparator::adopt(locale);
+    QCOMPARE(DecimalSeparator::current(), separator);
+    QCOMPARE(DecimalAmount::format(1.5), QStringLiteral("1") + separator + QStringLiteral("50"));
+}
+
+QTEST_GUILESS_MAIN(TestDecimalAmount)
+#include "tst_decimalamount.moc"
