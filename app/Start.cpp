@@ -63,7 +63,9 @@ void TStartDlg::btnOneClick() {
 void TStartDlg::btnTwoClick() {
     const auto dialog = std::make_unique<TListDlg>();
     ListDlg = dialog.get();
-    ListDlg->exec();
+    if (!ListDlg->ledgerInUseElsewhere()) {
+        ListDlg->exec();
+    }
 }
 
 void TStartDlg::btnInfoClick() {

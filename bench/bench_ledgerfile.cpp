@@ -87,10 +87,11 @@ int main() {
     const QString fileName = directory.filePath(QStringLiteral("data.obm"));
     const CellTable ledger = realisticLedger();
 
-    const double save = medianMilliseconds([&] { SaveGridToFile(ledger, fileName); });
+    const double save = medianMilliseconds([&] { LedgerFile::SaveGridToFile(ledger, fileName); });
     std::vector<CellTable> grids(Runs, CellTable(4, 5));
     auto grid = grids.begin();
-    const double load = medianMilliseconds([&] { LoadGridFromFile(*grid++, fileName); });
+    const double load =
+        medianMilliseconds([&] { LedgerFile::LoadGridFromFile(*grid++, fileName); });
     if (!haveSameCells(grids.back(), ledger)) {
         std::fprintf(stderr, "the loaded ledger differs from the saved one\n");
         return 1;

@@ -1,7 +1,6 @@
 #include "calculator/CalculatorStateFile.h"
 
 #include "platform/core/IntegerConversion.h"
-#include "platform/core/TextFileReader.h"
 #include "platform/core/TextFileWriter.h"
 
 namespace {
@@ -21,35 +20,36 @@ QStringView flagText(bool flag) {
 
 } // namespace
 
-QString CalculatorStateFile::name() {
-    return QStringLiteral("berech.obm");
+namespace CalculatorStateFile {
+
+FileRead restore(CalculatorInputs& inputs, const QString& fileName) {
+    std::optional<TextFileReader> reader = TextFileReader::ofFile(fileName);
+    return reader ? restore(inputs, *reader) : FileRead::Absent;
 }
 
-CalculatorStateFile::Restored CalculatorStateFile::restore(const QByteArray& bytes,
-                                                           CalculatorInputs initial) {
-    Restored restored{std::move(initial), std::nullopt};
-    CalculatorInputs& inputs = restored.inputs;
-    TextFileReader reader = TextFileReader::fromBytes(bytes);
-    try {
-        inputs.ownIncome = nextText(reader);
-        inputs.partner = nextFlag(reader);
-        inputs.partnerIncome = nextText(reader);
-        inputs.children = nextText(reader);
-        inputs.childrenIncome = nextText(reader);
-        inputs.chronic = nextFlag(reader);
-    } catch (const AppError& error) {
-        restored.failure = error;
-    }
-    return restored;
+FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
+    inputs.ownIncome = nextText(reader);
+    inputs.partner = nextFlag(reader);
+    inputs.partnerIncome = nextText(reader);
+    inputs.children = nextText(reader);
+    inputs.childrenIncome = nextText(reader);
+    inputs.chronic = nextFlag(reader);
+    return reader.readWhole() ? FileRead::Whole : FileRead::Partial;
 }
 
-void CalculatorStateFile::save(const QString& path, const CalculatorInputs& inputs) {
-    TextFileWriter writer(path);
+void save(const CalculatorInputs& inputs, const QString& fileName, FileAccess::OldFile old) {
+    TextFileWriter writer(fileName);
+    writeLines(inputs, writer);
+    writer.commit(old);
+}
+
+void writeLines(const CalculatorInputs& inputs, TextFileWriter& writer) {
     writer.writeLine(inputs.ownIncome);
     writer.writeLine(flagText(inputs.partner));
     writer.writeLine(inputs.partnerIncome);
     writer.writeLine(inputs.children);
     writer.writeLine(inputs.childrenIncome);
     writer.writeLine(flagText(inputs.chronic));
-    writer.commit();
 }
+
+} // namespace CalculatorStateFile

@@ -1,31 +1,33 @@
 #pragma once
 
 #include "calculator/CalculatorInputs.h"
-#include "platform/core/AppError.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/TextFileReader.h"
 
-#include <QByteArray>
 #include <QString>
 
-#include <optional>
+class TextFileWriter;
 
 // The file that keeps the calculator's inputs between openings: six lines of text, the flags as
 // "1" or "0", the texts exactly as the fields hold them.
-class CalculatorStateFile {
-public:
-    struct Restored {
-        // The inputs read so far, on top of the ones restoring started from.
-        CalculatorInputs inputs;
-        // Set when a flag line is no integer: restoring stopped at that line.
-        std::optional<AppError> failure;
-    };
+namespace CalculatorStateFile {
 
-    static QString name();
+// In the current directory, as the program keeps all its files.
+inline const QString FileName = QStringLiteral("berech.obm");
 
-    // Reads the inputs line by line in the order of the file. An empty line counts as "0"; a flag
-    // is set when the lowest eight bits of its value are not all zero. Lines missing at the end
-    // read as empty, lines after the sixth are ignored.
-    static Restored restore(const QByteArray& bytes, CalculatorInputs initial);
+// Reads the inputs line by line in the order of the file into `inputs`. An empty line counts as
+// "0"; a flag is set when the lowest eight bits of its value are not all zero. Lines missing at
+// the end read as empty; lines after the sixth are ignored and leave the file not read whole. No
+// file of that name (a directory does not count): the inputs stay as they are. Throws AppError
+// when the file cannot be read or a flag line is no integer; the lines read before stay read.
+FileRead restore(CalculatorInputs& inputs, const QString& fileName);
+// The same from an open reader; never Absent.
+FileRead restore(CalculatorInputs& inputs, TextFileReader& reader);
 
-    // Replaces the file safely; throws AppError::inputOutput when it cannot.
-    static void save(const QString& path, const CalculatorInputs& inputs);
-};
+// Replaces the file safely (see FileAccess::replace); throws AppError when it cannot.
+void save(const CalculatorInputs& inputs, const QString& fileName,
+          FileAccess::OldFile old = FileAccess::OldFile::Replace);
+// Writes the lines of the file to a writer, without committing them.
+void writeLines(const CalculatorInputs& inputs, TextFileWriter& writer);
+
+} // namespace CalculatorStateFile

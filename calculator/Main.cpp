@@ -2,12 +2,13 @@
 
 #include "calculator/BurdenLimit.h"
 #include "calculator/CalculatorStateFile.h"
+#include "platform/core/AppError.h"
+#include "platform/core/IntegerConversion.h"
 #include "platform/forms/AccessibleNames.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
+#include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
-#include "platform/core/FileAccess.h"
-#include "platform/core/IntegerConversion.h"
 #include "platform/forms/LabelAutoSize.h"
 #include "platform/forms/PixelFonts.h"
 #include "platform/forms/StorableTextValidator.h"
@@ -65,21 +66,31 @@ TMainDlg::TMainDlg(QWidget* parent)
                         [this](bool) { btnPrintClick(); });
 
     runFormCreate([this] { FormCreate(); });
+    if (m_stateFile.read == FileRead::Partial) {
+        ErrorDialog::show(this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
+                                               "werden. Sie wird als %2 aufbewahrt, bevor die "
+                                               "Eingaben gespeichert werden.")
+                                    .arg(CalculatorStateFile::FileName,
+                                         FileAccess::backupPath(CalculatorStateFile::FileName)));
+    }
 }
 
 TMainDlg::~TMainDlg() = default;
 
 void TMainDlg::FormCreate() {
-    const QString path = CalculatorStateFile::name();
-    if (!FileAccess::isFile(path)) {
+    CalculatorInputs restored = inputs();
+    // A restore that fails counts as not read whole, so the next save keeps the file.
+    m_stateFile.read = FileRead::Partial;
+    try {
+        m_stateFile.read = CalculatorStateFile::restore(restored, CalculatorStateFile::FileName);
+    } catch (const AppError&) {
+        showInputs(restored);
+        throw;
+    }
+    if (m_stateFile.read == FileRead::Absent) {
         return;
     }
-    const CalculatorStateFile::Restored restored =
-        CalculatorStateFile::restore(FileAccess::readAll(path), inputs());
-    showInputs(restored.inputs);
-    if (restored.failure) {
-        throw *restored.failure;
-    }
+    showInputs(restored);
     calculate();
 }
 
@@ -175,7 +186,12 @@ void TMainDlg::calculate() {
     const BurdenLimit result = BurdenLimit::of(household);
     ui->freibetrag->setText(QString::number(result.allowance));
     ui->betrag->setText(QString::number(result.limit));
-    CalculatorStateFile::save(CalculatorStateFile::name(), inputs());
+    saveInputs();
+}
+
+void TMainDlg::saveInputs() {
+    CalculatorStateFile::save(inputs(), CalculatorStateFile::FileName, m_stateFile.nextSave());
+    m_stateFile.saved = true;
 }
 
 void TMainDlg::followPartner() {

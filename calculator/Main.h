@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/CalculatorInputs.h"
+#include "platform/core/FileAccess.h"
 #include "platform/forms/Form.h"
 
 #include <QList>
@@ -41,6 +42,7 @@ private:
     void btnPrintClick();
 
     void calculate();
+    void saveInputs();
     void followPartner();
     bool filterPartnerEvent(QEvent* event);
     CalculatorInputs inputs() const;
@@ -51,4 +53,5 @@ private:
     void keepMinimumOuterSize();
 
     std::unique_ptr<Ui::TMainDlg> ui;
+    FileReading m_stateFile;
 };

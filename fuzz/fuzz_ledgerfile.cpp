@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the ledger file reader. Besides crashes, hangs and runaway memory it
-// checks that a loaded grid stays within the bound and survives a save and a second load.
+// checks that a loaded grid stays within the bound and survives a save and a second load that
+// reads the saved file whole.
 
 #include "ledger/LedgerFile.h"
 #include "platform/core/AppError.h"
@@ -30,21 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CellTable grid = defaultLedger();
     try {
         TextFileReader reader = TextFileReader::fromBytes(bytes);
-        LoadGridFromReader(grid, reader);
+        LedgerFile::LoadGridFromReader(grid, reader);
     } catch (const AppError&) {
         // Refused counts are expected; what was set before must still save and load.
     }
-    if (qint64(grid.columnCount()) * grid.rowCount() > MaxLedgerCells) {
+    if (qint64(grid.columnCount()) * grid.rowCount() > LedgerFile::MaxCells) {
         std::abort();
     }
 
     // Whatever was loaded saves without refusal and loads back cell for cell.
     TextFileWriter writer(QStringLiteral("unused"));
-    WriteGridLines(grid, writer);
+    LedgerFile::WriteGridLines(grid, writer);
     CellTable reloaded;
     TextFileReader reader = TextFileReader::fromBytes(writer.contents());
-    LoadGridFromReader(reloaded, reader);
-    if (!haveSameCells(grid, reloaded)) {
+    if (LedgerFile::LoadGridFromReader(reloaded, reader) != FileRead::Whole ||
+        !haveSameCells(grid, reloaded)) {
         std::abort();
     }
     return 0;

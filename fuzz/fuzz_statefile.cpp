@@ -1,8 +1,11 @@
 // Restores the calculator's inputs from arbitrary bytes, as opening the calculator does. Besides
-// crashes it checks that restoring never throws, that a failure is a conversion error of a flag
-// line, and that no restored text holds a byte that ends a line or the data.
+// crashes it checks that a failure is a conversion error of a flag line, that no restored text
+// holds a byte that ends a line or the data, and that what was restored saves into a file that
+// restores whole to the same inputs.
 
 #include "calculator/CalculatorStateFile.h"
+#include "platform/core/AppError.h"
+#include "platform/core/TextFileWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,17 +21,28 @@ bool holdsLineEnd(const QString& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const CalculatorStateFile::Restored restored =
-        CalculatorStateFile::restore(bytes, CalculatorInputs{});
-    if (restored.failure && restored.failure->kind() != AppError::Kind::Conversion) {
-        std::abort();
+    CalculatorInputs inputs;
+    TextFileReader reader = TextFileReader::fromBytes(bytes);
+    try {
+        CalculatorStateFile::restore(inputs, reader);
+    } catch (const AppError& error) {
+        if (error.kind() != AppError::Kind::Conversion) {
+            std::abort();
+        }
+        return 0;
     }
-    const CalculatorInputs& inputs = restored.inputs;
     for (const QString* text :
          {&inputs.ownIncome, &inputs.partnerIncome, &inputs.children, &inputs.childrenIncome}) {
         if (text->isEmpty() || holdsLineEnd(*text)) {
             std::abort();
         }
+    }
+    TextFileWriter writer(QStringLiteral("unused"));
+    CalculatorStateFile::writeLines(inputs, writer);
+    CalculatorInputs again;
+    TextFileReader saved = TextFileReader::fromBytes(writer.contents());
+    if (CalculatorStateFile::restore(again, saved) != FileRead::Whole || again != inputs) {
+        std::abort();
     }
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "platform/core/CellGrid.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/FileAccess.h"
-#include "platform/core/TextFileReader.h"
 #include "platform/core/TextFileWriter.h"
 
 #include <QList>
@@ -15,11 +14,13 @@
 
 namespace {
 
+using LedgerFile::MaxCells;
+
 // The fixed header row and number column plus one row and one column of data.
 constexpr int MinimumCount = 2;
 
 bool fits(qint64 columns, qint64 rows) {
-    return columns * rows <= MaxLedgerCells;
+    return qMax<qint64>(columns, MinimumCount) * qMax<qint64>(rows, MinimumCount) <= MaxCells;
 }
 
 AppError tooLarge(int columns, int rows) {
@@ -28,26 +29,38 @@ AppError tooLarge(int columns, int rows) {
                                           "Zellen")
                                .arg(columns)
                                .arg(rows)
-                               .arg(MaxLedgerCells));
+                               .arg(MaxCells));
 }
 
-int readCount(TextFileReader& reader) {
-    const int count = reader.readInteger();
-    reader.readLine();
-    return qMax(count, MinimumCount);
+bool isBlank(QByteArrayView text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char byte) { return static_cast<unsigned char>(byte) <= 0x20; });
+}
+
+struct Count {
+    int value = 0;
+    // Nothing but blanks after the number on its line, so nothing of the line is dropped.
+    bool alone = true;
+};
+
+Count readCount(TextFileReader& reader) {
+    Count count;
+    count.value = reader.readInteger();
+    count.alone = isBlank(reader.readLineView());
+    return count;
 }
 
 // A failing row count leaves the column count set, as long as the grid can hold it.
-int readRowCount(CellGrid& grid, TextFileReader& reader, int columns) {
+Count readRowCount(CellGrid& grid, TextFileReader& reader, int columns) {
     try {
-        const int rows = readCount(reader);
-        if (!fits(columns, rows)) {
-            throw tooLarge(columns, rows);
+        const Count rows = readCount(reader);
+        if (columns > 0 && rows.value > 0 && !fits(columns, rows.value)) {
+            throw tooLarge(columns, rows.value);
         }
         return rows;
     } catch (const AppError&) {
-        if (fits(columns, grid.rowCount())) {
-            grid.setColumnCount(columns);
+        if (columns > 0 && fits(columns, grid.rowCount())) {
+            grid.setColumnCount(qMax(columns, MinimumCount));
         }
         throw;
     }
@@ -80,13 +93,14 @@ QList<QString> readCells(TextFileReader& reader, qsizetype count) {
     return cells;
 }
 
-// A widget grid is far quicker filled a row at a time than a cell at a time.
+// The cells lie as the file's counts say; the grid may be larger, its other cells stay empty. A
+// widget grid is far quicker filled a row at a time than a cell at a time.
 void assignRows(CellGrid& grid, QList<QString>& cells, int columns, int rows) {
-    QStringList texts(columns);
-    for (int row = 0; row < rows; ++row) {
+    QStringList texts(grid.columnCount());
+    for (int row = 0; row < grid.rowCount(); ++row) {
         for (int column = 0; column < columns; ++column) {
             const qsizetype cell = qsizetype(column) * rows + row;
-            texts[column] = cell < cells.size() ? std::move(cells[cell]) : QString();
+            texts[column] = row < rows && cell < cells.size() ? std::move(cells[cell]) : QString();
         }
         grid.setRowTexts(row, texts);
     }
@@ -99,7 +113,9 @@ struct CellLines {
     QList<qsizetype> starts;
 };
 
-CellLines joinCells(const CellGrid& grid, int columns, int rows) {
+// Refuses a file above the size bound before its bytes are put together; `countLines` holds the
+// bytes of the two count lines.
+CellLines joinCells(const CellGrid& grid, int columns, int rows, qsizetype countLines) {
     const qsizetype count = qsizetype(columns) * rows;
     if (count == 0) {
         return {};
@@ -113,6 +129,9 @@ CellLines joinCells(const CellGrid& grid, int columns, int rows) {
         for (qsizetype column = 0; column < qMin(qsizetype(columns), cells.size()); ++column) {
             length += cells[column].size();
         }
+    }
+    if (const qint64 bytes = qint64(countLines) + length + 2; bytes > FileAccess::MaxFileBytes) {
+        throw FileAccess::tooLargeToSave(bytes);
     }
 
     QString joined(length, Qt::Uninitialized);
@@ -159,29 +178,33 @@ qsizetype firstBreakingCell(const CellLines& lines) {
 
 } // namespace
 
-void LoadGridFromFile(CellGrid& grid, const QString& fileName) {
-    if (!FileAccess::isFile(fileName)) {
-        return;
+namespace LedgerFile {
+
+FileRead LoadGridFromFile(CellGrid& grid, const QString& fileName) {
+    std::optional<TextFileReader> reader = TextFileReader::ofFile(fileName);
+    return reader ? LoadGridFromReader(grid, *reader) : FileRead::Absent;
+}
+
+FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
+    const Count columns = readCount(reader);
+    const Count rows = readRowCount(grid, reader, columns.value);
+    if (columns.value <= 0 || rows.value <= 0) {
+        // Nothing a ledger can show: the grid stays as it would without a file.
+        return FileRead::Partial;
     }
-    TextFileReader reader(fileName);
-    LoadGridFromReader(grid, reader);
+    resize(grid, qMax(columns.value, MinimumCount), qMax(rows.value, MinimumCount));
+    QList<QString> cells = readCells(reader, qsizetype(columns.value) * rows.value);
+    assignRows(grid, cells, columns.value, rows.value);
+
+    const bool fitted = columns.value < MinimumCount || rows.value < MinimumCount;
+    const bool whole = columns.alone && rows.alone && !fitted && reader.readWhole();
+    return whole ? FileRead::Whole : FileRead::Partial;
 }
 
-void LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
-    const int columns = readCount(reader);
-    const int rows = readRowCount(grid, reader, columns);
-    resize(grid, columns, rows);
-
-    const int columnCount = grid.columnCount();
-    const int rowCount = grid.rowCount();
-    QList<QString> cells = readCells(reader, qsizetype(columnCount) * rowCount);
-    assignRows(grid, cells, columnCount, rowCount);
-}
-
-void SaveGridToFile(const CellGrid& grid, const QString& fileName) {
+void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileAccess::OldFile old) {
     TextFileWriter writer(fileName);
     WriteGridLines(grid, writer);
-    writer.commit();
+    writer.commit(old);
 }
 
 void WriteGridLines(const CellGrid& grid, TextFileWriter& writer) {
@@ -192,7 +215,7 @@ void WriteGridLines(const CellGrid& grid, TextFileWriter& writer) {
 
     // Encoded, scrambled and handed to the writer in one piece, which is many times quicker
     // than a line at a time; the writer ends the last line.
-    CellLines lines = joinCells(grid, columns, rows);
+    CellLines lines = joinCells(grid, columns, rows, writer.contents().size());
     const qsizetype count = lines.starts.size() - 1;
     for (qsizetype cell = 0; cell < count; ++cell) {
         char* line = lines.bytes.data() + lines.starts[cell];
@@ -209,3 +232,5 @@ void WriteGridLines(const CellGrid& grid, TextFileWriter& writer) {
         writer.writeLine(QByteArrayView(lines.bytes));
     }
 }
+
+} // namespace LedgerFile

@@ -2,18 +2,22 @@
 
 #include "ledger/LedgerFile.h"
 #include "ledger/ui_liste.h"
+#include "platform/core/AppError.h"
+#include "platform/core/DecimalAmount.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/core/Seam.h"
 #include "platform/forms/AccessibleNames.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
-#include "platform/core/DecimalAmount.h"
-#include "platform/core/DecimalSeparator.h"
+#include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
 #include "platform/forms/PixelFonts.h"
-#include "platform/core/Seam.h"
 #include "resources/AppIcon.h"
 
+#include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QPainter>
 #include <QShowEvent>
 
@@ -36,9 +40,6 @@ constexpr int RightTextMargin = 3;
 constexpr int ScrollBarAllowance = 15;
 
 constexpr int DesignPanel2Width = 491;
-
-// In the current directory, as the program keeps all its files.
-const QString LedgerFileName = QStringLiteral("data.obm");
 
 } // namespace
 
@@ -67,9 +68,21 @@ TListDlg::TListDlg(QWidget* parent)
     AccessibleNames::assign(this);
     connectHandlers();
     runFormCreate([this] { FormCreate(); });
+    if (m_ledgerFile.read == FileRead::Partial) {
+        ErrorDialog::show(
+            this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
+                                 "werden. Beim Schließen wird sie als %2 "
+                                 "aufbewahrt, bevor die Zuzahlungen gespeichert "
+                                 "werden.")
+                      .arg(LedgerFile::FileName, FileAccess::backupPath(LedgerFile::FileName)));
+    }
 }
 
 TListDlg::~TListDlg() = default;
+
+bool TListDlg::ledgerInUseElsewhere() const {
+    return m_ledgerInUseElsewhere;
+}
 
 void TListDlg::placePanels() {
     ui->Splitter->setStretchFactor(0, 0);
@@ -126,13 +139,51 @@ void TListDlg::FormCreate() {
     InitGridHeader();
     NumberRows();
     FitColumns();
+    lockLedger();
     LoadLedger();
     DataGridSetEditText(this, FeeColumn, 1, QString());
     FLastRow = FLastCol = 0;
 }
 
+// A failed save cancels the closing; from the second failure on, the user may give up the changes.
+// A closed ledger leaves its file to other windows.
 void TListDlg::FormClose() {
-    SaveLedger();
+    if (m_ledgerInUseElsewhere) {
+        return; // nothing was loaded, so nothing may be saved over the other window's ledger
+    }
+    try {
+        SaveLedger();
+    } catch (const AppError& error) {
+        if (++m_failedSaves < 2) {
+            throw;
+        }
+        ErrorDialog::show(this, error.message(), error.path());
+        if (Seam<MessageDialogs>::get().question(
+                this, QStringLiteral("Bestätigung"),
+                QStringLiteral("Die Änderungen gehen verloren. Trotzdem schließen?")) !=
+            MessageDialogs::Answer::Yes) {
+            throw EventGuard::Abort();
+        }
+    }
+    m_lock.reset();
+}
+
+// Held while the dialog lives, so that a second copy of the program cannot open the same ledger
+// and overwrite what this one saves. Where no lock can be made beside the file (a folder that may
+// not be written), the ledger opens unguarded.
+void TListDlg::lockLedger() {
+    m_lock = std::make_unique<QLockFile>(
+        QFileInfo(FileAccess::resolved(LedgerFile::FileName)).absoluteFilePath() +
+        QStringLiteral(".lock"));
+    // Only a lock whose program has ended is taken over, however old it is.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
+        m_ledgerInUseElsewhere = true;
+        throw AppError::refused(QStringLiteral("Die Zuzahlungen (%1) sind schon in einem anderen "
+                                               "Fenster geöffnet. Schließen Sie sie dort, bevor "
+                                               "Sie sie hier öffnen")
+                                    .arg(LedgerFile::FileName));
+    }
 }
 
 void TListDlg::FormResize() {
@@ -177,11 +228,14 @@ void TListDlg::FitColumns() {
 }
 
 void TListDlg::LoadLedger() {
-    LoadGridFromFile(*ui->DataGrid, LedgerFileName);
+    // A load that fails counts as not read whole, so the first save keeps the file.
+    m_ledgerFile.read = FileRead::Partial;
+    m_ledgerFile.read = LedgerFile::LoadGridFromFile(*ui->DataGrid, LedgerFile::FileName);
 }
 
 void TListDlg::SaveLedger() {
-    SaveGridToFile(*ui->DataGrid, LedgerFileName);
+    LedgerFile::SaveGridToFile(*ui->DataGrid, LedgerFile::FileName, m_ledgerFile.nextSave());
+    m_ledgerFile.saved = true;
 }
 
 void TListDlg::DataGridDrawCell(QObject*, int column, int row, const QRect& rect,
@@ -364,9 +418,18 @@ bool rowIsEmpty(const CellGrid& grid, int row) {
 
 } // namespace
 
-// The new row's data cells are selected, so its fee cell becomes current without a move.
+// The new row's data cells are selected, so its fee cell becomes current without a move. The
+// ledger grows no further than its file can hold.
 void TListDlg::btnAddClick() {
     StringGrid& grid = *ui->DataGrid;
+    if (qint64(grid.columnCount()) * (grid.rowCount() + 1) > LedgerFile::MaxCells) {
+        throw AppError::limit(QStringLiteral("Es kann keine Zeile mehr hinzugefügt werden: "
+                                             "Die Tabelle hat %1 Zeilen zu %2 Spalten, "
+                                             "möglich sind höchstens %3 Zellen")
+                                  .arg(grid.rowCount())
+                                  .arg(grid.columnCount())
+                                  .arg(LedgerFile::MaxCells));
+    }
     grid.setRowCount(grid.rowCount() + 1);
     NumberRows();
     FitColumns();

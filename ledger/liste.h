@@ -1,13 +1,15 @@
 #pragma once
 
-#include "platform/forms/Form.h"
 #include "controls/StringGrid.h"
+#include "platform/core/FileAccess.h"
+#include "platform/forms/Form.h"
 
 #include <QList>
 
 #include <memory>
 
 class QLabel;
+class QLockFile;
 
 namespace Ui {
 class TListDlg;
@@ -25,6 +27,10 @@ public:
     // The column that holds the fees, whatever the column count.
     static constexpr int FeeColumn = 3;
     static constexpr int PurposeColumn = 2;
+
+    // True when another window holds the ledger's file: the dialog then loads and saves nothing
+    // and is not to be shown.
+    bool ledgerInUseElsewhere() const;
 
 protected:
     void FormCreate();
@@ -70,6 +76,7 @@ protected:
 
 private:
     void connectHandlers();
+    void lockLedger();
     void setUpGrid();
     void placePanels();
     void showTotal(const QString& text);
@@ -94,4 +101,9 @@ private:
     QList<ReadFee> m_readFees;
     QChar m_readFeesSeparator;
     std::unique_ptr<Ui::TListDlg> ui;
+
+    FileReading m_ledgerFile;
+    int m_failedSaves = 0;
+    std::unique_ptr<QLockFile> m_lock;
+    bool m_ledgerInUseElsewhere = false;
 };

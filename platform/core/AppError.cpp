@@ -30,6 +30,16 @@ AppError AppError::limit(const QString& message) {
     return AppError(Kind::Limit, message);
 }
 
+AppError AppError::refused(const QString& message) {
+    return AppError(Kind::Refused, message);
+}
+
+AppError AppError::aboutFile(const QString& path) const {
+    AppError error = *this;
+    error.m_path = path;
+    return error;
+}
+
 QString AppError::inputOutputMessage(int code) {
     switch (code) {
     case 2:

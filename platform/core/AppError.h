@@ -7,7 +7,15 @@
 // The one failure type of the program: an exception carrying the German message the user sees.
 class AppError : public std::exception {
 public:
-    enum class Kind { Conversion, InputOutput, MissingResource, Automation, Printer, Limit };
+    enum class Kind {
+        Conversion,
+        InputOutput,
+        MissingResource,
+        Automation,
+        Printer,
+        Limit,
+        Refused
+    };
 
     static AppError conversion(const QString& message);
     // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
@@ -17,11 +25,19 @@ public:
     static AppError printer(const QString& message);
     // Input larger than the program takes, refused before it is held in memory.
     static AppError limit(const QString& message);
+    // A file the program does not read or write as it stands (a pipe, a device, a ledger open in
+    // another window), refused untouched.
+    static AppError refused(const QString& message);
+
+    // The same error about a file, whose full path the error dialog shows below the message.
+    AppError aboutFile(const QString& path) const;
 
     Kind kind() const noexcept { return m_kind; }
     const QString& message() const noexcept { return m_message; }
     // The input/output code; 0 for the other kinds.
     int ioCode() const noexcept { return m_ioCode; }
+    // Empty unless the error is about a file.
+    const QString& path() const noexcept { return m_path; }
     const char* what() const noexcept override { return m_utf8.constData(); }
 
     static QString inputOutputMessage(int code);
@@ -32,5 +48,6 @@ private:
     Kind m_kind;
     QString m_message;
     int m_ioCode;
+    QString m_path;
     QByteArray m_utf8;
 };

@@ -17,14 +17,25 @@ bool isBlankOrControl(char byte) {
 
 TextFileReader::TextFileReader(QByteArray bytes)
     : m_data(std::move(bytes)) {
+    m_whole = m_data.isEmpty() || m_data.contains('\r');
     const qsizetype end = m_data.indexOf(EndOfData);
     if (end >= 0) {
+        // A 0x1A as the last byte, as old editors end a text, leaves nothing out.
+        m_whole = m_whole && end == m_data.size() - 1;
         m_data.truncate(end);
     }
 }
 
 TextFileReader::TextFileReader(const QString& path)
     : TextFileReader(FileAccess::readAll(path)) {}
+
+std::optional<TextFileReader> TextFileReader::ofFile(const QString& path) {
+    const FileAccess::Kind kind = FileAccess::kindOf(path);
+    if (kind == FileAccess::Kind::None || kind == FileAccess::Kind::Directory) {
+        return std::nullopt;
+    }
+    return TextFileReader(path);
+}
 
 TextFileReader TextFileReader::fromBytes(const QByteArray& bytes) {
     return TextFileReader(bytes);

@@ -1,19 +1,30 @@
 #pragma once
 
+#include "platform/core/FileAccess.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 // Reads a text file line by line: a line ends at CR, an LF right after it belongs to the line end,
 // an LF alone is data, the byte 0x1A ends the data, and reading past the end gives empty lines.
 // The file is read whole when the reader is made and closed at once.
 class TextFileReader {
 public:
-    // Throws AppError::inputOutput when the file cannot be read.
+    // Throws AppError::inputOutput when the file cannot be read (see FileAccess::readAll).
     explicit TextFileReader(const QString& path);
+    // The reader of the file, or none when there is no file of that name (a directory does not
+    // count). Throws like the constructor.
+    static std::optional<TextFileReader> ofFile(const QString& path);
     // Reads from bytes already in memory (what the file would hold).
     static TextFileReader fromBytes(const QByteArray& bytes);
 
     bool atEnd() const { return m_position >= m_data.size(); }
+    // Whether the lines read so far are all the file holds: they reach the end of the data,
+    // nothing follows a 0x1A, and the file has a CR at all (without one, its line ends were
+    // converted elsewhere and its lines read as one).
+    bool readWhole() const { return atEnd() && m_whole; }
     // The next line's bytes, without its line end.
     QByteArray readLine();
     // The same without a copy; the view lives as long as the reader.
@@ -31,4 +42,5 @@ private:
 
     QByteArray m_data;
     qsizetype m_position = 0;
+    bool m_whole = true;
 };

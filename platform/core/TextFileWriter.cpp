@@ -1,7 +1,6 @@
 #include "platform/core/TextFileWriter.h"
 
 #include "platform/core/Cp1252.h"
-#include "platform/core/FileAccess.h"
 
 TextFileWriter::TextFileWriter(QString path)
     : m_path(std::move(path)) {}
@@ -15,6 +14,6 @@ void TextFileWriter::writeLine(QByteArrayView bytes) {
     m_contents.append("\r\n");
 }
 
-void TextFileWriter::commit() {
-    FileAccess::replace(m_path, m_contents);
+void TextFileWriter::commit(FileAccess::OldFile old) {
+    FileAccess::replace(m_path, m_contents, old);
 }

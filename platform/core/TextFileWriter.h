@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileAccess.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,8 +13,8 @@ public:
 
     void writeLine(QStringView text);
     void writeLine(QByteArrayView bytes);
-    // Replaces the file with the lines written; throws AppError::inputOutput on failure.
-    void commit();
+    // Replaces the file with the lines written; throws AppError on failure.
+    void commit(FileAccess::OldFile old = FileAccess::OldFile::Replace);
 
     const QByteArray& contents() const { return m_contents; }
 

@@ -1,9 +1,10 @@
 #include "platform/forms/ErrorDialog.h"
 
-#include "platform/forms/MessageDialogs.h"
 #include "platform/core/Seam.h"
+#include "platform/forms/MessageDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace ErrorDialog {
@@ -19,8 +20,12 @@ QString textOf(const QString& message) {
     return message;
 }
 
-void show(QWidget* context, const QString& message) {
-    Seam<MessageDialogs>::get().error(context, caption(), textOf(message));
+void show(QWidget* context, const QString& message, const QString& path) {
+    QString text = textOf(message);
+    if (!path.isEmpty()) {
+        text += u'\n' + QDir::toNativeSeparators(path);
+    }
+    Seam<MessageDialogs>::get().error(context, caption(), text);
 }
 
 } // namespace ErrorDialog

@@ -5,11 +5,12 @@
 class QWidget;
 
 // The application's error dialog: error icon, the executable's name as caption, the message with
-// a full stop added unless it already ends in a character up to ".".
+// a full stop added unless it already ends in a character up to ".", and below it the full path of
+// the file the error is about, if there is one.
 namespace ErrorDialog {
 
 QString caption();
 QString textOf(const QString& message);
-void show(QWidget* context, const QString& message);
+void show(QWidget* context, const QString& message, const QString& path = {});
 
 } // namespace ErrorDialog

@@ -11,11 +11,15 @@ namespace EventGuard {
 
 bool run(QWidget* context, const std::function<void()>& handler) noexcept {
     QString message;
+    QString path;
     try {
         handler();
         return true;
+    } catch (const Abort&) {
+        return false;
     } catch (const AppError& error) {
         message = error.message();
+        path = error.path();
     } catch (const std::bad_alloc&) {
         message = QStringLiteral("Zu wenig Arbeitsspeicher");
     } catch (const std::exception& error) {
@@ -24,7 +28,7 @@ bool run(QWidget* context, const std::function<void()>& handler) noexcept {
         message = QStringLiteral("Unbekannter Fehler");
     }
     try {
-        ErrorDialog::show(context, message);
+        ErrorDialog::show(context, message, path);
     } catch (...) {
         qCritical("%s", qUtf8Printable(message));
     }

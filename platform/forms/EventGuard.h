@@ -9,6 +9,10 @@
 // shown by the error dialog, and Qt never sees it.
 namespace EventGuard {
 
+// Ends a handler like an error but without a message, as a close handler does to keep its
+// dialog open once the user has been asked.
+struct Abort {};
+
 // Returns false when the handler ended by an exception.
 bool run(QWidget* context, const std::function<void()>& handler) noexcept;
 

@@ -1,4 +1,6 @@
+#include "platform/core/FileAccess.h"
 #include "tests/calculator/CalculatorView.h"
+#include "tests/support/FileDescription.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Unprivileged.h"
@@ -6,12 +8,25 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
 const QString StateFile = QStringLiteral("berech.obm");
+const QString BackupFile = QStringLiteral("berech.obm.bak");
 const QString AccessDenied = QStringLiteral("Dateizugriff verweigert.");
+const QString NotReadWhole = QStringLiteral("Die Datei berech.obm konnte nicht vollständig gelesen "
+                                            "werden. Sie wird als berech.obm.bak aufbewahrt, "
+                                            "bevor die Eingaben gespeichert werden.");
+
+// A failed save names the file on a line of its own.
+QString failedSave(const QString& message, const WorkingDirectory& directory) {
+    return message + u'\n' + directory.filePath(StateFile);
+}
 
 QByteArray fixture(const char* name) {
     QFile file(QStringLiteral(OBOLMETER_TEST_DATA "/calculator/") + QLatin1String(name));
@@ -55,7 +70,13 @@ private Q_SLOTS:
     void writeProtectedFile();
     void unwritableDirectory();
     void remembersAcrossOpenings();
+    void hostileFilesKeepTheUsersBytes_data();
+    void hostileFilesKeepTheUsersBytes();
 };
+
+// What can stand where the state file is expected, besides a file.
+enum class Hostile { Pipe, LinkToDevice, LinkToFileElsewhere, DanglingLink, AboveTheSizeBound };
+Q_DECLARE_METATYPE(Hostile)
 
 void TestCalculatorState::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
@@ -67,58 +88,68 @@ void TestCalculatorState::restores_data() {
     QTest::addColumn<QStringList>("errors");
     // What the file holds afterwards; a null array when it must stay as it was.
     QTest::addColumn<QByteArray>("rewritten");
+    // What berech.obm.bak holds then; a null array when there must be none.
+    QTest::addColumn<QByteArray>("backup");
 
     const QByteArray unchanged;
     const QByteArray example = fixture("example.obm");
     QTest::newRow("example round-trips byte for byte")
         << example << shows("30000", true, "10000", "2", "0", true, "11643", "283") << QStringList()
-        << example;
+        << example << QByteArray();
     QTest::newRow("three lines") << fixture("three-lines.obm")
                                  << shows("30000", true, "10000", "0", "0", false, "4347", "713")
                                  << QStringList()
-                                 << stateFileBytes({"30000", "1", "10000", "0", "0", "0"});
+                                 << stateFileBytes({"30000", "1", "10000", "0", "0", "0"})
+                                 << QByteArray();
     QTest::newRow("flag 256 unticks")
         << fixture("partner-256.obm") << shows("30000", false, "10000", "0", "0", false, "0", "600")
-        << QStringList() << stateFileBytes({"30000", "0", "10000", "0", "0", "0"});
+        << QStringList() << stateFileBytes({"30000", "0", "10000", "0", "0", "0"}) << QByteArray();
     QTest::newRow("flags 2 and -1 tick")
         << fixture("partner-2.obm") << shows("30000", true, "10000", "0", "0", true, "4347", "356")
-        << QStringList() << stateFileBytes({"30000", "1", "10000", "0", "0", "1"});
+        << QStringList() << stateFileBytes({"30000", "1", "10000", "0", "0", "1"}) << QByteArray();
+    // A file not read whole is told and kept by the first save, here the opening's calculation.
     QTest::newRow("partner flag no integer")
         << fixture("partner-ja.obm") << shows("30000", false, "0", "0", "0", false, "0", "0")
-        << QStringList{notAnInteger(QStringLiteral("ja"))} << unchanged;
+        << QStringList{notAnInteger(QStringLiteral("ja")), NotReadWhole} << unchanged
+        << QByteArray();
     QTest::newRow("chronic flag no integer")
         << fixture("chronic-nein.obm") << shows("30000", true, "10000", "2", "0", false, "0", "0")
-        << QStringList{notAnInteger(QStringLiteral("nein"))} << unchanged;
+        << QStringList{notAnInteger(QStringLiteral("nein")), NotReadWhole} << unchanged
+        << QByteArray();
     QTest::newRow("line ends of LF alone are data")
         << fixture("lf-only.obm")
         << shows("30000\n1\n10000\n2\n0\n1\n", false, "0", "0", "0", false, "0", "0")
-        << QStringList{notAnInteger(QStringLiteral("30000\n1\n10000\n2\n0\n1\n"))} << unchanged;
+        << QStringList{notAnInteger(QStringLiteral("30000\n1\n10000\n2\n0\n1\n")), NotReadWhole}
+        << unchanged << QByteArray();
     QTest::newRow("Ctrl+Z ends the data")
         << fixture("ctrl-z.obm") << shows("30000", true, "100", "0", "0", false, "4347", "515")
-        << QStringList() << stateFileBytes({"30000", "1", "100", "0", "0", "0"});
+        << QStringList{NotReadWhole} << stateFileBytes({"30000", "1", "100", "0", "0", "0"})
+        << fixture("ctrl-z.obm");
     const QByteArray blanks = fixture("blanks.obm");
     QTest::newRow("blanks kept") << blanks
                                  << shows("30000", false, "0", "  5", "0", false, "18939", "221")
-                                 << QStringList() << blanks;
+                                 << QStringList() << blanks << QByteArray();
     QTest::newRow("empty lines count as 0")
         << fixture("empty-lines.obm") << shows("0", false, "0", "0", "0", false, "0", "0")
-        << QStringList() << stateFileBytes({"0", "0", "0", "0", "0", "0"});
+        << QStringList() << stateFileBytes({"0", "0", "0", "0", "0", "0"}) << QByteArray();
     QTest::newRow("empty file") << QByteArray("")
                                 << shows("0", false, "0", "0", "0", false, "0", "0")
-                                << QStringList() << stateFileBytes({"0", "0", "0", "0", "0", "0"});
+                                << QStringList() << stateFileBytes({"0", "0", "0", "0", "0", "0"})
+                                << QByteArray();
     QTest::newRow("letters fail the calculation")
         << fixture("letters-line1.obm") << shows("abc", false, "0", "0", "0", false, "0", "0")
-        << QStringList{notAnInteger(QStringLiteral("abc"))} << unchanged;
+        << QStringList{notAnInteger(QStringLiteral("abc"))} << unchanged << QByteArray();
     QTest::newRow("lines after the sixth ignored")
         << fixture("extra-lines.obm") << shows("30000", false, "0", "0", "0", false, "0", "600")
-        << QStringList() << stateFileBytes({"30000", "0", "0", "0", "0", "0"});
+        << QStringList{NotReadWhole} << stateFileBytes({"30000", "0", "0", "0", "0", "0"})
+        << fixture("extra-lines.obm");
 
     const QByteArray blankRun(40000, ' ');
     const QByteArray longLine = stateFileBytes({blankRun + "30000", "0", "\x80", "0", "0", "0"});
     CalculatorShows longShown = shows("", false, "€", "0", "0", false, "0", "600");
     longShown.ownIncome = QString::fromLatin1(blankRun) + QStringLiteral("30000");
     QTest::newRow("long line read whole, code page 1252 kept")
-        << longLine << longShown << QStringList() << longLine;
+        << longLine << longShown << QStringList() << longLine << QByteArray();
 }
 
 void TestCalculatorState::restores() {
@@ -126,6 +157,7 @@ void TestCalculatorState::restores() {
     QFETCH(CalculatorShows, shown);
     QFETCH(QStringList, errors);
     QFETCH(QByteArray, rewritten);
+    QFETCH(QByteArray, backup);
 
     WorkingDirectory directory;
     directory.write(StateFile, file);
@@ -137,6 +169,8 @@ void TestCalculatorState::restores() {
     QCOMPARE(view.field("ed_jbl_partner")->isEnabled(), shown.partner);
     QCOMPARE(boxes.errorTexts(), errors);
     QCOMPARE(directory.read(StateFile), rewritten.isNull() ? file : rewritten);
+    QCOMPARE(directory.exists(BackupFile), !backup.isNull());
+    QCOMPARE(directory.read(BackupFile), backup);
 }
 
 void TestCalculatorState::noFile() {
@@ -163,7 +197,7 @@ void TestCalculatorState::directoryOfTheSameName() {
     view.field("ed_jbl")->setText(QStringLiteral("30000"));
     view.calculate();
     QCOMPARE(view.field("betrag")->text(), QStringLiteral("600"));
-    QCOMPARE(boxes.errorTexts(), QStringList{AccessDenied});
+    QCOMPARE(boxes.errorTexts(), QStringList{failedSave(AccessDenied, directory)});
     QVERIFY(QFileInfo(directory.filePath(StateFile)).isDir());
 }
 
@@ -173,13 +207,18 @@ void TestCalculatorState::unreadableFile() {
     directory.write(StateFile, example);
     QVERIFY(QFile::setPermissions(directory.filePath(StateFile), {}));
     RecordingMessageDialogs boxes;
-    {
-        Unprivileged unprivileged;
-        TMainDlg dialog;
-        COMPARE_SHOWS(CalculatorView(dialog).shows(), Initial);
-    }
-    QCOMPARE(boxes.errorTexts(), QStringList{AccessDenied});
-    QCOMPARE(directory.read(StateFile), example);
+    auto unprivileged = std::make_optional<Unprivileged>();
+    TMainDlg dialog;
+    COMPARE_SHOWS(CalculatorView(dialog).shows(), Initial);
+    QCOMPARE(boxes.errorTexts(), (QStringList{AccessDenied, NotReadWhole}));
+
+    // Where the file may be written, the first calculation keeps it, then saves.
+    unprivileged.reset();
+    CalculatorView(dialog).field("ed_jbl")->setText(QStringLiteral("30000"));
+    CalculatorView(dialog).calculate();
+    QCOMPARE(boxes.errors.size(), 2);
+    QCOMPARE(directory.read(BackupFile), example);
+    QCOMPARE(directory.read(StateFile), stateFileBytes({"30000", "0", "0", "0", "0", "0"}));
 }
 
 void TestCalculatorState::writeProtectedFile() {
@@ -193,13 +232,14 @@ void TestCalculatorState::writeProtectedFile() {
     const CalculatorView view(dialog);
 
     COMPARE_SHOWS(view.shows(), shows("30000", true, "10000", "2", "0", true, "11643", "283"));
-    QCOMPARE(boxes.errorTexts(), QStringList{AccessDenied});
+    const QString refused = failedSave(AccessDenied, directory);
+    QCOMPARE(boxes.errorTexts(), QStringList{refused});
 
     dialog.show();
     view.field("ed_jbl")->setText(QStringLiteral("40000"));
     view.calculate();
     QCOMPARE(view.field("betrag")->text(), QStringLiteral("383"));
-    QCOMPARE(boxes.errorTexts(), (QStringList{AccessDenied, AccessDenied}));
+    QCOMPARE(boxes.errorTexts(), (QStringList{refused, refused}));
     QVERIFY(dialog.isVisible());
     QCOMPARE(directory.read(StateFile), example);
     QCOMPARE(filesIn(directory), QStringList{StateFile});
@@ -216,7 +256,7 @@ void TestCalculatorState::unwritableDirectory() {
     view.field("ed_jbl")->setText(QStringLiteral("30000"));
     view.calculate();
     QCOMPARE(view.field("betrag")->text(), QStringLiteral("600"));
-    QCOMPARE(boxes.errorTexts(), QStringList{AccessDenied});
+    QCOMPARE(boxes.errorTexts(), QStringList{failedSave(AccessDenied, directory)});
     QVERIFY(filesIn(directory).isEmpty());
 }
 
@@ -235,6 +275,103 @@ void TestCalculatorState::remembersAcrossOpenings() {
                   shows("30000", false, "0", "1", "500", true, "4347", "261"));
     QVERIFY(!CalculatorView(second).field("ed_jbl_partner")->isEnabled());
     QCOMPARE(boxes.errorTexts(), QStringList());
+}
+
+void TestCalculatorState::hostileFilesKeepTheUsersBytes_data() {
+    QTest::addColumn<Hostile>("hostile");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<CalculatorShows>("shown");
+    // What berech.obm.bak is after the first calculation.
+    QTest::addColumn<QString>("backup");
+
+    const QString notRead =
+        QStringLiteral("berech.obm ist keine gewöhnliche Datei und wird nicht gelesen.");
+    const QString none = QStringLiteral("nothing");
+    QTest::newRow("pipe") << Hostile::Pipe << QStringList{notRead, NotReadWhole} << Initial
+                          << QStringLiteral("a pipe");
+    QTest::newRow("link to a device") << Hostile::LinkToDevice << QStringList{notRead, NotReadWhole}
+                                      << Initial << QStringLiteral("a link to /dev/zero");
+    QTest::newRow("link to a file in another folder")
+        << Hostile::LinkToFileElsewhere << QStringList()
+        << shows("30000", true, "10000", "2", "0", true, "11643", "283") << none;
+    QTest::newRow("dangling link") << Hostile::DanglingLink << QStringList() << Initial << none;
+    QTest::newRow("above the size bound")
+        << Hostile::AboveTheSizeBound
+        << QStringList{QStringLiteral("Die Datei berech.obm ist zu groß, möglich sind höchstens "
+                                      "268435456 Bytes."),
+                       NotReadWhole}
+        << Initial << QStringLiteral("%1 bytes").arg(FileAccess::MaxFileBytes + 1);
+}
+
+// Whatever stands where the state file is expected, the calculator opens at once, tells what it
+// could not read, and its first calculation leaves the user's bytes in berech.obm.bak.
+void TestCalculatorState::hostileFilesKeepTheUsersBytes() {
+    QFETCH(Hostile, hostile);
+    QFETCH(QStringList, messages);
+    QFETCH(CalculatorShows, shown);
+    QFETCH(QString, backup);
+
+    WorkingDirectory directory;
+    const QTemporaryDir elsewhere;
+    const QString file = directory.filePath(StateFile);
+    const QString target = elsewhere.filePath(QStringLiteral("eingaben.txt"));
+    switch (hostile) {
+    case Hostile::Pipe:
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        break;
+    case Hostile::LinkToDevice:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        break;
+    case Hostile::LinkToFileElsewhere: {
+        QFile original(target);
+        QVERIFY(original.open(QIODevice::WriteOnly));
+        original.write(fixture("example.obm"));
+        original.close();
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::link(target, file));
+        break;
+    }
+    case Hostile::DanglingLink:
+        QVERIFY(QFile::link(target, file));
+        break;
+    case Hostile::AboveTheSizeBound: {
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(FileAccess::MaxFileBytes + 1)); // sparse: no disk space is used
+        break;
+    }
+    }
+
+    RecordingMessageDialogs boxes;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QCOMPARE(boxes.errorTexts(), messages);
+    COMPARE_SHOWS(view.shows(), shown);
+
+    view.field("ed_jbl")->setText(QStringLiteral("40000"));
+    view.calculate();
+    QCOMPARE(boxes.errorTexts(), messages);
+    QCOMPARE(FileDescription::of(directory.filePath(BackupFile)), backup);
+    CalculatorShows saved = shown;
+    saved.ownIncome = QStringLiteral("40000");
+    QFile savedFile(file);
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(savedFile.readAll(),
+             stateFileBytes({saved.ownIncome.toLatin1(), saved.partner ? "1" : "0",
+                             saved.partnerIncome.toLatin1(), saved.children.toLatin1(),
+                             saved.childrenIncome.toLatin1(), saved.chronic ? "1" : "0"}));
+
+    const bool linked = hostile == Hostile::LinkToFileElsewhere || hostile == Hostile::DanglingLink;
+    QCOMPARE(QFileInfo(file).isSymLink(), linked);
+    QVERIFY(QFileInfo(file).isFile());
+    if (hostile == Hostile::LinkToFileElsewhere) {
+        QCOMPARE(QFile::permissions(target) & QFile::Permissions(0x7077),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
+    if (linked) {
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("eingaben.txt")});
+    }
 }
 
 QTEST_MAIN(TestCalculatorState)

@@ -8,10 +8,21 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
+#include <QThread>
 
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using namespace LedgerFile;
 
 namespace {
 
@@ -169,6 +180,8 @@ private Q_SLOTS:
     void saveFailingHalfWayKeepsOldFile();
     void refusesCellThatWouldSplitTheFile_data();
     void refusesCellThatWouldSplitTheFile();
+    void refusesLedgerAboveTheSizeBound();
+    void killedSaveLeavesACompleteVersion();
 };
 
 void TestLedgerFile::savesDefaultLedgerAsFixture() {
@@ -249,6 +262,8 @@ void TestLedgerFile::readsUnusualFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Rows>("expected");
     QTest::addColumn<QString>("error");
+    // How much of the file the load took in, when it does not fail.
+    QTest::addColumn<FileRead>("read");
 
     const QStringList letters{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                               QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")};
@@ -262,55 +277,75 @@ void TestLedgerFile::readsUnusualFiles_data() {
     Rows twoColumnsOnly = defaultRows();
     twoColumnsOnly[0][2] = twoColumnsOnly[0][3] = QString();
 
+    const FileRead whole = FileRead::Whole;
+    const FileRead partial = FileRead::Partial;
+    const FileRead failed = FileRead::Absent; // not looked at: the load throws
     QTest::newRow("only the counts 4 and 3")
-        << QByteArray("4\r\n3\r\n") << emptyRows(4, 3) << QString();
-    QTest::newRow("letters in the first line")
-        << QByteArray("vier\r\n5\r\n") + defaultFile.mid(6) << defaultRows() << InvalidNumber;
+        << QByteArray("4\r\n3\r\n") << emptyRows(4, 3) << QString() << whole;
+    QTest::newRow("letters in the first line") << QByteArray("vier\r\n5\r\n") + defaultFile.mid(6)
+                                               << defaultRows() << InvalidNumber << failed;
     QTest::newRow("letters in the second line sets the column count")
-        << QByteArray("6\r\nf\xFCnf\r\n") << widened(defaultRows(), 6) << InvalidNumber;
+        << QByteArray("6\r\nf\xFCnf\r\n") << widened(defaultRows(), 6) << InvalidNumber << failed;
     QTest::newRow("count beyond 32 bits")
-        << QByteArray("4294967296\r\n5\r\n") << defaultRows() << InvalidNumber;
-    QTest::newRow("counts 0") << QByteArray("0\r\n0\r\n") << emptyRows(2, 2) << QString();
-    QTest::newRow("counts 1 read two cells a column")
+        << QByteArray("4294967296\r\n5\r\n") << defaultRows() << InvalidNumber << failed;
+    QTest::newRow("counts 0 keep the layout")
+        << QByteArray("0\r\n0\r\n") << defaultRows() << QString() << partial;
+    QTest::newRow("counts 1 read one cell")
         << ledgerBytes("1\r\n1\r\n", letters)
-        << Rows{{letters[0], letters[2]}, {letters[1], letters[3]}} << QString();
-    QTest::newRow("negative column count")
-        << ledgerBytes("-5\r\n3\r\n", letters)
-        << Rows{{letters[0], letters[3]}, {letters[1], letters[4]}, {letters[2], letters[5]}}
-        << QString();
+        << Rows{{letters[0], QString()}, {QString(), QString()}} << QString() << partial;
+    QTest::newRow("row count 1 reads the header row, the data row stays empty")
+        << ledgerBytes("4\r\n1\r\n", header()) << Rows{header(), QStringList(4)} << QString()
+        << partial;
+    QTest::newRow("negative column count keeps the layout")
+        << ledgerBytes("-5\r\n3\r\n", letters) << defaultRows() << QString() << partial;
+    QTest::newRow("hex-negative row count keeps the layout")
+        << ledgerBytes("4\r\n$FFFFFFFB\r\n", letters) << defaultRows() << QString() << partial;
     QTest::newRow("huge row count sets the column count")
-        << QByteArray("6\r\n2147483647\r\n") << widened(defaultRows(), 6)
-        << tooLarge(6, 2147483647);
+        << QByteArray("6\r\n2147483647\r\n") << widened(defaultRows(), 6) << tooLarge(6, 2147483647)
+        << failed;
     QTest::newRow("huge column count sets nothing")
-        << QByteArray("2147483647\r\n5\r\n") << defaultRows() << tooLarge(2147483647, 5);
-    QTest::newRow("empty file") << QByteArray() << emptyRows(2, 2) << QString();
+        << QByteArray("2147483647\r\n5\r\n") << defaultRows() << tooLarge(2147483647, 5) << failed;
+    QTest::newRow("empty file keeps the layout")
+        << QByteArray() << defaultRows() << QString() << partial;
+    QTest::newRow("line ends of LF alone keep the layout")
+        << QByteArray(defaultFile).replace("\r\n", "\n") << defaultRows() << QString() << partial;
     QTest::newRow("ends in the middle of a count")
-        << QByteArray("4\r\n1") << emptyRows(4, 2) << QString();
+        << QByteArray("4\r\n1") << emptyRows(4, 2) << QString() << partial;
     QTest::newRow("ends in the middle of a cell")
-        << twoColumns + purpose.left(6) << cutPurpose << QString();
-    QTest::newRow("0x1A between cells")
-        << twoColumns + "\x1A" + defaultFile.mid(twoColumns.size()) << twoColumnsOnly << QString();
+        << twoColumns + purpose.left(6) << cutPurpose << QString() << whole;
+    QTest::newRow("0x1A between cells") << twoColumns + "\x1A" + defaultFile.mid(twoColumns.size())
+                                        << twoColumnsOnly << QString() << partial;
     QTest::newRow("0x1A inside a cell")
         << twoColumns + purpose.left(6) + "\x1A" + purpose.mid(6) + "\r\n"
-        << cutPurpose << QString();
+        << cutPurpose << QString() << partial;
+    QTest::newRow("0x1A as the last byte")
+        << defaultFile + "\x1A" << defaultRows() << QString() << whole;
     QTest::newRow("lines after the last cell")
-        << defaultFile + "4\r\n\r\nRest ohne Zeilenende" << defaultRows() << QString();
+        << defaultFile + "4\r\n\r\nRest ohne Zeilenende" << defaultRows() << QString() << partial;
+    QTest::newRow("an empty line after the last cell") << defaultFile + "\r\n"
+                                                       << defaultRows() << QString() << partial;
     QTest::newRow("words after the counts, blank lines between")
         << QByteArray("4 Spalten\r\n\r\n \t5 Zeilen\r\n") + defaultFile.mid(6) << defaultRows()
-        << QString();
+        << QString() << partial;
+    QTest::newRow("blanks after the counts, blank lines between")
+        << QByteArray("4 \r\n\r\n \t5\t\r\n") + defaultFile.mid(6) << defaultRows() << QString()
+        << whole;
     QTest::newRow("lines end with CR alone")
-        << QByteArray(defaultFile).replace("\r\n", "\r") << defaultRows() << QString();
+        << QByteArray(defaultFile).replace("\r\n", "\r") << defaultRows() << QString() << whole;
 }
 
 void TestLedgerFile::readsUnusualFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(Rows, expected);
     QFETCH(QString, error);
+    QFETCH(FileRead, read);
 
     const WorkingDirectory directory;
     directory.write(LedgerName, bytes);
     CellTable grid = tableOf(defaultRows());
-    QCOMPARE(errorOf([&] { LoadGridFromFile(grid, LedgerName); }), error);
+    FileRead result = FileRead::Absent;
+    QCOMPARE(errorOf([&] { result = LoadGridFromFile(grid, LedgerName); }), error);
+    QCOMPARE(result, read);
     compareCells(grid, expected);
 }
 
@@ -414,7 +449,7 @@ void TestLedgerFile::unreadableFileLeavesGrid() {
 void TestLedgerFile::refusedSaveKeepsOldFile_data() {
     QTest::addColumn<bool>("protectDirectory");
     QTest::newRow("write-protected file") << false;
-    QTest::newRow("unwritable directory") << true;
+    QTest::newRow("write-protected file in a write-protected folder") << true;
 }
 
 void TestLedgerFile::refusedSaveKeepsOldFile() {
@@ -423,7 +458,10 @@ void TestLedgerFile::refusedSaveKeepsOldFile() {
     const WorkingDirectory directory;
     const QByteArray old = fixture(QStringLiteral("filled.obm"));
     directory.write(LedgerName, old);
-    directory.writeProtect(protectDirectory ? QString() : LedgerName);
+    directory.writeProtect(LedgerName);
+    if (protectDirectory) {
+        directory.writeProtect(QString());
+    }
 
     const Unprivileged unprivileged;
     CellTable grid = tableOf(defaultRows());
@@ -478,6 +516,99 @@ void TestLedgerFile::refusesCellThatWouldSplitTheFile() {
              QStringLiteral("Die Zelle in Spalte 3, Zeile 4 enthält ein Steuerzeichen und kann "
                             "nicht gespeichert werden"));
     QCOMPARE(directory.read(LedgerName), old);
+}
+
+// Cells sharing one long text take little memory, but the file would hold each of them.
+void TestLedgerFile::refusesLedgerAboveTheSizeBound() {
+    const WorkingDirectory directory;
+    const QByteArray old = fixture(QStringLiteral("filled.obm"));
+    directory.write(LedgerName, old);
+    const QString longText(1'000'000, u'x');
+    CellTable grid(4, 70);
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        grid.setRowTexts(row, QStringList(4, longText));
+    }
+
+    const QString error = errorOf([&] { SaveGridToFile(grid, LedgerName); });
+    QVERIFY2(error.startsWith(QStringLiteral("Die Datei würde mit 280000")) &&
+                 error.contains(QStringLiteral("zu groß")),
+             qPrintable(error));
+    QCOMPARE(directory.read(LedgerName), old);
+    QCOMPARE(entriesOf(directory), QStringList{LedgerName});
+}
+
+// A save killed at any moment leaves the file as one of the versions saved whole, never a mix or
+// a part of one; the sibling it was writing was private to the user all along, and the next save
+// removes it.
+void TestLedgerFile::killedSaveLeavesACompleteVersion() {
+#ifdef Q_OS_UNIX
+    const WorkingDirectory directory;
+    Rows first{header()};
+    Rows second{header()};
+    for (int row = 1; row <= 20000; ++row) {
+        const QString number = QStringLiteral("%1.").arg(row);
+        first.append({number, QStringLiteral("12.01.2004"), QStringLiteral("Praxisgebühr"),
+                      QStringLiteral("10,00")});
+        second.append({number, QStringLiteral("03.02.2004"), QStringLiteral("Zahnärztin"),
+                       QStringLiteral("%1,00").arg(row)});
+    }
+    const CellTable firstTable = tableOf(first);
+    const CellTable secondTable = tableOf(second);
+    SaveGridToFile(secondTable, LedgerName);
+    const QByteArray secondBytes = directory.read(LedgerName);
+    SaveGridToFile(firstTable, LedgerName);
+    const QByteArray firstBytes = directory.read(LedgerName);
+    const QString file = directory.filePath(LedgerName);
+    const QFile::Permissions privateMode = QFile::ReadOwner | QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(file, privateMode));
+    const QFile::Permissions ownerGroupOther(0x7077);
+
+    QRandomGenerator random(QRandomGenerator::global()->generate());
+    int interrupted = 0;
+    int rounds = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (rounds < 10 || (clock.elapsed() < 2500 && rounds < 200)) {
+        ++rounds;
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (int save = 0;; ++save) {
+                try {
+                    SaveGridToFile(save % 2 ? firstTable : secondTable, LedgerName);
+                } catch (...) {
+                    _exit(1);
+                }
+            }
+        }
+        QThread::usleep(random.bounded(2000, 40000));
+        kill(child, SIGKILL);
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status), "the saving child ended by itself");
+
+        const QByteArray left = directory.read(LedgerName);
+        QVERIFY2(left == firstBytes || left == secondBytes,
+                 qPrintable(QStringLiteral("round %1: %2 bytes of neither version")
+                                .arg(rounds)
+                                .arg(left.size())));
+        QCOMPARE(QFile::permissions(file) & ownerGroupOther, privateMode);
+        for (const QString& entry : entriesOf(directory)) {
+            if (entry != LedgerName) {
+                ++interrupted;
+                QCOMPARE(QFile::permissions(directory.filePath(entry)) & ownerGroupOther,
+                         privateMode);
+            }
+        }
+        SaveGridToFile(firstTable, LedgerName);
+        QCOMPARE(entriesOf(directory), QStringList{LedgerName});
+        QCOMPARE(directory.read(LedgerName), firstBytes);
+    }
+    qInfo("%d kills, %d of them in the middle of writing a sibling", rounds, interrupted);
+    QVERIFY2(interrupted > 0, "no kill fell in the middle of a save");
+#else
+    QSKIP("needs fork and kill");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestLedgerFile)

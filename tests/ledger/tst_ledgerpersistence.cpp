@@ -1,5 +1,10 @@
-#include "ledger/liste.h"
+#include "app/Start.h"
 #include "controls/StringGrid.h"
+#include "ledger/LedgerFile.h"
+#include "ledger/liste.h"
+#include "platform/core/CellTable.h"
+#include "platform/core/TextFileWriter.h"
+#include "tests/support/FileDescription.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Unprivileged.h"
@@ -10,8 +15,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +50,79 @@ public:
     QLabel* total = nullptr;
 };
 
+using Rows = QList<QStringList>;
+
+const QString LedgerName = QStringLiteral("data.obm");
+const QString BackupName = QStringLiteral("data.obm.bak");
+
+QStringList header() {
+    return {QStringLiteral("Nr."), QStringLiteral("Datum"), QStringLiteral("Zuzahlung für"),
+            QStringLiteral("Gebühr")};
+}
+
+Rows defaultRows() {
+    Rows rows{header()};
+    for (int number = 1; number <= 4; ++number) {
+        rows.append({QStringLiteral("%1.").arg(number), QString(), QString(), QString()});
+    }
+    return rows;
+}
+
+Rows gridRows(const StringGrid& grid) {
+    Rows rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        rows.append(grid.rowTexts(row));
+    }
+    return rows;
+}
+
+// What the ledger writes for those cells.
+QByteArray ledgerBytes(const Rows& rows) {
+    CellTable table(int(rows.first().size()), int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        table.setRowTexts(row, rows[row]);
+    }
+    TextFileWriter writer(QStringLiteral("unused"));
+    LedgerFile::WriteGridLines(table, writer);
+    return writer.contents();
+}
+
+QString notReadWhole() {
+    return QStringLiteral("Die Datei data.obm konnte nicht vollständig gelesen werden. Beim "
+                          "Schließen wird sie als data.obm.bak aufbewahrt, bevor die Zuzahlungen "
+                          "gespeichert werden.");
+}
+
+QString openElsewhere() {
+    return QStringLiteral("Die Zuzahlungen (data.obm) sind schon in einem anderen Fenster "
+                          "geöffnet. Schließen Sie sie dort, bevor Sie sie hier öffnen.");
+}
+
+const QString AccessDenied = QStringLiteral("Dateizugriff verweigert.");
+const QString GiveUpChanges = QStringLiteral("Die Änderungen gehen verloren. Trotzdem schließen?");
+
+mode_t defaultMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// What can stand where the ledger's file is expected: a file of given bytes or something else.
+enum class Hostile {
+    File,
+    Pipe,
+    LinkToDevice,
+    LinkToFileElsewhere,
+    DanglingLink,
+    AboveTheSizeBound
+};
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 QStringList columnTexts(const StringGrid& grid, int column) {
     QStringList texts;
     for (int row = 0; row < grid.rowCount(); ++row) {
@@ -50,6 +133,8 @@ QStringList columnTexts(const StringGrid& grid, int column) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Hostile)
+
 class TestLedgerPersistence : public QObject {
     Q_OBJECT
 
@@ -59,8 +144,14 @@ private Q_SLOTS:
     void reopenedLedgerShowsEveryCell();
     void refusedSaveKeepsDialogOpenUntilSaved_data();
     void refusedSaveKeepsDialogOpenUntilSaved();
+    void secondFailedSaveMayCloseWithoutSaving();
     void failedLoadStillOpensTheDialog_data();
     void failedLoadStillOpensTheDialog();
+    void hostileFilesKeepTheUsersBytes_data();
+    void hostileFilesKeepTheUsersBytes();
+    void onlyTheFirstSaveKeepsTheFile();
+    void secondWindowOnTheSameLedgerStaysClosed();
+    void lockOfAnEndedProgramIsTakenOver();
     void ledgerWithoutFeeColumnOpens();
     void rowOperationsAreStored();
 };
@@ -116,17 +207,19 @@ void TestLedgerPersistence::refusedSaveKeepsDialogOpenUntilSaved_data() {
     QTest::newRow("unwritable directory") << false;
 }
 
+// The first failure cancels the closing; from the second on the user is asked, and "Nein" keeps
+// the dialog open as well.
 void TestLedgerPersistence::refusedSaveKeepsDialogOpenUntilSaved() {
     QFETCH(bool, fileExists);
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
     if (fileExists) {
-        directory.write(QStringLiteral("data.obm"), fixture(QStringLiteral("filled.obm")));
-        directory.writeProtect(QStringLiteral("data.obm"));
+        directory.write(LedgerName, fixture(QStringLiteral("filled.obm")));
+        directory.writeProtect(LedgerName);
     } else {
         directory.writeProtect(QString());
     }
-    const QByteArray before = directory.read(QStringLiteral("data.obm"));
+    const QByteArray before = directory.read(LedgerName);
 
     OpenLedger ledger;
     const QStringList purposes = columnTexts(*ledger.grid, 2);
@@ -135,21 +228,47 @@ void TestLedgerPersistence::refusedSaveKeepsDialogOpenUntilSaved() {
         ledger.typeInto(1, 1, QStringLiteral("neu"));
         ledger.dialog.close();
         QVERIFY(ledger.dialog.isVisible());
+        QVERIFY(boxes.questions.isEmpty());
+        boxes.setNextAnswer(MessageDialogs::Answer::No);
         ledger.dialog.close(); // closing again tries again
         QVERIFY(ledger.dialog.isVisible());
     }
-    QCOMPARE(boxes.errorTexts(), QStringList(2, QStringLiteral("Dateizugriff verweigert.")));
+    const QString failure = AccessDenied + u'\n' + directory.filePath(LedgerName);
+    QCOMPARE(boxes.errorTexts(), QStringList(2, failure));
+    QCOMPARE(boxes.questions.size(), 1);
+    QCOMPARE(boxes.questions.first().text, GiveUpChanges);
     QCOMPARE(ledger.grid->cell(1, 1), QStringLiteral("neu"));
     QCOMPARE(columnTexts(*ledger.grid, 2), purposes);
-    QCOMPARE(directory.read(QStringLiteral("data.obm")), before);
+    QCOMPARE(directory.read(LedgerName), before);
 
-    QFile::setPermissions(fileExists ? directory.filePath(QStringLiteral("data.obm"))
-                                     : directory.path(),
+    QFile::setPermissions(fileExists ? directory.filePath(LedgerName) : directory.path(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
     ledger.dialog.close();
     QVERIFY(!ledger.dialog.isVisible());
-    QVERIFY(directory.read(QStringLiteral("data.obm")) != before);
+    QVERIFY(directory.read(LedgerName) != before);
+    QCOMPARE(boxes.questions.size(), 1);
+}
+
+void TestLedgerPersistence::secondFailedSaveMayCloseWithoutSaving() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    const QByteArray before = fixture(QStringLiteral("filled.obm"));
+    directory.write(LedgerName, before);
+    directory.writeProtect(LedgerName);
+    const Unprivileged unprivileged;
+
+    OpenLedger ledger;
+    ledger.typeInto(1, 1, QStringLiteral("neu"));
+    ledger.dialog.close();
+    QVERIFY(ledger.dialog.isVisible());
+    boxes.setNextAnswer(MessageDialogs::Answer::Yes);
+    ledger.dialog.close();
+    QVERIFY(!ledger.dialog.isVisible());
+    QCOMPARE(boxes.errors.size(), 2);
+    QCOMPARE(boxes.questions.size(), 1);
+    QCOMPARE(directory.read(LedgerName), before);
+    QVERIFY(!directory.exists(BackupName));
 }
 
 void TestLedgerPersistence::failedLoadStillOpensTheDialog_data() {
@@ -168,19 +287,254 @@ void TestLedgerPersistence::failedLoadStillOpensTheDialog() {
     QFETCH(QString, message);
     QFETCH(int, columns);
     const WorkingDirectory directory;
-    directory.write(QStringLiteral("data.obm"), file);
+    directory.write(LedgerName, file);
     RecordingMessageDialogs boxes;
 
     OpenLedger ledger;
-    QCOMPARE(boxes.errorTexts(), QStringList{message});
+    QCOMPARE(boxes.errorTexts(), (QStringList{message, notReadWhole()}));
     QVERIFY(ledger.dialog.isVisible());
     QCOMPARE(ledger.grid->columnCount(), columns);
     QCOMPARE(ledger.grid->rowCount(), 5);
-    QCOMPARE(ledger.grid->rowTexts(0).mid(0, 4),
-             (QStringList{QStringLiteral("Nr."), QStringLiteral("Datum"),
-                          QStringLiteral("Zuzahlung für"), QStringLiteral("Gebühr")}));
+    QCOMPARE(ledger.grid->rowTexts(0).mid(0, 4), header());
     QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
     ledger.dialog.close();
+    QCOMPARE(directory.read(BackupName), file);
+}
+
+void TestLedgerPersistence::hostileFilesKeepTheUsersBytes_data() {
+    QTest::addColumn<Hostile>("hostile");
+    QTest::addColumn<QByteArray>("bytes"); // of a File
+    QTest::addColumn<QStringList>("messages");
+    // The grid after opening; none for the ledger behind the link, which is read as it is.
+    QTest::addColumn<Rows>("loaded");
+    // What data.obm.bak is after closing.
+    QTest::addColumn<QString>("backup");
+
+    const QString notRead = QStringLiteral("data.obm ist keine gewöhnliche Datei und wird nicht "
+                                           "gelesen.");
+    const QByteArray filled = fixture(QStringLiteral("filled.obm"));
+    const QString none = QStringLiteral("nothing");
+
+    QTest::newRow("pipe") << Hostile::Pipe << QByteArray() << QStringList{notRead, notReadWhole()}
+                          << defaultRows() << QStringLiteral("a pipe");
+    QTest::newRow("link to a device")
+        << Hostile::LinkToDevice << QByteArray() << QStringList{notRead, notReadWhole()}
+        << defaultRows() << QStringLiteral("a link to /dev/zero");
+    QTest::newRow("link to a file in another folder")
+        << Hostile::LinkToFileElsewhere << QByteArray() << QStringList() << Rows() << none;
+    QTest::newRow("dangling link")
+        << Hostile::DanglingLink << QByteArray() << QStringList() << defaultRows() << none;
+    QTest::newRow("zero bytes") << Hostile::File << QByteArray() << QStringList{notReadWhole()}
+                                << defaultRows() << FileDescription::ofBytes(QByteArray());
+    const QByteArray lineFeeds = QByteArray(filled).replace("\r\n", "\n");
+    QTest::newRow("line feeds only") << Hostile::File << lineFeeds << QStringList{notReadWhole()}
+                                     << defaultRows() << FileDescription::ofBytes(lineFeeds);
+    const QByteArray headerOnly = ledgerBytes({header()});
+    QTest::newRow("row count 1") << Hostile::File << headerOnly << QStringList{notReadWhole()}
+                                 << Rows{header(), QStringList(4)}
+                                 << FileDescription::ofBytes(headerOnly);
+    const QByteArray negative = "-4\r\n-5\r\n" + filled.mid(6);
+    QTest::newRow("negative counts") << Hostile::File << negative << QStringList{notReadWhole()}
+                                     << defaultRows() << FileDescription::ofBytes(negative);
+    const QByteArray aboveBound = "4\r\n600000\r\n" + filled.mid(6);
+    QTest::newRow("counts above the bound")
+        << Hostile::File << aboveBound
+        << QStringList{QStringLiteral("Die Datei verlangt eine zu große Tabelle: 4 Spalten und "
+                                      "600000 Zeilen, möglich sind höchstens 2000000 Zellen."),
+                       notReadWhole()}
+        << defaultRows() << FileDescription::ofBytes(aboveBound);
+    QTest::newRow("above the size bound")
+        << Hostile::AboveTheSizeBound << QByteArray()
+        << QStringList{QStringLiteral("Die Datei data.obm ist zu groß, möglich sind höchstens "
+                                      "268435456 Bytes."),
+                       notReadWhole()}
+        << defaultRows() << QStringLiteral("%1 bytes").arg(FileAccess::MaxFileBytes + 1);
+}
+
+// Whatever stands where the ledger's file is expected, the ledger opens, tells what it could not
+// read, and closing it leaves the user's bytes in the file or in data.obm.bak.
+void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
+    QFETCH(Hostile, hostile);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, messages);
+    QFETCH(Rows, loaded);
+    QFETCH(QString, backup);
+
+    const WorkingDirectory directory;
+    const QTemporaryDir elsewhere;
+    const QString file = directory.filePath(LedgerName);
+    const QString target = elsewhere.filePath(QStringLiteral("ledger.obm"));
+    switch (hostile) {
+    case Hostile::File:
+        writeFile(file, bytes);
+        break;
+    case Hostile::Pipe:
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        break;
+    case Hostile::LinkToDevice:
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        break;
+    case Hostile::LinkToFileElsewhere: {
+        writeFile(target, fixture(QStringLiteral("filled.obm")));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(QFile::link(target, file));
+        CellTable behind;
+        QCOMPARE(LedgerFile::LoadGridFromFile(behind, target), FileRead::Whole);
+        for (int row = 0; row < behind.rowCount(); ++row) {
+            loaded.append(behind.rowTexts(row));
+        }
+        break;
+    }
+    case Hostile::DanglingLink:
+        QVERIFY(QFile::link(target, file));
+        break;
+    case Hostile::AboveTheSizeBound: {
+        QFile huge(file);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(FileAccess::MaxFileBytes + 1)); // sparse: no disk space is used
+        break;
+    }
+    }
+
+    RecordingMessageDialogs boxes;
+    Rows closed = loaded;
+    closed[1][1] = QStringLiteral("07.07.04");
+    {
+        OpenLedger ledger;
+        QCOMPARE(boxes.errorTexts(), messages);
+        QCOMPARE(gridRows(*ledger.grid), loaded);
+        ledger.typeInto(1, 1, closed[1][1]);
+        ledger.dialog.close();
+        QVERIFY(!ledger.dialog.isVisible());
+    }
+    QCOMPARE(boxes.errorTexts(), messages);
+    QCOMPARE(FileDescription::of(directory.filePath(BackupName)), backup);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), ledgerBytes(closed));
+
+    // A link stays a link, its target keeps its mode; a new file has the user's default mode.
+    struct stat status;
+    QCOMPARE(stat(QFile::encodeName(file).constData(), &status), 0);
+    QVERIFY(S_ISREG(status.st_mode));
+    const bool linked = hostile == Hostile::LinkToFileElsewhere || hostile == Hostile::DanglingLink;
+    QCOMPARE(QFileInfo(file).isSymLink(), linked);
+    QCOMPARE(status.st_mode & 07777,
+             hostile == Hostile::LinkToFileElsewhere ? mode_t(0600) : defaultMode());
+    if (linked) {
+        QCOMPARE(QFileInfo(file).symLinkTarget(), target);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("ledger.obm")});
+    }
+    QStringList entries{LedgerName};
+    if (backup != QStringLiteral("nothing")) {
+        entries.append(BackupName);
+    }
+    QCOMPARE(QDir(directory.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             entries);
+}
+
+// One backup: a file read whole leaves an older backup alone, the next file not read whole
+// replaces it.
+void TestLedgerPersistence::onlyTheFirstSaveKeepsTheFile() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    const QByteArray broken = "4\r\n5\r\n\x1A\r\nRest";
+    directory.write(LedgerName, broken);
+    {
+        OpenLedger ledger;
+        ledger.dialog.close();
+    }
+    QCOMPARE(boxes.errorTexts(), QStringList{notReadWhole()});
+    QCOMPARE(directory.read(BackupName), broken);
+    const QByteArray saved = directory.read(LedgerName);
+    {
+        OpenLedger ledger;
+        ledger.typeInto(2, 1, QStringLiteral("Zahnarzt"));
+        ledger.dialog.close();
+    }
+    QCOMPARE(boxes.errors.size(), 1);
+    QCOMPARE(directory.read(BackupName), broken);
+    QVERIFY(directory.read(LedgerName) != saved);
+
+    directory.write(LedgerName, "4\r\n1\r\n");
+    {
+        OpenLedger ledger;
+        ledger.dialog.close();
+    }
+    QCOMPARE(boxes.errors.size(), 2);
+    QCOMPARE(directory.read(BackupName), QByteArray("4\r\n1\r\n"));
+}
+
+// While one window holds the ledger, a second one, by the start dialog or made directly, shows
+// why and neither loads nor saves.
+void TestLedgerPersistence::secondWindowOnTheSameLedgerStaysClosed() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    directory.write(LedgerName, fixture(QStringLiteral("filled.obm")));
+    OpenLedger first;
+    first.typeInto(2, 5, QStringLiteral("Krankenhaus"));
+    QVERIFY(directory.exists(QStringLiteral("data.obm.lock")));
+
+    TStartDlg start;
+    bool opened = false;
+    GuiTest::onNextModal([&](QWidget*) { opened = true; }, 200);
+    start.btnTwoClick();
+    QTest::qWait(250);
+    QVERIFY(!opened);
+    QCOMPARE(boxes.errorTexts(), QStringList{openElsewhere()});
+    {
+        TListDlg second;
+        QVERIFY(second.ledgerInUseElsewhere());
+        second.show();
+        second.close();
+        QVERIFY(!second.isVisible());
+    }
+    QCOMPARE(boxes.errorTexts(), QStringList(2, openElsewhere()));
+    QCOMPARE(directory.read(LedgerName), fixture(QStringLiteral("filled.obm")));
+
+    first.dialog.close();
+    QVERIFY(!first.dialog.isVisible());
+    QVERIFY(!directory.exists(QStringLiteral("data.obm.lock")));
+    OpenLedger reopened;
+    QCOMPARE(reopened.grid->cell(2, 5), QStringLiteral("Krankenhaus"));
+    QVERIFY(!reopened.dialog.ledgerInUseElsewhere());
+    reopened.dialog.close();
+    QCOMPARE(boxes.errors.size(), 2);
+}
+
+// A lock left by a program that ended without closing the ledger does not keep it closed.
+void TestLedgerPersistence::lockOfAnEndedProgramIsTakenOver() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    const QString lockPath = directory.filePath(QStringLiteral("data.obm.lock"));
+    QByteArray lockBytes;
+    {
+        QLockFile genuine(lockPath);
+        QVERIFY(genuine.lock());
+        QFile lock(lockPath);
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        lockBytes = lock.readAll();
+    }
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const QByteArray endedId = QByteArray::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    lockBytes.replace(0, lockBytes.indexOf('\n'), endedId);
+    directory.write(QStringLiteral("data.obm.lock"), lockBytes);
+
+    OpenLedger ledger;
+    QVERIFY(!ledger.dialog.ledgerInUseElsewhere());
+    QVERIFY(boxes.errors.isEmpty());
+    QFile lock(lockPath);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QVERIFY(lock.readAll().startsWith(QByteArray::number(QCoreApplication::applicationPid())));
+    lock.close();
+    ledger.dialog.close();
+    QVERIFY(directory.exists(LedgerName));
+    QVERIFY(!directory.exists(QStringLiteral("data.obm.lock")));
 }
 
 void TestLedgerPersistence::ledgerWithoutFeeColumnOpens() {
