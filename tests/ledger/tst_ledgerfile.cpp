@@ -563,12 +563,17 @@ void TestLedgerFile::killedSaveLeavesACompleteVersion() {
     QVERIFY(QFile::setPermissions(file, privateMode));
     const QFile::Permissions ownerGroupOther(0x7077);
 
+    // Every other kill falls at a random moment from before the first write to after the second
+    // save, the others just after a sibling appeared, in the middle of writing it.
+    QElapsedTimer clock;
+    clock.start();
+    SaveGridToFile(firstTable, LedgerName);
+    const int saveMicroseconds = int(qMax<qint64>(clock.nsecsElapsed() / 1000, 1000));
     QRandomGenerator random(QRandomGenerator::global()->generate());
     int interrupted = 0;
     int rounds = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (rounds < 10 || (clock.elapsed() < 2500 && rounds < 200)) {
+    clock.restart();
+    while (rounds < 10 || clock.elapsed() < 1000) {
         ++rounds;
         const pid_t child = fork();
         QVERIFY(child >= 0);
@@ -581,7 +586,15 @@ void TestLedgerFile::killedSaveLeavesACompleteVersion() {
                 }
             }
         }
-        QThread::usleep(random.bounded(2000, 40000));
+        if (rounds % 2) {
+            QThread::usleep(random.bounded(saveMicroseconds / 4, saveMicroseconds * 2));
+        } else {
+            QElapsedTimer waited;
+            waited.start();
+            while (entriesOf(directory).size() < 2 && waited.elapsed() < 5000) {
+            }
+            QThread::usleep(random.bounded(500));
+        }
         kill(child, SIGKILL);
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);

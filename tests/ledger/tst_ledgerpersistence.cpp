@@ -150,6 +150,7 @@ private Q_SLOTS:
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
     void onlyTheFirstSaveKeepsTheFile();
+    void addingStopsAtTheCellBound();
     void secondWindowOnTheSameLedgerStaysClosed();
     void lockOfAnEndedProgramIsTakenOver();
     void ledgerWithoutFeeColumnOpens();
@@ -465,6 +466,31 @@ void TestLedgerPersistence::onlyTheFirstSaveKeepsTheFile() {
     }
     QCOMPARE(boxes.errors.size(), 2);
     QCOMPARE(directory.read(BackupName), QByteArray("4\r\n1\r\n"));
+}
+
+// A ledger at the cell bound takes no further row, so what it saves always loads again.
+void TestLedgerPersistence::addingStopsAtTheCellBound() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    const int rows = int(LedgerFile::MaxCells / 2);
+    directory.write(LedgerName, "2\r\n" + QByteArray::number(rows) + "\r\n");
+    {
+        OpenLedger ledger;
+        QCOMPARE(ledger.grid->rowCount(), rows);
+        QTest::mouseClick(ledger.dialog.findChild<QPushButton*>(QStringLiteral("btnAdd")),
+                          Qt::LeftButton);
+        QCOMPARE(boxes.errorTexts(),
+                 QStringList{QStringLiteral("Es kann keine Zeile mehr hinzugefügt werden: Die "
+                                            "Tabelle hat 1000000 Zeilen zu 2 Spalten, möglich "
+                                            "sind höchstens 2000000 Zellen.")});
+        QCOMPARE(ledger.grid->rowCount(), rows);
+        ledger.dialog.close();
+        QVERIFY(!ledger.dialog.isVisible());
+    }
+    CellTable saved;
+    QCOMPARE(LedgerFile::LoadGridFromFile(saved, LedgerName), FileRead::Whole);
+    QCOMPARE(saved.rowCount(), rows);
+    QCOMPARE(boxes.errors.size(), 1);
 }
 
 // While one window holds the ledger, a second one, by the start dialog or made directly, shows
