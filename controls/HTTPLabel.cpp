@@ -1,12 +1,12 @@
 #include "controls/HTTPLabel.h"
 
+#include "platform/core/Seam.h"
+#include "platform/desktop/Shell.h"
+#include "platform/desktop/SystemSound.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/CursorTable.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/FontStyleSet.h"
-#include "platform/core/Seam.h"
-#include "platform/desktop/Shell.h"
-#include "platform/desktop/SystemSound.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -198,8 +198,11 @@ void THTTPLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 void THTTPLabel::paintEvent(QPaintEvent* event) {
     if (!m_transparent) {
-        QPainter painter(this);
-        painter.fillRect(rect(), ColorValue::resolve(m_background, QApplication::palette(this)));
+        EventGuard::run(this, [this] {
+            QPainter painter(this);
+            painter.fillRect(rect(),
+                             ColorValue::resolve(m_background, QApplication::palette(this)));
+        });
     }
     QLabel::paintEvent(event);
 }

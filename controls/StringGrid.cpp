@@ -1,9 +1,9 @@
 #include "controls/StringGrid.h"
 
+#include "controls/StringGridModel.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/StorableTextValidator.h"
-#include "controls/StringGridModel.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -376,8 +376,11 @@ void StringGrid::keepCurrentInside() {
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_editor) {
         switch (event->type()) {
-        case QEvent::KeyPress:
-            return handleEditorKey(static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: {
+            bool used = true;
+            EventGuard::run(this, [&] { used = handleEditorKey(static_cast<QKeyEvent*>(event)); });
+            return used;
+        }
         case QEvent::FocusIn:
             if (m_editorCell != m_current) {
                 EventGuard::run(this, [this] { followWithEditor(); });
@@ -393,7 +396,9 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (watched == m_corner) {
-        return handleCornerEvent(event);
+        bool used = true;
+        EventGuard::run(this, [&] { used = handleCornerEvent(event); });
+        return used;
     }
     return QTableView::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "platform/forms/Anchoring.h"
 
+#include "platform/forms/EventGuard.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -31,9 +33,11 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_parent && event->type() == QEvent::Resize) {
-            for (const AnchoredControl& anchored : std::as_const(m_controls)) {
-                place(anchored);
-            }
+            EventGuard::run(m_parent, [this] {
+                for (const AnchoredControl& anchored : std::as_const(m_controls)) {
+                    place(anchored);
+                }
+            });
         }
         return false;
     }

@@ -36,8 +36,10 @@ void Form::showEvent(QShowEvent* event) {
     if (event->spontaneous()) {
         return;
     }
-    disableAutoDefaultButtons();
-    EventGuard::run(this, [this] { FormShow(); });
+    EventGuard::run(this, [this] {
+        disableAutoDefaultButtons();
+        FormShow();
+    });
 }
 
 void Form::resizeEvent(QResizeEvent* event) {

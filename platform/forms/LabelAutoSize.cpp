@@ -1,5 +1,7 @@
 #include "platform/forms/LabelAutoSize.h"
 
+#include "platform/forms/EventGuard.h"
+
 #include <QEvent>
 #include <QLabel>
 
@@ -25,7 +27,7 @@ public:
             watched == m_label->parentWidget() &&
             (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show);
         if (own || parents) {
-            LabelAutoSize::fit(m_label);
+            EventGuard::run(m_label, [this] { LabelAutoSize::fit(m_label); });
         }
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/forms/LocaleWatcher.h"
 
 #include "platform/core/DecimalSeparator.h"
+#include "platform/forms/EventGuard.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -12,7 +13,7 @@ LocaleWatcher::LocaleWatcher(QObject* application)
 
 bool LocaleWatcher::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::LocaleChange && watched == parent()) {
-        DecimalSeparator::adopt(QLocale::system());
+        EventGuard::run(nullptr, [] { DecimalSeparator::adopt(QLocale::system()); });
     }
     return false;
 }

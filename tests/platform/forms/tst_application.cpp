@@ -10,10 +10,21 @@
 
 namespace {
 
-// A widget whose own event handler lets an exception escape, as no handler of ours may.
+// A widget whose own event handler lets an exception escape, as no handler of ours may. The event
+// is one Qt delivers without keeping state of its own around it, so the escape tests the backstop
+// and nothing else: through Qt's input dispatch an exception leaves Qt's bookkeeping half done
+// (a mouse press leaks its event points), which is why every handler of ours catches its own.
 class Careless : public QWidget {
+public:
+    static constexpr QEvent::Type Throw = QEvent::User;
+
 protected:
-    void mousePressEvent(QMouseEvent*) override { throw AppError::inputOutput(101); }
+    bool event(QEvent* event) override {
+        if (event->type() == Throw) {
+            throw AppError::inputOutput(101);
+        }
+        return QWidget::event(event);
+    }
 };
 
 } // namespace
@@ -45,13 +56,21 @@ void TestApplication::windowIconIsTheProgramPicture() {
 void TestApplication::escapedExceptionIsShownAndLifeGoesOn() {
     RecordingMessageDialogs boxes;
     Careless widget;
+    QPushButton button(&widget);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, &widget, [&clicks] { ++clicks; });
     widget.resize(50, 50);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTest::mouseClick(&widget, Qt::LeftButton);
+
+    QEvent sent(Careless::Throw);
+    QVERIFY(!QCoreApplication::sendEvent(&widget, &sent));
     QCOMPARE(boxes.errorTexts(), QStringList{QStringLiteral("Zu wenig Speicherplatz.")});
-    QTest::mouseClick(&widget, Qt::LeftButton);
+    QCoreApplication::postEvent(&widget, new QEvent(Careless::Throw));
+    QCoreApplication::processEvents();
     QCOMPARE(boxes.errors.size(), 2);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(clicks, 1);
 }
 
 void TestApplication::decimalSeparatorFollowsLocaleChange() {
