@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test screenshots bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize screenshots bench fuzz clean
 
 all: build
 
@@ -22,6 +22,17 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
 
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer into
+# build-sanitize/: any memory fault, undefined behaviour or leak fails the test that meets it.
+SANITIZE_DIR ?= build-sanitize
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DOBOLMETER_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
+		ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+		ctest --output-on-failure --parallel $(JOBS)
+
 screenshots: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target screenshots
 
@@ -38,4 +49,4 @@ fuzz: deps
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
