@@ -593,7 +593,7 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
 namespace FileAccess {
 
 AppError tooLargeToSave(qint64 bytes) {
-    return AppError::limit(QStringLiteral("Die Datei würde mit %1 Bytes zu groß, möglich sind "
+    return AppError::limit(QStringLiteral("Die Datei wäre mit %1 Bytes zu groß, möglich sind "
                                           "höchstens %2 Bytes; sie wird nicht gespeichert")
                                .arg(bytes)
                                .arg(MaxFileBytes));

@@ -530,7 +530,7 @@ void TestLedgerFile::refusesLedgerAboveTheSizeBound() {
     }
 
     const QString error = errorOf([&] { SaveGridToFile(grid, LedgerName); });
-    QVERIFY2(error.startsWith(QStringLiteral("Die Datei würde mit 280000")) &&
+    QVERIFY2(error.startsWith(QStringLiteral("Die Datei wäre mit 280000")) &&
                  error.contains(QStringLiteral("zu groß")),
              qPrintable(error));
     QCOMPARE(directory.read(LedgerName), old);

@@ -276,7 +276,7 @@ void TestTextFile::refusesContentAboveTheLimitBeforeWriting() {
     directory.write(Name, "alt\r\n");
     const QByteArray tooMuch(FileAccess::MaxFileBytes + 1, Qt::Uninitialized);
     QCOMPARE(errorOf([&] { FileAccess::replace(Name, tooMuch); }),
-             QStringLiteral("Die Datei würde mit 268435457 Bytes zu groß, möglich sind höchstens "
+             QStringLiteral("Die Datei wäre mit 268435457 Bytes zu groß, möglich sind höchstens "
                             "268435456 Bytes; sie wird nicht gespeichert"));
     QCOMPARE(directory.read(Name), QByteArray("alt\r\n"));
     QCOMPARE(entriesOf(directory), QStringList{Name});
