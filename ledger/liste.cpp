@@ -71,9 +71,8 @@ TListDlg::TListDlg(QWidget* parent)
     if (m_ledgerFile.read == FileRead::Partial) {
         ErrorDialog::show(
             this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
-                                 "werden. Beim Schließen wird sie als %2 "
-                                 "aufbewahrt, bevor die Zuzahlungen gespeichert "
-                                 "werden.")
+                                 "werden. Beim Schließen wird sie als %2 aufbewahrt, "
+                                 "bevor die Zuzahlungen gespeichert werden.")
                       .arg(LedgerFile::FileName, FileAccess::backupPath(LedgerFile::FileName)));
     }
 }
@@ -168,7 +167,7 @@ void TListDlg::FormClose() {
     m_lock.reset();
 }
 
-// Held while the dialog lives, so that a second copy of the program cannot open the same ledger
+// Held while the dialog is open, so that a second copy of the program cannot open the same ledger
 // and overwrite what this one saves. Where no lock can be made beside the file (a folder that may
 // not be written), the ledger opens unguarded.
 void TListDlg::lockLedger() {
