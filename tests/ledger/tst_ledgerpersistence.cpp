@@ -472,8 +472,8 @@ void TestLedgerPersistence::onlyTheFirstSaveKeepsTheFile() {
 void TestLedgerPersistence::addingStopsAtTheCellBound() {
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
-    const int rows = int(LedgerFile::MaxCells / 2);
-    directory.write(LedgerName, "2\r\n" + QByteArray::number(rows) + "\r\n");
+    const int rows = int(LedgerFile::MaxCells / 1000);
+    directory.write(LedgerName, "1000\r\n" + QByteArray::number(rows) + "\r\n");
     {
         OpenLedger ledger;
         QCOMPARE(ledger.grid->rowCount(), rows);
@@ -481,7 +481,7 @@ void TestLedgerPersistence::addingStopsAtTheCellBound() {
                           Qt::LeftButton);
         QCOMPARE(boxes.errorTexts(),
                  QStringList{QStringLiteral("Es kann keine Zeile mehr hinzugefügt werden: Die "
-                                            "Tabelle hat 1000000 Zeilen zu 2 Spalten, möglich "
+                                            "Tabelle hat 2000 Zeilen zu 1000 Spalten, möglich "
                                             "sind höchstens 2000000 Zellen.")});
         QCOMPARE(ledger.grid->rowCount(), rows);
         ledger.dialog.close();
