@@ -7,6 +7,7 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -486,8 +487,12 @@ void TestTextFile::backupOfAFileRewrittenInPlaceIsACopy() {
     const QString file = locked.filePath(QStringLiteral("ledger.obm"));
     writeFile(file, "alt\r\n");
     QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther);
-    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                             QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(locked.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(locked.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
     QVERIFY(QFile::link(file, Name));
     {
         const Unprivileged unprivileged;
@@ -496,7 +501,6 @@ void TestTextFile::backupOfAFileRewrittenInPlaceIsACopy() {
     QCOMPARE(readFile(file), QByteArray("neu\r\n"));
     QCOMPARE(directory.read(Backup), QByteArray("alt\r\n"));
     QVERIFY(statusOf(file).st_ino != statusOf(directory.filePath(Backup)).st_ino);
-    QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 void TestTextFile::inputOutputMessages_data() {
