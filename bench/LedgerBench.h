@@ -3,9 +3,9 @@
 // What the ledger benchmarks share: the ledger as a file of many rows would open it, the timing
 // of one action and the report of its medians.
 
+#include "controls/StringGrid.h"
 #include "ledger/liste.h"
 #include "platform/core/DecimalSeparator.h"
-#include "controls/StringGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +20,16 @@
 
 namespace LedgerBench {
 
-constexpr int DataRows = 100000;
+// The data rows of the ledger a benchmark opens: 100,000 unless the command line gives a count.
+inline int dataRows() {
+    const QStringList arguments = QCoreApplication::arguments();
+    const int given = arguments.size() > 1 ? arguments.at(1).toInt() : 0;
+    return given > 0 ? given : 100000;
+}
+
+inline QByteArray rowsLabel(const char* what) {
+    return QByteArray(what) + " at " + QByteArray::number(dataRows()) + " rows";
+}
 
 // The application a benchmark runs in: offscreen unless told otherwise, German regional settings,
 // and a scratch directory as the current one, since the dialog reads and writes its ledger file
@@ -47,13 +56,13 @@ private:
     QTemporaryDir m_directory;
 };
 
-// Opens the ledger the way its creation would with a ledger file of DataRows rows.
+// Opens the ledger the way its creation would with a ledger file of dataRows() rows.
 class FilledListDlg : public TListDlg {
 public:
     FilledListDlg() {
         StringGrid* grid = findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        grid->setRowCount(DataRows + 1);
-        for (int row = 1; row <= DataRows; ++row) {
+        grid->setRowCount(dataRows() + 1);
+        for (int row = 1; row <= dataRows(); ++row) {
             grid->setRowTexts(row, {QString::number(row) + u'.', QStringLiteral("01.02.04"),
                                     QStringLiteral("Apotheke"),
                                     QString::number(row % 100) + QStringLiteral(",50")});
@@ -74,9 +83,9 @@ inline double median(QList<double> samples) {
     return samples[samples.size() / 2];
 }
 
-inline void report(const char* what, const QList<double>& samples) {
-    std::printf("%-40s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what, median(samples),
-                *std::min_element(samples.begin(), samples.end()),
+inline void report(const QByteArray& what, const QList<double>& samples) {
+    std::printf("%-40s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what.constData(),
+                median(samples), *std::min_element(samples.begin(), samples.end()),
                 *std::max_element(samples.begin(), samples.end()), qlonglong(samples.size()));
 }
 

@@ -1,10 +1,10 @@
-// The ledger at 100,000 data rows: opening it, one keystroke in a fee cell (which recomputes the
-// total over every row), painting one screen and scrolling by a page. Prints medians.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_ledger
+// The ledger at 100,000 data rows (or the count given): opening it, one keystroke in a fee cell,
+// painting one screen and scrolling by a page. Prints medians.
+// Run: build/bench/bench_ledger [rows]
 
 #include "bench/LedgerBench.h"
-#include "ledger/liste.h"
 #include "controls/StringGrid.h"
+#include "ledger/liste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
         });
     }
-    report("open with 100,000 rows", opening);
+    report(rowsLabel("open"), opening);
 
     auto* grid = dialog->findChild<StringGrid*>(QStringLiteral("DataGrid"));
     // The ledger file lists its cells column by column.
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
             }
         });
     }
-    report("write all 400,004 cells column by column", cellByCell);
-    for (int row = 1; row <= DataRows; ++row) {
+    report("write every cell column by column", cellByCell);
+    for (int row = 1; row <= dataRows(); ++row) {
         grid->setCell(TListDlg::FeeColumn, row, QString::number(row % 100) + QStringLiteral(",50"));
     }
 

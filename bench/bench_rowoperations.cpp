@@ -1,12 +1,12 @@
-// The row buttons of the ledger at 100,000 data rows: "+" and "-" on the first row, which moves
-// every row below it, and the two arrows. Prints medians.
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_rowoperations
+// The row buttons of the ledger at 100,000 data rows (or the count given): "+" and "-" on the
+// first row, which moves every row below it, and the two arrows. Prints medians.
+// Run: build/bench/bench_rowoperations [rows]
 
 #include "bench/LedgerBench.h"
-#include "ledger/liste.h"
-#include "platform/forms/MessageDialogs.h"
-#include "platform/core/Seam.h"
 #include "controls/StringGrid.h"
+#include "ledger/liste.h"
+#include "platform/core/Seam.h"
+#include "platform/forms/MessageDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         });
     };
 
-    // Each "+" is undone by a "-" on row 1, so both run at 100,000 rows (and one more).
+    // Each "+" is undone by a "-" on row 1, so both run at the same row count (and one more).
     QList<double> adds;
     QList<double> deletes;
     for (int run = 0; run < 30; ++run) {
@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
         grid->setCurrentCell(1, 1);
         deletes << click("btnDel");
     }
-    report("\"+\" at 100,000 rows", adds);
-    report("\"-\" on row 1 of 100,001 rows", deletes);
+    report(rowsLabel("\"+\""), adds);
+    report(rowsLabel("\"-\" on row 1"), deletes);
 
     QList<double> moves;
     grid->setCurrentCell(2, 50000);
