@@ -72,6 +72,7 @@ void TStartDlg::btnInfoClick() {
     const auto dialog = std::make_unique<TInfoDlg>();
     InfoDlg = dialog.get();
     InfoDlg->lblProductName->setText(QStringLiteral("Obolmeter 2004"));
+    // A fixed text, not read from the version block, which is one build ahead (1.0.2.13).
     InfoDlg->lblProductVersion->setText(QStringLiteral("Version: 1.0.2.12"));
     InfoDlg->exec();
 }

@@ -62,8 +62,6 @@ TMainDlg::TMainDlg(QWidget* parent)
                         [this](bool) { btnStartClick(); });
     EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this,
                         [this](bool) { btnCancelClick(); });
-    EventGuard::connect(ui->btnPrint, &QPushButton::clicked, this,
-                        [this](bool) { btnPrintClick(); });
 
     runFormCreate([this] { FormCreate(); });
     if (m_stateFile.read == FileRead::Partial) {
@@ -163,10 +161,6 @@ void TMainDlg::btnStartClick() {
 
 void TMainDlg::btnCancelClick() {
     reject();
-}
-
-void TMainDlg::btnPrintClick() {
-    // Printing comes with the explanation document.
 }
 
 // Every conversion runs before the first output changes, in the order children count, own

@@ -39,7 +39,6 @@ private:
     void partnerExit();
     void btnStartClick();
     void btnCancelClick();
-    void btnPrintClick();
 
     void calculate();
     void saveInputs();

@@ -1,7 +1,6 @@
 #include "ledger/liste.h"
 
 #include "ledger/LedgerFile.h"
-#include "ledger/ui_liste.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
@@ -14,6 +13,7 @@
 #include "platform/forms/MessageDialogs.h"
 #include "platform/forms/PixelFonts.h"
 #include "resources/AppIcon.h"
+#include "ui_liste.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -126,12 +126,6 @@ void TListDlg::connectHandlers() {
                         [this](auto&&...) { btnUpClick(); });
     EventGuard::connect(ui->btnDown, &QPushButton::clicked, this,
                         [this](auto&&...) { btnDownClick(); });
-    EventGuard::connect(ui->btnPrint, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnPrintClick(); });
-    EventGuard::connect(ui->btnWord, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnWordClick(); });
-    EventGuard::connect(ui->Button1, &QPushButton::clicked, this,
-                        [this](auto&&...) { Button1Click(); });
 }
 
 void TListDlg::FormCreate() {
@@ -494,11 +488,3 @@ void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
     grid.setRowTexts(a, grid.rowTexts(b));
     grid.setRowTexts(b, held);
 }
-
-// The printout, the Word export and the printing of the information text come with their own
-// work.
-void TListDlg::btnPrintClick() {}
-
-void TListDlg::btnWordClick() {}
-
-void TListDlg::Button1Click() {}

@@ -14,18 +14,6 @@ AppError AppError::inputOutput(int code) {
     return AppError(Kind::InputOutput, inputOutputMessage(code), code);
 }
 
-AppError AppError::missingResource(const QString& name) {
-    return AppError(Kind::MissingResource, QStringLiteral("Ressource %1 nicht gefunden").arg(name));
-}
-
-AppError AppError::automation(const QString& message) {
-    return AppError(Kind::Automation, message);
-}
-
-AppError AppError::printer(const QString& message) {
-    return AppError(Kind::Printer, message);
-}
-
 AppError AppError::limit(const QString& message) {
     return AppError(Kind::Limit, message);
 }

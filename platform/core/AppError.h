@@ -7,22 +7,11 @@
 // The one failure type of the program: an exception carrying the German message the user sees.
 class AppError : public std::exception {
 public:
-    enum class Kind {
-        Conversion,
-        InputOutput,
-        MissingResource,
-        Automation,
-        Printer,
-        Limit,
-        Refused
-    };
+    enum class Kind { Conversion, InputOutput, Limit, Refused };
 
     static AppError conversion(const QString& message);
     // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
     static AppError inputOutput(int code);
-    static AppError missingResource(const QString& name);
-    static AppError automation(const QString& message);
-    static AppError printer(const QString& message);
     // Input larger than the program takes, refused before it is held in memory.
     static AppError limit(const QString& message);
     // A file the program does not read or write as it stands (a pipe, a device, a ledger open in

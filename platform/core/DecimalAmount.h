@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// Fees and totals as text, with the decimal separator of the user's locale.
+// Fees and totals as text, with the decimal separator of the user's locale. Not QLocale's
+// conversions: they read digit grouping, refuse the separator alone and round the binary value.
 //
 // Reading accepts optional blanks, an optional sign, digits with at most one separator before,
 // among or after them (the separator alone reads as 0), an optional exponent ("E" or "e", an

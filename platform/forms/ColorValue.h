@@ -20,10 +20,6 @@ constexpr quint32 Red = 0x000000FFu;
 // The dialogs' background, RGB #E7E8EC.
 constexpr quint32 DialogBackground = 15526119u;
 
-constexpr quint32 fromRgb(int red, int green, int blue) {
-    return quint32(red & 0xFF) | quint32(green & 0xFF) << 8 | quint32(blue & 0xFF) << 16;
-}
-
 // System colours come from the palette where Qt has the role, else from the classic defaults.
 QColor resolve(quint32 value, const QPalette& palette);
 QColor resolve(quint32 value);
