@@ -1,6 +1,6 @@
 #pragma once
 
-// Where the program reaches outside (message boxes, sounds, the shell, printers), it asks
+// Where the program reaches outside (message boxes, sounds, the shell), it asks
 // Seam<Interface>::get() for the implementation. That is the real one (Interface::real()) unless a
 // test has put its own in place for the lifetime of a Seam<Interface>::Scope.
 template <typename Interface>
