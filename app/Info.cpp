@@ -7,12 +7,14 @@
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/LabelAutoSize.h"
 #include "platform/forms/PixelFonts.h"
+#include "ui_Info.h"
 
 TInfoDlg* InfoDlg = nullptr;
 
 TInfoDlg::TInfoDlg(QWidget* parent)
-    : Form(parent) {
-    setupUi(this);
+    : Form(parent)
+    , ui(std::make_unique<Ui::TInfoDlg>()) {
+    ui->setupUi(this);
     PixelFonts::applyFormProperties(this);
     Anchoring::applyFormProperties(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -22,21 +24,31 @@ TInfoDlg::TInfoDlg(QWidget* parent)
     colors.setColor(QPalette::Window, ColorValue::resolve(ColorValue::ButtonFace));
     setPalette(colors);
 
-    HTTPMailto->setText(QString::fromUtf16(Addresses::RightsNotice));
-    HTTPMailto->setUrl(QString::fromUtf16(Addresses::MakerMail));
+    ui->HTTPMailto->setText(QString::fromUtf16(Addresses::RightsNotice));
+    ui->HTTPMailto->setUrl(QString::fromUtf16(Addresses::MakerMail));
     const QString website = QString::fromUtf16(Addresses::MakerWebsite);
-    HTTPWebsite->setText(Addresses::withoutScheme(website));
-    HTTPWebsite->setUrl(website);
+    ui->HTTPWebsite->setText(Addresses::withoutScheme(website));
+    ui->HTTPWebsite->setUrl(website);
     const QString information = QString::fromUtf16(Addresses::HealthReformInformation);
-    HTTPLabel1->setText(Addresses::withoutScheme(information));
-    HTTPLabel1->setUrl(information);
+    ui->HTTPLabel1->setText(Addresses::withoutScheme(information));
+    ui->HTTPLabel1->setUrl(information);
 
     for (QLabel* label :
-         {static_cast<QLabel*>(lblProductName), lblProductVersion, Copyright,
-          static_cast<QLabel*>(HTTPMailto), Comments, static_cast<QLabel*>(HTTPWebsite), Label1,
-          static_cast<QLabel*>(HTTPLabel1)}) {
+         {static_cast<QLabel*>(ui->lblProductName), ui->lblProductVersion, ui->Copyright,
+          static_cast<QLabel*>(ui->HTTPMailto), ui->Comments, static_cast<QLabel*>(ui->HTTPWebsite),
+          ui->Label1, static_cast<QLabel*>(ui->HTTPLabel1)}) {
         LabelAutoSize::enable(label);
     }
     AccessibleNames::assign(this);
-    EventGuard::connect(OKButton, &QPushButton::clicked, this, [this](bool) { accept(); });
+    EventGuard::connect(ui->OKButton, &QPushButton::clicked, this, [this](bool) { accept(); });
+}
+
+TInfoDlg::~TInfoDlg() = default;
+
+QLabel* TInfoDlg::lblProductName() const {
+    return ui->lblProductName;
+}
+
+QLabel* TInfoDlg::lblProductVersion() const {
+    return ui->lblProductVersion;
 }

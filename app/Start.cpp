@@ -10,6 +10,7 @@
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/PixelFonts.h"
 #include "resources/AppIcon.h"
+#include "ui_Start.h"
 
 #include <QRandomGenerator>
 
@@ -20,8 +21,9 @@ TMainDlg* MainDlg = nullptr;
 TListDlg* ListDlg = nullptr;
 
 TStartDlg::TStartDlg(QWidget* parent)
-    : Form(parent) {
-    setupUi(this);
+    : Form(parent)
+    , ui(std::make_unique<Ui::TStartDlg>()) {
+    ui->setupUi(this);
     PixelFonts::applyFormProperties(this);
     Anchoring::applyFormProperties(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -34,24 +36,27 @@ TStartDlg::TStartDlg(QWidget* parent)
     setPalette(colors);
 
     const Addresses::Advert& first = Addresses::Adverts.front();
-    lblWerbetext->setText(QString::fromUtf16(first.text));
-    lblWerbeURL->setText(QString::fromUtf16(first.url));
+    ui->lblWerbetext->setText(QString::fromUtf16(first.text));
+    ui->lblWerbeURL->setText(QString::fromUtf16(first.url));
     AccessibleNames::assign(this);
 
-    EventGuard::connect(btnOne, &QPushButton::clicked, this, [this](bool) { btnOneClick(); });
-    EventGuard::connect(btnTwo, &QPushButton::clicked, this, [this](bool) { btnTwoClick(); });
-    EventGuard::connect(btnInfo, &QPushButton::clicked, this, [this](bool) { btnInfoClick(); });
-    EventGuard::connect(btnClose, &QPushButton::clicked, this, [this](bool) { btnCloseClick(); });
+    EventGuard::connect(ui->btnOne, &QPushButton::clicked, this, [this](bool) { btnOneClick(); });
+    EventGuard::connect(ui->btnTwo, &QPushButton::clicked, this, [this](bool) { btnTwoClick(); });
+    EventGuard::connect(ui->btnInfo, &QPushButton::clicked, this, [this](bool) { btnInfoClick(); });
+    EventGuard::connect(ui->btnClose, &QPushButton::clicked, this,
+                        [this](bool) { btnCloseClick(); });
 }
+
+TStartDlg::~TStartDlg() = default;
 
 void TStartDlg::FormShow() {
     const Addresses::Advert& advert =
         Addresses::Adverts.at(QRandomGenerator::global()->bounded(int(Addresses::Adverts.size())));
     const QString url = QString::fromUtf16(advert.url);
-    lblWerbetext->setText(QString::fromUtf16(advert.text));
-    lblWerbeURL->setText(url);
-    lblWerbeURL->setUrl(url + QString::fromUtf16(Addresses::AdvertReferrer));
-    lblWerbeURL->setToolTip(url);
+    ui->lblWerbetext->setText(QString::fromUtf16(advert.text));
+    ui->lblWerbeURL->setText(url);
+    ui->lblWerbeURL->setUrl(url + QString::fromUtf16(Addresses::AdvertReferrer));
+    ui->lblWerbeURL->setToolTip(url);
 }
 
 void TStartDlg::btnOneClick() {
@@ -71,9 +76,9 @@ void TStartDlg::btnTwoClick() {
 void TStartDlg::btnInfoClick() {
     const auto dialog = std::make_unique<TInfoDlg>();
     InfoDlg = dialog.get();
-    InfoDlg->lblProductName->setText(QStringLiteral("Obolmeter 2004"));
+    InfoDlg->lblProductName()->setText(QStringLiteral("Obolmeter 2004"));
     // A fixed text, not read from the version block, which is one build ahead (1.0.2.13).
-    InfoDlg->lblProductVersion->setText(QStringLiteral("Version: 1.0.2.12"));
+    InfoDlg->lblProductVersion()->setText(QStringLiteral("Version: 1.0.2.12"));
     InfoDlg->exec();
 }
 

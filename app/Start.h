@@ -1,20 +1,26 @@
 #pragma once
 
 #include "platform/forms/Form.h"
-#include "ui_Start.h"
+
+#include <memory>
 
 class TMainDlg;
 class TListDlg;
 class TInfoDlg;
 
+namespace Ui {
+class TStartDlg;
+}
+
 // The main window: opens the calculator, the ledger and the info dialog, one at a time and
 // modally, and shows one of the adverts, picked anew each time it is shown. Closing it ends the
 // program.
-class TStartDlg : public Form, public Ui_TStartDlg {
+class TStartDlg : public Form {
     Q_OBJECT
 
 public:
     explicit TStartDlg(QWidget* parent = nullptr);
+    ~TStartDlg() override;
 
     void btnOneClick();
     void btnTwoClick();
@@ -23,6 +29,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    std::unique_ptr<Ui::TStartDlg> ui;
 };
 
 // The program's dialogs, each valid from its creation until it is destroyed. The start dialog

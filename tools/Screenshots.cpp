@@ -20,8 +20,8 @@ struct Screenshot {
 
 std::unique_ptr<QWidget> infoDialog() {
     auto dialog = std::make_unique<TInfoDlg>();
-    dialog->lblProductName->setText(QStringLiteral("Obolmeter 2004"));
-    dialog->lblProductVersion->setText(QStringLiteral("Version: 1.0.2.12"));
+    dialog->lblProductName()->setText(QStringLiteral("Obolmeter 2004"));
+    dialog->lblProductVersion()->setText(QStringLiteral("Version: 1.0.2.12"));
     return dialog;
 }
 

@@ -1,5 +1,6 @@
 #include "app/Addresses.h"
 #include "app/Info.h"
+#include "controls/HTTPLabel.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/CursorTable.h"
 #include "platform/forms/FontStyleSet.h"
@@ -8,6 +9,8 @@
 #include "tests/support/RecordingSound.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -77,7 +80,7 @@ void TestInfoDialog::controlsAtTheirPlaces() {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Info"));
     QCOMPARE(dialog.size(), QSize(298, 213));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(dialog.ProgramIcon->pixmap().size(), QSize(64, 64));
+    QCOMPARE(GuiTest::find<QLabel>(dialog, "ProgramIcon")->pixmap().size(), QSize(64, 64));
     dialog.hide();
 }
 
@@ -114,8 +117,8 @@ void TestInfoDialog::labelsSizeThemselves() {
     QFETCH(bool, rightAligned);
 
     TInfoDlg dialog;
-    dialog.lblProductName->setText(QStringLiteral("Obolmeter 2004"));
-    dialog.lblProductVersion->setText(QStringLiteral("Version: 1.0.2.12"));
+    dialog.lblProductName()->setText(QStringLiteral("Obolmeter 2004"));
+    dialog.lblProductVersion()->setText(QStringLiteral("Version: 1.0.2.12"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();
@@ -136,7 +139,7 @@ void TestInfoDialog::labelsSizeThemselves() {
         QCOMPARE(area.left(), designTopLeft.x());
     }
     // Nothing is cut off by the panel.
-    QVERIFY(dialog.Panel1->contentsRect().contains(area));
+    QVERIFY(GuiTest::find<QFrame>(dialog, "Panel1")->contentsRect().contains(area));
     dialog.hide();
 }
 
@@ -200,23 +203,29 @@ void TestInfoDialog::hoverChangesOnlyTheText() {
         QApplication::setActiveWindow(nullptr);
     }
     m_sound.played.clear();
-    hover(dialog.HTTPWebsite);
-    QCOMPARE(dialog.HTTPWebsite->palette().color(QPalette::WindowText), text);
-    QCOMPARE(dialog.HTTPWebsite->fontStyle(), style);
+    hover(GuiTest::find<THTTPLabel>(dialog, "HTTPWebsite"));
+    QCOMPARE(
+        GuiTest::find<THTTPLabel>(dialog, "HTTPWebsite")->palette().color(QPalette::WindowText),
+        text);
+    QCOMPARE(GuiTest::find<THTTPLabel>(dialog, "HTTPWebsite")->fontStyle(), style);
     QCOMPARE(m_sound.played.isEmpty(), !active);
 
-    const QImage image = dialog.Panel1->grab().toImage();
-    const QPoint corner = dialog.HTTPWebsite->geometry().topLeft();
-    QCOMPARE(image.pixelColor(corner), dialog.Panel1->palette().color(QPalette::Window));
+    const QImage image = GuiTest::find<QFrame>(dialog, "Panel1")->grab().toImage();
+    const QPoint corner = GuiTest::find<THTTPLabel>(dialog, "HTTPWebsite")->geometry().topLeft();
+    QCOMPARE(image.pixelColor(corner),
+             GuiTest::find<QFrame>(dialog, "Panel1")->palette().color(QPalette::Window));
     dialog.hide();
 }
 
 void TestInfoDialog::mailLinkOpensMail() {
     TInfoDlg dialog;
     dialog.show();
-    QVERIFY(dialog.HTTPMailto->toolTip().startsWith(QStringLiteral("mailto:")));
+    QVERIFY(GuiTest::find<THTTPLabel>(dialog, "HTTPMailto")
+                ->toolTip()
+                .startsWith(QStringLiteral("mailto:")));
     m_shell.opened.clear();
-    QTest::mouseClick(dialog.HTTPMailto, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(GuiTest::find<THTTPLabel>(dialog, "HTTPMailto"), Qt::LeftButton, {},
+                      QPoint(3, 3));
     QCOMPARE(m_shell.opened, QStringList{QString::fromUtf16(Addresses::MakerMail)});
     dialog.hide();
 }
@@ -225,7 +234,7 @@ void TestInfoDialog::okIsTheOneDefaultButton() {
     TInfoDlg dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QVERIFY(dialog.OKButton->isDefault());
+    QVERIFY(GuiTest::find<QPushButton>(dialog, "OKButton")->isDefault());
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     QTest::keyClick(&dialog, Qt::Key_Return);

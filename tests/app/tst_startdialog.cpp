@@ -2,6 +2,7 @@
 #include "app/Info.h"
 #include "app/Start.h"
 #include "calculator/Main.h"
+#include "controls/HTTPLabel.h"
 #include "ledger/liste.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/CursorTable.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -117,50 +119,65 @@ void TestStartDialog::fixedWindowWithItsLook() {
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!dialog.windowIcon().isNull());
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
-    QCOMPARE(dialog.GroupBox1->title(), QStringLiteral(" Werbung in eigener Sache "));
-    QCOMPARE(dialog.GroupBox1->palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
+    QCOMPARE(GuiTest::find<QGroupBox>(dialog, "GroupBox1")->title(),
+             QStringLiteral(" Werbung in eigener Sache "));
+    QCOMPARE(GuiTest::find<QGroupBox>(dialog, "GroupBox1")->palette().color(QPalette::Window),
+             QColor(0xE7, 0xE8, 0xEC));
 
     QCOMPARE(dialog.font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(dialog.font().pixelSize(), 11);
-    QCOMPARE(dialog.btnInfo->font().pixelSize(), 11);
-    QCOMPARE(dialog.btnOne->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(dialog.btnTwo->font().family(), QStringLiteral("Tahoma"));
-    for (const QPushButton* big : {dialog.btnOne, dialog.btnTwo}) {
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnInfo")->font().pixelSize(), 11);
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnOne")->font().family(),
+             QStringLiteral("MS Sans Serif"));
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnTwo")->font().family(),
+             QStringLiteral("Tahoma"));
+    for (const QPushButton* big : {GuiTest::find<QPushButton>(dialog, "btnOne"),
+                                   GuiTest::find<QPushButton>(dialog, "btnTwo")}) {
         QCOMPARE(big->font().pixelSize(), 16);
         QVERIFY(big->font().bold());
     }
-    QVERIFY(dialog.Label1->wordWrap());
-    QVERIFY(dialog.Label1->text().startsWith(QStringLiteral("Berechnen und verwalten Sie")));
-    QVERIFY(
-        dialog.Label1->text().endsWith(QStringLiteral("ambulante und stationäre Rehabilitation")));
-    QCOMPARE(dialog.btnOne->text(), QStringLiteral("Höhe der Zuzahlung berechnen"));
-    QCOMPARE(dialog.btnTwo->text(), QStringLiteral("Bisherige Zuzahlungen verwalten"));
-    QCOMPARE(dialog.btnClose->accessibleName(), QStringLiteral("Beenden"));
-    QCOMPARE(dialog.btnOne->accessibleName(), QStringLiteral("Höhe der Zuzahlung berechnen"));
+    QVERIFY(GuiTest::find<QLabel>(dialog, "Label1")->wordWrap());
+    QVERIFY(GuiTest::find<QLabel>(dialog, "Label1")
+                ->text()
+                .startsWith(QStringLiteral("Berechnen und verwalten Sie")));
+    QVERIFY(GuiTest::find<QLabel>(dialog, "Label1")
+                ->text()
+                .endsWith(QStringLiteral("ambulante und stationäre Rehabilitation")));
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnOne")->text(),
+             QStringLiteral("Höhe der Zuzahlung berechnen"));
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnTwo")->text(),
+             QStringLiteral("Bisherige Zuzahlungen verwalten"));
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnClose")->accessibleName(),
+             QStringLiteral("Beenden"));
+    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnOne")->accessibleName(),
+             QStringLiteral("Höhe der Zuzahlung berechnen"));
 
     // Every text fits its control in the faces that stand in for the Windows ones.
     for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 8,
                  qPrintable(button->objectName()));
     }
-    const QRect needed = dialog.Label1->fontMetrics().boundingRect(
-        dialog.Label1->rect(), Qt::TextWordWrap, dialog.Label1->text());
-    QVERIFY(needed.height() <= dialog.Label1->height());
+    const QRect needed =
+        GuiTest::find<QLabel>(dialog, "Label1")
+            ->fontMetrics()
+            .boundingRect(GuiTest::find<QLabel>(dialog, "Label1")->rect(), Qt::TextWordWrap,
+                          GuiTest::find<QLabel>(dialog, "Label1")->text());
+    QVERIFY(needed.height() <= GuiTest::find<QLabel>(dialog, "Label1")->height());
 }
 
 void TestStartDialog::tabOrderAndNoDefaultButton() {
     TStartDlg dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    QCOMPARE(QApplication::focusWidget(), dialog.btnOne);
+    QCOMPARE(QApplication::focusWidget(), GuiTest::find<QPushButton>(dialog, "btnOne"));
     QStringList order;
-    QWidget* next = dialog.btnOne;
+    QWidget* next = GuiTest::find<QPushButton>(dialog, "btnOne");
     do {
         if (next->isVisible() && next->focusPolicy() & Qt::TabFocus) {
             order.append(next->objectName());
         }
         next = next->nextInFocusChain();
-    } while (next != dialog.btnOne);
+    } while (next != GuiTest::find<QPushButton>(dialog, "btnOne"));
     QCOMPARE(order, (QStringList{QStringLiteral("btnOne"), QStringLiteral("btnTwo"),
                                  QStringLiteral("btnInfo"), QStringLiteral("btnClose")}));
     for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -172,7 +189,7 @@ void TestStartDialog::tabOrderAndNoDefaultButton() {
 
 void TestStartDialog::advertLinkSettings() {
     TStartDlg dialog;
-    const THTTPLabel& link = *dialog.lblWerbeURL;
+    const THTTPLabel& link = *GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL");
     QCOMPARE(link.BGColorNormal(), ColorValue::ButtonFace);
     QCOMPARE(link.BGColorHighlight(), 9074516u);
     QCOMPARE(link.FontColorNormal(), 10841658u);
@@ -192,10 +209,12 @@ void TestStartDialog::advertLinkSettings() {
     QVERIFY(link.font().bold());
     QCOMPARE(link.palette().color(QPalette::WindowText), QColor(0x3A, 0x6E, 0xA5));
     QCOMPARE(link.FormWindow(), &dialog);
-    QCOMPARE(dialog.lblWerbetext->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(GuiTest::find<QLabel>(dialog, "lblWerbetext")->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignHCenter);
     // Until it is shown the link carries the first advert.
-    QCOMPARE(dialog.lblWerbeURL->text(), advertUrls().first());
-    QCOMPARE(dialog.lblWerbetext->text(), QString::fromUtf16(Addresses::Adverts.front().text));
+    QCOMPARE(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->text(), advertUrls().first());
+    QCOMPARE(GuiTest::find<QLabel>(dialog, "lblWerbetext")->text(),
+             QString::fromUtf16(Addresses::Adverts.front().text));
 }
 
 void TestStartDialog::advertsAreInventedOneLiners() {
@@ -221,13 +240,14 @@ void TestStartDialog::eachShowingPicksAnAdvert() {
     constexpr int Showings = 300;
     for (int showing = 0; showing < Showings; ++showing) {
         dialog.show();
-        const int index = urls.indexOf(dialog.lblWerbeURL->text());
+        const int index = urls.indexOf(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->text());
         QVERIFY(index >= 0);
-        QCOMPARE(dialog.lblWerbetext->text(),
+        QCOMPARE(GuiTest::find<QLabel>(dialog, "lblWerbetext")->text(),
                  QString::fromUtf16(Addresses::Adverts.at(index).text));
-        QCOMPARE(dialog.lblWerbeURL->toolTip(), urls.at(index));
-        QCOMPARE(dialog.lblWerbeURL->Url(), urls.at(index) + QStringLiteral("?obm"));
-        QCOMPARE(dialog.lblWerbeURL->Cursor(), CursorTable::Hand);
+        QCOMPARE(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->toolTip(), urls.at(index));
+        QCOMPARE(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->Url(),
+                 urls.at(index) + QStringLiteral("?obm"));
+        QCOMPARE(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->Cursor(), CursorTable::Hand);
         ++picks[index];
         dialog.hide();
     }
@@ -240,9 +260,9 @@ void TestStartDialog::eachShowingPicksAnAdvert() {
 void TestStartDialog::advertLinkOpensAddressWithReferrer() {
     TStartDlg dialog;
     dialog.show();
-    const QString shown = dialog.lblWerbeURL->text();
+    const QString shown = GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->text();
     m_shell.opened.clear();
-    QTest::mouseClick(dialog.lblWerbeURL, Qt::LeftButton);
+    QTest::mouseClick(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL"), Qt::LeftButton);
     QCOMPARE(m_shell.opened, QStringList{shown + QStringLiteral("?obm")});
     QCOMPARE(m_shell.lastParent.data(), &dialog);
     dialog.hide();
@@ -256,12 +276,12 @@ void TestStartDialog::infoButtonShowsProductAndVersion() {
     GuiTest::onNextModal([&](QWidget* modal) {
         opened = modal;
         if (auto* info = qobject_cast<TInfoDlg*>(modal)) {
-            name = info->lblProductName->text();
-            version = info->lblProductVersion->text();
-            QTest::mouseClick(info->OKButton, Qt::LeftButton);
+            name = info->lblProductName()->text();
+            version = info->lblProductVersion()->text();
+            QTest::mouseClick(GuiTest::find<QPushButton>(*info, "OKButton"), Qt::LeftButton);
         }
     });
-    QTest::mouseClick(dialog.btnInfo, Qt::LeftButton);
+    QTest::mouseClick(GuiTest::find<QPushButton>(dialog, "btnInfo"), Qt::LeftButton);
     QVERIFY(opened.isNull()); // destroyed once closed
     QCOMPARE(name, QStringLiteral("Obolmeter 2004"));
     QCOMPARE(version, QStringLiteral("Version: 1.0.2.12"));
@@ -315,7 +335,7 @@ void TestStartDialog::calculatorStartsFromItsFileNotFromTheLastOpening() {
             income->setText(QStringLiteral("30000")); // changed, never calculated
             modal->close();
         });
-        QTest::mouseClick(dialog.btnOne, Qt::LeftButton);
+        QTest::mouseClick(GuiTest::find<QPushButton>(dialog, "btnOne"), Qt::LeftButton);
     }
     QCOMPARE(incomes, (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
     QVERIFY(!directory.exists(QStringLiteral("berech.obm")));
@@ -333,22 +353,25 @@ void TestStartDialog::nothingButTheModalDialogTakesInput() {
         infoOwnsReference = modal == InfoDlg;
         // Through the window system, as the user's input comes, so that modality applies.
         QWindow* window = dialog.windowHandle();
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(dialog.btnClose));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(dialog.btnInfo));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          centreOf(GuiTest::find<QPushButton>(dialog, "btnClose")));
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          centreOf(GuiTest::find<QPushButton>(dialog, "btnInfo")));
         QTest::keyClick(window, Qt::Key_Space);
         QTest::keyClick(window, Qt::Key_F4, Qt::AltModifier);
         for (QWidget* topLevel : QApplication::topLevelWidgets()) {
             infoDialogs += qobject_cast<TInfoDlg*>(topLevel) && topLevel->isVisible();
         }
     });
-    QTest::mouseClick(dialog.btnInfo, Qt::LeftButton);
+    QTest::mouseClick(GuiTest::find<QPushButton>(dialog, "btnInfo"), Qt::LeftButton);
     QVERIFY(infoOwnsReference);
     QCOMPARE(infoDialogs, 1);
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
 
     // The same click reaches the start dialog once no dialog blocks it.
-    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {}, centreOf(dialog.btnClose));
+    QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                      centreOf(GuiTest::find<QPushButton>(dialog, "btnClose")));
     QCOMPARE(finished.count(), 1);
 }
 
@@ -364,7 +387,7 @@ void TestStartDialog::closingEndsTheDialog() {
     QSignalSpy finished(&dialog, &QDialog::finished);
     dialog.show();
     if (byButton) {
-        QTest::mouseClick(dialog.btnClose, Qt::LeftButton);
+        QTest::mouseClick(GuiTest::find<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
     } else {
         dialog.close();
     }

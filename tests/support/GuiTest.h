@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,18 @@ class StringGrid;
 
 // Helpers for tests that drive the real dialogs offscreen.
 namespace GuiTest {
+
+// The form's control of that name and kind, as the user finds it on the screen; the test program
+// ends at once where the form has none.
+template <typename Control = QWidget>
+Control* find(const QObject& form, const char* name) {
+    auto* control = form.findChild<Control*>(QLatin1String(name));
+    if (!control) {
+        qFatal("%s has no %s named %s", qPrintable(form.objectName()),
+               Control::staticMetaObject.className(), name);
+    }
+    return control;
+}
 
 // Types the text into the widget character by character as key events that carry their text, so
 // umlauts and "€" arrive like the Latin letters (QTest::keyClicks cannot send them).
