@@ -4,12 +4,7 @@
 #include "app/Info.h"
 #include "calculator/Main.h"
 #include "ledger/liste.h"
-#include "platform/forms/AccessibleNames.h"
-#include "platform/forms/Anchoring.h"
-#include "platform/forms/ColorValue.h"
 #include "platform/forms/EventGuard.h"
-#include "platform/forms/PixelFonts.h"
-#include "resources/AppIcon.h"
 #include "ui_Start.h"
 
 #include <QRandomGenerator>
@@ -24,21 +19,10 @@ TStartDlg::TStartDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TStartDlg>()) {
     ui->setupUi(this);
-    PixelFonts::applyFormProperties(this);
-    Anchoring::applyFormProperties(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(size());
-    setWindowIcon(AppIcon::icon());
-    QPalette colors = palette();
-    colors.setColor(QPalette::Window, ColorValue::resolve(ColorValue::DialogBackground));
-    setPalette(colors);
-
     const Addresses::Advert& first = Addresses::Adverts.front();
     ui->lblWerbetext->setText(QString::fromUtf16(first.text));
     ui->lblWerbeURL->setText(QString::fromUtf16(first.url));
-    AccessibleNames::assign(this);
+    setUpForm();
 
     EventGuard::connect(ui->btnOne, &QPushButton::clicked, this, [this](bool) { btnOneClick(); });
     EventGuard::connect(ui->btnTwo, &QPushButton::clicked, this, [this](bool) { btnTwoClick(); });

@@ -4,15 +4,9 @@
 #include "calculator/CalculatorStateFile.h"
 #include "platform/core/AppError.h"
 #include "platform/core/IntegerConversion.h"
-#include "platform/forms/AccessibleNames.h"
-#include "platform/forms/Anchoring.h"
-#include "platform/forms/ColorValue.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
-#include "platform/forms/LabelAutoSize.h"
-#include "platform/forms/PixelFonts.h"
 #include "platform/forms/StorableTextValidator.h"
-#include "resources/AppIcon.h"
 #include "ui_Main.h"
 
 #include <QKeyEvent>
@@ -20,9 +14,6 @@
 #include <limits>
 
 namespace {
-
-constexpr QSize DesignClientSize(782, 477);
-constexpr QSize MinimumOuterSize(710, 504);
 
 // Keys that move or delete rather than type a character, even where they carry a text. The
 // clipboard and undo shortcuts are typed control characters, which the digit filter discards.
@@ -45,10 +36,7 @@ TMainDlg::TMainDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TMainDlg>()) {
     ui->setupUi(this);
-    PixelFonts::applyFormProperties(this);
-    applyLook();
-    Anchoring::applyFormProperties(this);
-    AccessibleNames::assign(this);
+    setUpForm();
 
     for (QLineEdit* field : inputFields()) {
         // Text set by the program or pasted is never cut; only typing is limited.
@@ -90,11 +78,6 @@ void TMainDlg::FormCreate() {
     }
     showInputs(restored);
     calculate();
-}
-
-void TMainDlg::FormShow() {
-    centreOnScreen();
-    keepMinimumOuterSize();
 }
 
 void TMainDlg::FormResize() {
@@ -213,27 +196,4 @@ QList<QLineEdit*> TMainDlg::inputFields() const {
 
 int TMainDlg::typingLimitOf(const QLineEdit* field) const {
     return field == ui->ed_kinder ? 2 : field == ui->ed_jbl_kinder ? 6 : 7;
-}
-
-void TMainDlg::applyLook() {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-
-    QPalette background = palette();
-    background.setColor(QPalette::Window, ColorValue::resolve(ColorValue::DialogBackground));
-    setPalette(background);
-    setAutoFillBackground(true);
-    setWindowIcon(AppIcon::icon());
-    for (QLabel* label : findChildren<QLabel*>()) {
-        LabelAutoSize::enable(label);
-    }
-}
-
-// Qt bounds the client area, so the frame comes off the minimum outer size. Where the frame is
-// thinner than the one the design was made for, the minimum keeps the designed client height
-// rather than growing the dialog.
-void TMainDlg::keepMinimumOuterSize() {
-    const QSize frame = frameGeometry().size() - geometry().size();
-    setMinimumSize((MinimumOuterSize - frame).boundedTo(DesignClientSize));
 }

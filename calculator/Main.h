@@ -26,7 +26,6 @@ public:
     ~TMainDlg() override;
 
 protected:
-    void FormShow() override;
     void FormResize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -48,8 +47,6 @@ private:
     void showInputs(const CalculatorInputs& inputs);
     QList<QLineEdit*> inputFields() const;
     int typingLimitOf(const QLineEdit* field) const;
-    void applyLook();
-    void keepMinimumOuterSize();
 
     std::unique_ptr<Ui::TMainDlg> ui;
     FileReading m_stateFile;

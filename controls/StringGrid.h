@@ -41,6 +41,9 @@ class StringGridModel;
 //   fill colour and its pen the text colour.
 class StringGrid : public QTableView, public CellGrid {
     Q_OBJECT
+    Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
+    Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
+    Q_PROPERTY(QColor cellColor READ cellColor WRITE setCellColor)
 
 public:
     enum class DrawState { Selected = 1, Focused = 2, Fixed = 4 };
@@ -98,6 +101,7 @@ public:
     void setSelection(const Selection& selection);
 
     // The data cells' fill; fixed cells use the fixed colour.
+    QColor cellColor() const { return m_cellColor; }
     void setCellColor(const QColor& color);
     void setFixedColor(const QColor& color);
 

@@ -5,21 +5,16 @@
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
-#include "platform/forms/AccessibleNames.h"
-#include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
-#include "platform/forms/PixelFonts.h"
-#include "resources/AppIcon.h"
 #include "ui_liste.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
 #include <QPainter>
-#include <QShowEvent>
 
 #include <algorithm>
 #include <array>
@@ -39,33 +34,14 @@ constexpr int RightTextMargin = 3;
 // Added for the vertical scroll bar and kept free beside the columns when fitting them.
 constexpr int ScrollBarAllowance = 15;
 
-constexpr int DesignPanel2Width = 491;
-
 } // namespace
 
 TListDlg::TListDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TListDlg>()) {
     ui->setupUi(this);
-    PixelFonts::applyFormProperties(this);
-    setWindowIcon(AppIcon::icon());
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setMinimumSize(size());
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, ColorValue::resolve(ColorValue::DialogBackground));
-    setPalette(colours);
-    setAutoFillBackground(true);
     placePanels();
-    setUpGrid();
-    Anchoring::applyFormProperties(this);
-    // Label1 keeps at least its designed width; the total is sized to its text.
-    m_footLabels = {{ui->Label1, ui->Label1->geometry().right() + 1, ui->Label1->width()},
-                    {ui->lblAllPrices, ui->lblAllPrices->geometry().right() + 1, 0}};
-    ui->lblAllPrices->installEventFilter(this);
-    ui->Label1->installEventFilter(this);
-    keepFootLabelsRightEdges();
-    AccessibleNames::assign(this);
+    setUpForm();
     connectHandlers();
     runFormCreate([this] { FormCreate(); });
     if (m_ledgerFile.read == FileRead::Partial) {
@@ -83,20 +59,12 @@ bool TListDlg::ledgerInUseElsewhere() const {
     return m_ledgerInUseElsewhere;
 }
 
+// The panels keep their designed widths, the left one aligned left: the right one takes what
+// the dialog grows by.
 void TListDlg::placePanels() {
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
     ui->Splitter->setSizes({ui->Panel1->width(), ui->Panel2->width()});
-    ui->Splitter->handle(1)->setCursor(Qt::SplitHCursor);
-}
-
-void TListDlg::setUpGrid() {
-    ui->DataGrid->setColumnCount(4);
-    ui->DataGrid->setRowCount(5);
-    ui->DataGrid->setCellColor(ColorValue::resolve(ColorValue::DialogBackground));
-    ui->DataGrid->setFixedColor(ColorValue::resolve(ColorValue::ButtonFace));
-    ui->DataGrid->setFrameShape(QFrame::Box);
-    ui->DataGrid->setLineWidth(1);
 }
 
 void TListDlg::connectHandlers() {
@@ -342,7 +310,7 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
     for (int row = 1; row < ui->DataGrid->rowCount(); ++row) {
         sum += feeValue(row);
     }
-    showTotal(DecimalAmount::format(sum) + QStringLiteral(" €"));
+    ui->lblAllPrices->setText(DecimalAmount::format(sum) + QStringLiteral(" €"));
 }
 
 // Texts that do not convert count as nothing. A fee is read again only when its cell holds other
@@ -356,40 +324,6 @@ double TListDlg::feeValue(int row) {
         read.value = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
     }
     return read.value;
-}
-
-void TListDlg::showTotal(const QString& text) {
-    ui->lblAllPrices->setText(text);
-    keepFootLabelsRightEdges();
-}
-
-// The labels beside the grid's foot grow to the left, their right edges kept where the anchors
-// put them, as the total's text changes and as the substitute fonts run wider.
-void TListDlg::keepFootLabelsRightEdges() {
-    const int growth = ui->Panel2->width() - DesignPanel2Width;
-    for (const FootLabel& foot : std::as_const(m_footLabels)) {
-        const int width = qMax(foot.label->sizeHint().width(), foot.leastWidth);
-        const QRect fitted(foot.designRight + growth - width, foot.label->y(), width,
-                           foot.label->height());
-        if (foot.label->geometry() != fitted) {
-            foot.label->setGeometry(fitted);
-        }
-    }
-}
-
-bool TListDlg::eventFilter(QObject* watched, QEvent* event) {
-    const bool footLabel = watched == ui->lblAllPrices || watched == ui->Label1;
-    if (footLabel && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        EventGuard::run(this, [this] { keepFootLabelsRightEdges(); });
-    }
-    return Form::eventFilter(watched, event);
-}
-
-void TListDlg::showEvent(QShowEvent* event) {
-    if (!event->spontaneous()) {
-        EventGuard::run(this, [this] { centreOnScreen(); });
-    }
-    Form::showEvent(event);
 }
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QLabel;
 class QLockFile;
 
 namespace Ui {
@@ -65,28 +64,14 @@ protected:
     // Exchanges the two rows whole, their numbers included.
     void SwapGridRows(StringGrid& grid, qint32 a, qint32 b);
 
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     qint32 FLastRow = 0;
     qint32 FLastCol = 0;
 
 private:
     void connectHandlers();
     void lockLedger();
-    void setUpGrid();
     void placePanels();
-    void showTotal(const QString& text);
-    void keepFootLabelsRightEdges();
     double feeValue(int row);
-
-    // A right-aligned label below the grid: the right edge and the least width it has by design.
-    struct FootLabel {
-        QLabel* label;
-        int designRight;
-        int leastWidth;
-    };
-    QList<FootLabel> m_footLabels;
 
     // The value of each fee cell as last read, with the text it was read from, so that a
     // keystroke re-reads one cell rather than the whole column; all were read with

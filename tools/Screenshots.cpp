@@ -6,6 +6,7 @@
 #include "platform/forms/Application.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <functional>

@@ -12,11 +12,14 @@ namespace {
 
 struct AnchoredControl {
     QPointer<QWidget> control;
-    QRect designGeometry;
+    // At the parent's design size.
+    QRect design;
     Anchoring::Edges edges;
+    std::function<QSize(const QSize& design)> fitted;
+    bool keepRight = false;
 };
 
-// One per parent: repositions the parent's anchored children on every resize of the parent.
+// One per parent: places the parent's anchored children on every resize of the parent.
 class AnchorKeeper : public QObject {
 public:
     AnchorKeeper(QWidget* parent)
@@ -26,9 +29,48 @@ public:
         parent->installEventFilter(this);
     }
 
-    void add(QWidget* control, Anchoring::Edges edges) {
-        m_controls.append({control, control->geometry(), edges});
-        place(m_controls.last());
+    AnchoredControl& entry(QWidget* control) {
+        for (AnchoredControl& anchored : m_controls) {
+            if (anchored.control == control) {
+                return anchored;
+            }
+        }
+        AnchoredControl added;
+        added.control = control;
+        added.design = control->geometry();
+        added.edges = Anchoring::Edge::Left | Anchoring::Edge::Top;
+        m_controls.append(added);
+        return m_controls.last();
+    }
+
+    // Takes the fitted size into the design geometry, keeping the edge the control keeps.
+    void fit(AnchoredControl& anchored) const {
+        if (!anchored.fitted) {
+            return;
+        }
+        const QSize size = anchored.fitted(anchored.design.size());
+        if (anchored.keepRight) {
+            anchored.design.setLeft(anchored.design.right() + 1 - size.width());
+        }
+        anchored.design.setSize(size);
+    }
+
+    void place(const AnchoredControl& anchored) const {
+        if (!anchored.control) {
+            return;
+        }
+        using Anchoring::Edge;
+        const QRect& design = anchored.design;
+        const QSize growth = m_parent->size() - m_designSize;
+        int x, width, y, height;
+        span(design.x(), design.width(), growth.width(), anchored.edges & Edge::Left,
+             anchored.edges & Edge::Right, x, width);
+        span(design.y(), design.height(), growth.height(), anchored.edges & Edge::Top,
+             anchored.edges & Edge::Bottom, y, height);
+        const QRect geometry(x, y, width, height);
+        if (anchored.control->geometry() != geometry) {
+            anchored.control->setGeometry(geometry);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -52,21 +94,6 @@ private:
         } else if (farEdge) {
             start = designStart + growth;
         }
-    }
-
-    void place(const AnchoredControl& anchored) const {
-        if (!anchored.control) {
-            return;
-        }
-        using Anchoring::Edge;
-        const QRect& design = anchored.designGeometry;
-        const QSize growth = m_parent->size() - m_designSize;
-        int x, width, y, height;
-        span(design.x(), design.width(), growth.width(), anchored.edges & Edge::Left,
-             anchored.edges & Edge::Right, x, width);
-        span(design.y(), design.height(), growth.height(), anchored.edges & Edge::Top,
-             anchored.edges & Edge::Bottom, y, height);
-        anchored.control->setGeometry(x, y, width, height);
     }
 
     QWidget* m_parent;
@@ -107,7 +134,10 @@ namespace Anchoring {
 
 void anchor(QWidget* control, Edges edges) {
     if (QWidget* parent = control->parentWidget()) {
-        keeperOf(parent)->add(control, edges);
+        AnchorKeeper* keeper = keeperOf(parent);
+        AnchoredControl& anchored = keeper->entry(control);
+        anchored.edges = edges;
+        keeper->place(anchored);
     }
 }
 
@@ -117,6 +147,25 @@ void applyFormProperties(QWidget* form) {
         if (edges.isValid()) {
             anchor(control, parseEdges(edges.toString()));
         }
+    }
+}
+
+void fitContent(QWidget* control, std::function<QSize(const QSize& design)> fitted,
+                bool keepRight) {
+    if (QWidget* parent = control->parentWidget()) {
+        AnchoredControl& anchored = keeperOf(parent)->entry(control);
+        anchored.fitted = std::move(fitted);
+        anchored.keepRight = keepRight;
+        refit(control);
+    }
+}
+
+void refit(QWidget* control) {
+    if (QWidget* parent = control->parentWidget()) {
+        AnchorKeeper* keeper = keeperOf(parent);
+        AnchoredControl& anchored = keeper->entry(control);
+        keeper->fit(anchored);
+        keeper->place(anchored);
     }
 }
 

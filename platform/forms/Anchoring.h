@@ -2,11 +2,19 @@
 
 #include <QFlags>
 
+#include <functional>
+
+class QSize;
 class QWidget;
 
 // Keeps a control's distances to the edges of its parent that it is anchored to when the parent
 // resizes; anchored to both opposite edges, the control stretches. Controls are anchored by code
-// or by the dynamic property "anchors" of a form file ("left,top,right,bottom", any of them).
+// or by the dynamic property "anchors" of a form file ("left,top,right,bottom", any of them); a
+// control that is not anchored stays at its top-left position.
+//
+// The anchors are the one writer of a control's geometry. A control whose size follows its
+// content (a label sized to its text) says so with fitContent: its design geometry takes the
+// fitted size, and the anchors place it from there.
 namespace Anchoring {
 
 enum class Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
@@ -16,6 +24,12 @@ Q_DECLARE_FLAGS(Edges, Edge)
 void anchor(QWidget* control, Edges edges);
 // Anchors every descendant of the form that carries the "anchors" property.
 void applyFormProperties(QWidget* form);
+
+// From now on the control takes the size that `fitted` gives for its design size, keeping its
+// right edge where `keepRight` is set, else its left edge, and it takes it at once.
+void fitContent(QWidget* control, std::function<QSize(const QSize& design)> fitted, bool keepRight);
+// Fits the control again after its content changed.
+void refit(QWidget* control);
 
 } // namespace Anchoring
 

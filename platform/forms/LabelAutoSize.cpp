@@ -1,17 +1,19 @@
 #include "platform/forms/LabelAutoSize.h"
 
+#include "platform/forms/Anchoring.h"
 #include "platform/forms/EventGuard.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QVariant>
 
 namespace {
 
 // A label reports a changed text only by asking its parent for a new layout (posted while the
-// parent is visible), so the keeper watches the parent as well as the label's own font changes.
-class AutoSizeKeeper : public QObject {
+// parent is visible), so the watcher watches the parent as well as the label's own font changes.
+class TextWatcher : public QObject {
 public:
-    explicit AutoSizeKeeper(QLabel* label)
+    explicit TextWatcher(QLabel* label)
         : QObject(label)
         , m_label(label) {
         label->installEventFilter(this);
@@ -27,7 +29,7 @@ public:
             watched == m_label->parentWidget() &&
             (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show);
         if (own || parents) {
-            EventGuard::run(m_label, [this] { LabelAutoSize::fit(m_label); });
+            EventGuard::run(m_label, [this] { Anchoring::refit(m_label); });
         }
         return false;
     }
@@ -51,24 +53,26 @@ int widestWord(const QLabel* label) {
 namespace LabelAutoSize {
 
 void enable(QLabel* label) {
-    new AutoSizeKeeper(label);
-    fit(label);
+    new TextWatcher(label);
+    Anchoring::fitContent(
+        label, [label](const QSize& design) { return fitted(label, design); },
+        label->alignment() & Qt::AlignRight);
 }
 
-void fit(QLabel* label) {
-    QRect area = label->geometry();
-    QSize size = label->sizeHint();
-    if (label->wordWrap()) {
-        const int width = qMax(area.width(), widestWord(label));
-        size = QSize(width, label->heightForWidth(width));
+void applyFormProperties(QWidget* form) {
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->property("autoSize").toBool()) {
+            enable(label);
+        }
     }
-    if (label->alignment() & Qt::AlignRight) {
-        area.setLeft(area.right() + 1 - size.width());
+}
+
+QSize fitted(const QLabel* label, const QSize& design) {
+    if (!label->wordWrap()) {
+        return label->sizeHint();
     }
-    area.setSize(size);
-    if (area != label->geometry()) {
-        label->setGeometry(area);
-    }
+    const int width = qMax(design.width(), widestWord(label));
+    return {width, label->heightForWidth(width)};
 }
 
 } // namespace LabelAutoSize

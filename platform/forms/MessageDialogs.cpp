@@ -7,9 +7,11 @@
 
 namespace {
 
-// Before it is shown the box has no frame yet; the frame of its parent's window is the best guess.
+// Before it is shown the box knows its frame only where the window system tells it at once;
+// elsewhere the frame of its parent's window is the best guess.
 void centreOnScreen(QMessageBox& box, QWidget* parent) {
     box.adjustSize();
+    box.winId();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = box.frameGeometry();
         if (parent && frame.size() == box.size()) {
@@ -25,6 +27,8 @@ class RealMessageDialogs : public MessageDialogs {
 public:
     void error(QWidget* parent, const QString& caption, const QString& text) override {
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+        // Not on its parent, which may not have its place yet while it is being created.
+        centreOnScreen(box, parent);
         box.exec();
     }
 

@@ -11,7 +11,7 @@ public:
 
     virtual ~MessageDialogs() = default;
 
-    // A box with the error icon and an OK button.
+    // A box with the error icon and an OK button, centred on the screen.
     virtual void error(QWidget* parent, const QString& caption, const QString& text) = 0;
     // A question with the buttons "Ja" (Enter) and "Nein" (Escape), centred on the screen. The
     // close box counts as Escape; a box closed without any answer gives Cancel.

@@ -64,7 +64,7 @@ private Q_SLOTS:
     void anchorsFollowMaximising();
     void tabOrder_data();
     void tabOrder();
-    void enterAndEscapeStartNothing();
+    void enterPressesOnlyTheFocusedButton();
     void typing_data();
     void typing();
     void pastedTextIsNotFiltered();
@@ -285,21 +285,32 @@ void TestMainDlg::tabOrder() {
     QCOMPARE(visited, order);
 }
 
-void TestMainDlg::enterAndEscapeStartNothing() {
+// No button is the default: Enter in a field and Escape anywhere start nothing, and Enter presses
+// a button only while it has the focus.
+void TestMainDlg::enterPressesOnlyTheFocusedButton() {
     WorkingDirectory directory;
     TMainDlg dialog;
     const CalculatorView view(dialog);
     QVERIFY(showActive(dialog));
     view.field("ed_jbl")->setText(QStringLiteral("30000"));
+    view.control("btnStart")->setFocus();
     view.field("ed_jbl")->setFocus();
 
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QTest::keyClick(view.field("ed_jbl"), key);
-        QTest::keyClick(view.control("btnCancel"), key);
+        QTest::keyClick(QApplication::focusWidget(), key);
     }
+    QTest::keyClick(view.control("btnCancel"), Qt::Key_Escape);
     QVERIFY(dialog.isVisible());
     QCOMPARE(view.field("betrag")->text(), QStringLiteral("0"));
     QVERIFY(!directory.exists(StateFile));
+
+    view.control("btnStart")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(view.field("betrag")->text(), QStringLiteral("600"));
+    view.control("btnCancel")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
 void TestMainDlg::typing_data() {

@@ -1,23 +1,39 @@
-#include "platform/forms/Anchoring.h"
 #include "platform/core/AppError.h"
+#include "platform/forms/Anchoring.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/LabelAutoSize.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
 
+// A form with a closing button, an edit field and, when asked for, a default button.
 class ProbeForm : public Form {
 public:
-    explicit ProbeForm(bool failCreate = false) {
+    explicit ProbeForm(bool failCreate = false, bool withDefault = false) {
         resize(300, 200);
         button = new QPushButton(QStringLiteral("Schließen"), this);
         button->setGeometry(200, 160, 75, 25);
         connect(button, &QPushButton::clicked, this, &QDialog::accept);
+        edit = new QLineEdit(this);
+        edit->setGeometry(20, 20, 100, 21);
+        if (withDefault) {
+            defaultButton = new QPushButton(QStringLiteral("OK"), this);
+            defaultButton->setGeometry(100, 160, 75, 25);
+            defaultButton->setDefault(true);
+            connect(defaultButton, &QPushButton::clicked, this, [this] { done(2); });
+        }
+        setUpForm();
         runFormCreate([this, failCreate] {
             created = true;
             if (failCreate) {
@@ -28,6 +44,8 @@ public:
     }
 
     QPushButton* button;
+    QLineEdit* edit;
+    QPushButton* defaultButton = nullptr;
     bool created = false;
     bool afterFailure = false;
     int closeCalls = 0;
@@ -58,8 +76,13 @@ private Q_SLOTS:
     void everyWayOutClosesOnce_data();
     void everyWayOutClosesOnce();
     void escapeAndEnterCloseNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void errorWhileCreatingIsCentredOnTheScreen();
     void anchorsFollowParent_data();
     void anchorsFollowParent();
+    void sizedLabelsKeepTheirAnchoredEdge_data();
+    void sizedLabelsKeepTheirAnchoredEdge();
 };
 
 void TestForm::cleanup() {
@@ -165,6 +188,65 @@ void TestForm::escapeAndEnterCloseNothing() {
     form.close();
 }
 
+void TestForm::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<bool>("withDefault");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    // The form's result; -1 while it stays open.
+    QTest::addColumn<int>("result");
+
+    const int closes = QDialog::Accepted;
+    const int defaultResult = 2;
+    QTest::newRow("Enter on the button") << false << "button" << int(Qt::Key_Return) << closes;
+    QTest::newRow("keypad Enter on the button")
+        << false << "button" << int(Qt::Key_Enter) << closes;
+    QTest::newRow("Escape on the button") << false << "button" << int(Qt::Key_Escape) << -1;
+    // The button had the focus just before: it must not stay the one Enter presses.
+    QTest::newRow("Enter in the edit field") << false << "edit" << int(Qt::Key_Return) << -1;
+    QTest::newRow("Enter in the edit field with a default button")
+        << true << "edit" << int(Qt::Key_Return) << defaultResult;
+    QTest::newRow("Enter on another button than the default")
+        << true << "button" << int(Qt::Key_Return) << closes;
+    QTest::newRow("Enter on the default button")
+        << true << "default" << int(Qt::Key_Return) << defaultResult;
+}
+
+void TestForm::enterPressesTheFocusedButton() {
+    QFETCH(bool, withDefault);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, result);
+
+    ProbeForm form(false, withDefault);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.button->setFocus();
+    QWidget* focused = focus == u"edit"      ? static_cast<QWidget*>(form.edit)
+                       : focus == u"default" ? form.defaultButton
+                                             : form.button;
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, Qt::Key(key));
+    QCOMPARE(form.isVisible() ? -1 : form.result(), result);
+    form.close();
+}
+
+// The box must not sit where the form will be placed only once it is shown.
+void TestForm::errorWhileCreatingIsCentredOnTheScreen() {
+    QPoint offCentre(-1000, -1000);
+    QString text;
+    GuiTest::onNextModal([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            text = box->text();
+            offCentre = box->frameGeometry().center() - box->screen()->availableGeometry().center();
+        }
+    });
+    ProbeForm form(true);
+    QCOMPARE(text, QStringLiteral("Dateizugriff verweigert."));
+    QVERIFY2(offCentre.manhattanLength() <= 1,
+             qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
 void TestForm::anchorsFollowParent_data() {
     QTest::addColumn<QString>("edges");
     QTest::addColumn<QRect>("after");
@@ -195,6 +277,66 @@ void TestForm::anchorsFollowParent() {
     QCOMPARE(control->geometry(), after);
     parent.resize(300, 200);
     QCOMPARE(control->geometry(), QRect(20, 30, 100, 40));
+}
+
+void TestForm::sizedLabelsKeepTheirAnchoredEdge_data() {
+    QTest::addColumn<QString>("edges");
+    QTest::addColumn<bool>("rightAligned");
+    // The edge the label keeps, at the design size and once the parent grew by 50 x 20.
+    QTest::addColumn<int>("designEdge");
+    QTest::addColumn<int>("grownEdge");
+    QTest::addColumn<int>("grownTop");
+
+    // A label at 20, 30 sized 100 x 13 in a 300 x 200 parent.
+    QTest::newRow("left-aligned, not anchored") << QString() << false << 20 << 20 << 30;
+    QTest::newRow("left-aligned, anchored right, bottom")
+        << QStringLiteral("right,bottom") << false << 20 << 70 << 50;
+    QTest::newRow("right-aligned, not anchored") << QString() << true << 120 << 120 << 30;
+    QTest::newRow("right-aligned, anchored right, bottom")
+        << QStringLiteral("right,bottom") << true << 120 << 170 << 50;
+}
+
+// Anchors and the label's own size never undo each other, whichever changes last.
+void TestForm::sizedLabelsKeepTheirAnchoredEdge() {
+    QFETCH(QString, edges);
+    QFETCH(bool, rightAligned);
+    QFETCH(int, designEdge);
+    QFETCH(int, grownEdge);
+    QFETCH(int, grownTop);
+
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* label = new QLabel(QStringLiteral("kurz"), &parent);
+    label->setGeometry(20, 30, 100, 13);
+    label->setAlignment(rightAligned ? Qt::AlignRight : Qt::AlignLeft);
+    label->setProperty("anchors", edges);
+    label->setProperty("autoSize", true);
+    Anchoring::applyFormProperties(&parent);
+    LabelAutoSize::applyFormProperties(&parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    const auto keptEdge = [&] {
+        return rightAligned ? label->geometry().right() + 1 : label->geometry().left();
+    };
+    QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(keptEdge(), designEdge);
+
+    label->setText(QStringLiteral("ein deutlich längerer Text"));
+    QTRY_COMPARE(label->size(), label->sizeHint());
+    QCOMPARE(keptEdge(), designEdge);
+    parent.resize(350, 220);
+    QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(keptEdge(), grownEdge);
+    QCOMPARE(label->y(), grownTop);
+
+    label->setText(QStringLiteral("kurz"));
+    QTRY_COMPARE(label->size(), label->sizeHint());
+    QCOMPARE(keptEdge(), grownEdge);
+    parent.resize(300, 200);
+    QCOMPARE(label->size(), label->sizeHint());
+    QCOMPARE(keptEdge(), designEdge);
+    QCOMPARE(label->y(), 30);
 }
 
 QTEST_MAIN(TestForm)
