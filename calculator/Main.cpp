@@ -6,31 +6,11 @@
 #include "platform/core/IntegerConversion.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
+#include "platform/forms/KeyPressHook.h"
 #include "platform/forms/StorableTextValidator.h"
 #include "ui_Main.h"
 
-#include <QKeyEvent>
-
 #include <limits>
-
-namespace {
-
-// Keys that move or delete rather than type a character, even where they carry a text. The
-// clipboard and undo shortcuts are typed control characters, which the digit filter discards.
-bool isEditingKey(const QKeyEvent* event) {
-    return event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
-           event->key() == Qt::Key_Delete;
-}
-
-bool isTypedCharacter(const QKeyEvent* event) {
-    return !event->text().isEmpty() && !isEditingKey(event);
-}
-
-bool isDigit(const QString& text) {
-    return text.size() == 1 && text[0] >= u'0' && text[0] <= u'9';
-}
-
-} // namespace
 
 TMainDlg::TMainDlg(QWidget* parent)
     : Form(parent)
@@ -38,12 +18,13 @@ TMainDlg::TMainDlg(QWidget* parent)
     ui->setupUi(this);
     setUpForm();
 
-    for (QLineEdit* field : inputFields()) {
-        // Text set by the program or pasted is never cut; only typing is limited.
+    for (QLineEdit* field : {ui->ed_jbl, ui->ed_jbl_partner, ui->ed_kinder, ui->ed_jbl_kinder}) {
+        // Text set by the program or pasted is never cut; the form limits only typing.
         field->setMaxLength(std::numeric_limits<int>::max());
         // Every text is saved as a line of the state file: pasted line breaks must not split it.
-        field->setValidator(new StorableTextValidator(field));
-        field->installEventFilter(this);
+        field->setValidator(
+            new StorableTextValidator(StorableTextValidator::Storage::PlainLine, field));
+        KeyPressHook::install(field, [this, field](QChar& key) { ed_jblKeyPress(field, key); });
     }
     ui->partner->installEventFilter(this);
     EventGuard::connect(ui->btnStart, &QPushButton::clicked, this,
@@ -88,24 +69,14 @@ bool TMainDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui->partner) {
         return filterPartnerEvent(event);
     }
-    if (event->type() != QEvent::KeyPress) {
-        return false;
-    }
-    bool admitted = true;
-    EventGuard::run(this, [&] {
-        admitted = ed_jblKeyPress(static_cast<QLineEdit*>(watched), static_cast<QKeyEvent*>(event));
-    });
-    return !admitted;
+    return Form::eventFilter(watched, event);
 }
 
-bool TMainDlg::ed_jblKeyPress(QLineEdit* field, const QKeyEvent* event) const {
-    if (!isTypedCharacter(event) || event->key() == Qt::Key_Backspace) {
-        return true;
+// The digit filter: Backspace and the digits reach the field, nothing else.
+void TMainDlg::ed_jblKeyPress(QObject*, QChar& key) {
+    if (key != QChar(8) && (key < u'0' || key > u'9')) {
+        key = QChar();
     }
-    if (!isDigit(event->text())) {
-        return false;
-    }
-    return field->text().size() - field->selectedText().size() < typingLimitOf(field);
 }
 
 bool TMainDlg::filterPartnerEvent(QEvent* event) {
@@ -188,12 +159,4 @@ void TMainDlg::showInputs(const CalculatorInputs& inputs) {
     StorableTextValidator::setUnmended(ui->ed_kinder, inputs.children);
     StorableTextValidator::setUnmended(ui->ed_jbl_kinder, inputs.childrenIncome);
     ui->chronisch->setChecked(inputs.chronic);
-}
-
-QList<QLineEdit*> TMainDlg::inputFields() const {
-    return {ui->ed_jbl, ui->ed_jbl_partner, ui->ed_kinder, ui->ed_jbl_kinder};
-}
-
-int TMainDlg::typingLimitOf(const QLineEdit* field) const {
-    return field == ui->ed_kinder ? 2 : field == ui->ed_jbl_kinder ? 6 : 7;
 }

@@ -4,12 +4,7 @@
 #include "platform/core/FileAccess.h"
 #include "platform/forms/Form.h"
 
-#include <QList>
-
 #include <memory>
-
-class QKeyEvent;
-class QLineEdit;
 
 namespace Ui {
 class TMainDlg;
@@ -31,8 +26,7 @@ protected:
 
 private:
     void FormCreate();
-    // Returns false when the typed character must not reach the field.
-    bool ed_jblKeyPress(QLineEdit* field, const QKeyEvent* event) const;
+    void ed_jblKeyPress(QObject* sender, QChar& key);
     void partnerMouseUp();
     void partnerKeyUp();
     void partnerExit();
@@ -45,8 +39,6 @@ private:
     bool filterPartnerEvent(QEvent* event);
     CalculatorInputs inputs() const;
     void showInputs(const CalculatorInputs& inputs);
-    QList<QLineEdit*> inputFields() const;
-    int typingLimitOf(const QLineEdit* field) const;
 
     std::unique_ptr<Ui::TMainDlg> ui;
     FileReading m_stateFile;

@@ -3,6 +3,7 @@
 #include "controls/StringGridModel.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/EventGuard.h"
+#include "platform/forms/KeyPressHook.h"
 #include "platform/forms/StorableTextValidator.h"
 
 #include <QAbstractButton>
@@ -87,8 +88,17 @@ StringGrid::StringGrid(QWidget* parent)
     m_editor->setFrame(false);
     // Cells hold texts of any length; the editor must not cut one it shows and writes back.
     m_editor->setMaxLength(std::numeric_limits<int>::max());
-    m_editor->setValidator(new StorableTextValidator(m_editor));
+    m_editor->setValidator(
+        new StorableTextValidator(StorableTextValidator::Storage::ScrambledCell, m_editor));
     m_editor->installEventFilter(this);
+    m_typing = new KeyPressHook(
+        m_editor,
+        [this](QChar& character) {
+            if (OnKeyPress) {
+                OnKeyPress(character);
+            }
+        },
+        this);
     connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::onUserEdit);
 
     m_model->setGridColumnCount(5);
@@ -381,6 +391,11 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
             EventGuard::run(this, [&] { used = handleEditorKey(static_cast<QKeyEvent*>(event)); });
             return used;
         }
+        case QEvent::InputMethod: {
+            bool used = true;
+            EventGuard::run(this, [&] { used = m_typing->take(event); });
+            return used;
+        }
         case QEvent::FocusIn:
             if (m_editorCell != m_current) {
                 EventGuard::run(this, [this] { followWithEditor(); });
@@ -456,7 +471,7 @@ bool StringGrid::handleEditorKey(QKeyEvent* event) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
         return true;
     }
-    return handleTypedCharacter(event);
+    return m_typing->take(event);
 }
 
 bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers) {
@@ -541,54 +556,6 @@ bool StringGrid::editorAtRightSide() const {
 
 int StringGrid::rowsPerPage() const {
     return qMax(1, viewport()->height() / RowPitch);
-}
-
-// Returns true when the key is used up here and the editor must not see it.
-bool StringGrid::handleTypedCharacter(QKeyEvent* event) {
-    const QString text = event->text();
-    // Delete arrives with the text DEL but is an editing key, not a typed character.
-    if (text.isEmpty() || text.front() == QChar(0x7F)) {
-        return false;
-    }
-    if (text.size() > 1) {
-        // Composed characters can arrive in one key event: each is typed on its own.
-        QString kept;
-        for (const QChar typed : text) {
-            const QChar character = pressed(typed);
-            if (character.category() != QChar::Other_Control &&
-                StorableTextValidator::canHold(character)) {
-                kept += character;
-            }
-        }
-        m_editor->insert(kept);
-        return true;
-    }
-    const QChar typed = text.front();
-    const QChar character = pressed(typed);
-    if (character.isNull()) {
-        return true;
-    }
-    if (character.category() == QChar::Other_Control) {
-        // Backspace and the editing shortcuts (Ctrl+V …) work through the editor's own keys.
-        return character != typed;
-    }
-    if (!StorableTextValidator::canHold(character)) {
-        return true;
-    }
-    if (character != typed) {
-        m_editor->insert(QString(character));
-        return true;
-    }
-    return false;
-}
-
-// The character as OnKeyPress leaves it; null when the handler discards it or fails.
-QChar StringGrid::pressed(QChar typed) {
-    QChar character = typed;
-    if (OnKeyPress && !EventGuard::run(this, [this, &character] { OnKeyPress(character); })) {
-        return QChar();
-    }
-    return character;
 }
 
 void StringGrid::onUserEdit(const QString& text) {

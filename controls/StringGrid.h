@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class KeyPressHook;
 class QHeaderView;
 class QLineEdit;
 class StringGridModel;
@@ -33,9 +34,10 @@ class StringGridModel;
 //   (setCell, setRowTexts) raise nothing; they repaint and refresh the editor if it sits there.
 // - OnKeyDown(key, modifiers) comes for every key pressed in the editor, Enter included. Setting
 //   the key to 0 stops its further handling.
-// - OnKeyPress(character) comes for every typed character, before the editor takes it. Setting it
-//   to the null character discards it. Characters the ledger file cannot hold (outside code page
-//   1252, control characters) are refused after it; pasted text is mended.
+// - OnKeyPress(character) comes for every typed character, input-method text included, before the
+//   editor takes it (KeyPressHook). Setting it to the null character discards it. Characters the
+//   ledger file cannot hold (outside code page 1252, control characters) are refused after it;
+//   pasted text is mended.
 // - OnDrawCell(column, row, rect, state, surface) comes for every painted cell after the grid's own
 //   fill and text at 2 px / 2 px. rect is the cell without grid lines, the surface's brush is the
 //   fill colour and its pen the text colour.
@@ -144,8 +146,6 @@ private:
 
     bool handleEditorKey(QKeyEvent* event);
     bool navigate(int key, Qt::KeyboardModifiers modifiers);
-    bool handleTypedCharacter(QKeyEvent* event);
-    QChar pressed(QChar typed);
     bool editorAtLeftSide() const;
     bool editorAtRightSide() const;
     int rowsPerPage() const;
@@ -171,6 +171,7 @@ private:
     QHeaderView* m_rowHeader;
     QWidget* m_corner = nullptr;
     QLineEdit* m_editor;
+    KeyPressHook* m_typing;
     CellPos m_current{1, 1};
     CellPos m_editorCell{1, 1};
     Selection m_selection;

@@ -4,11 +4,20 @@
 
 #include <QLineEdit>
 
-bool StorableTextValidator::canHold(QChar character) {
-    return character.category() != QChar::Other_Control && Cp1252::canEncode(character);
+namespace {
+
+bool endsALine(QChar character) {
+    return character == u'\r' || character == u'\n' || character == QChar::LineSeparator ||
+           character == QChar::ParagraphSeparator;
 }
 
-QString StorableTextValidator::mended(QStringView text) {
+} // namespace
+
+StorableTextValidator::StorableTextValidator(Storage storage, QObject* parent)
+    : QValidator(parent)
+    , m_storage(storage) {}
+
+QString StorableTextValidator::mended(QStringView text) const {
     QString result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -16,10 +25,11 @@ QString StorableTextValidator::mended(QStringView text) {
         if (character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             continue;
         }
-        if (character == u'\t' || character == u'\r' || character == u'\n' ||
-            character == QChar::LineSeparator || character == QChar::ParagraphSeparator) {
+        if (m_storage == Storage::PlainLine) {
+            result += endsALine(character) || character == QChar(0x1A) ? QChar(u' ') : character;
+        } else if (endsALine(character) || character == u'\t') {
             result += u' ';
-        } else if (canHold(character)) {
+        } else if (character.category() != QChar::Other_Control && Cp1252::canEncode(character)) {
             result += character;
         }
     }

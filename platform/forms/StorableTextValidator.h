@@ -4,22 +4,28 @@
 
 class QLineEdit;
 
-// What may stand in a field whose text is stored as a line of a code page 1252 file (a ledger cell,
-// a calculator input): characters of the code page that are not control characters. Text that
-// reaches the field other than by typing (pasting, dropping, input methods) is mended rather than
-// refused: tabs and line breaks become blanks, everything else that cannot be stored is dropped.
+// What may stand in a field whose text is stored as one line of a code page 1252 file. Text that
+// reaches the field other than by typing (pasting, dropping) is mended rather than refused:
+// - a line of a plain text file (a calculator input) must not hold what ends its line or the
+//   data: line breaks and the byte 0x1A become blanks, everything else stays;
+// - a ledger cell, which is scrambled, holds only characters of the code page that are not
+//   control characters: tabs and line breaks become blanks, the rest that it cannot hold is
+//   dropped.
 class StorableTextValidator : public QValidator {
     Q_OBJECT
 
 public:
-    using QValidator::QValidator;
+    enum class Storage { PlainLine, ScrambledCell };
 
-    static bool canHold(QChar character);
-    static QString mended(QStringView text);
+    StorableTextValidator(Storage storage, QObject* parent);
 
+    QString mended(QStringView text) const;
     State validate(QString& input, int& position) const override;
 
     // Sets a text of the program's own (a loaded file's, for instance) as it stands: the
     // validator only mends what the user brings in.
     static void setUnmended(QLineEdit* field, const QString& text);
+
+private:
+    Storage m_storage;
 };

@@ -68,7 +68,10 @@ private Q_SLOTS:
     void typing_data();
     void typing();
     void pastedTextIsNotFiltered();
+    void pastedLineBreaksCannotSplitTheFile_data();
     void pastedLineBreaksCannotSplitTheFile();
+    void inputMethodTextPassesTheFilter_data();
+    void inputMethodTextPassesTheFilter();
     void partnerSwitch_data();
     void partnerSwitch();
     void partnerSwitchOnLeaving();
@@ -403,32 +406,92 @@ void TestMainDlg::pastedTextIsNotFiltered() {
     QCOMPARE(edit->text(), pasted);
 }
 
+void TestMainDlg::pastedLineBreaksCannotSplitTheFile_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+
+    QTest::newRow("line breaks") << QStringLiteral("4\r5\n6\r\n7\u20288")
+                                 << QStringLiteral("4 5 6 7 8");
+    QTest::newRow("end of the data") << QStringLiteral("4\x1a"
+                                                       "5")
+                                     << QStringLiteral("4 5");
+    // Harmless in a plain line: the conversion judges them.
+    QTest::newRow("tab") << QStringLiteral("\t5") << QStringLiteral("\t5");
+    QTest::newRow("other control characters") << QStringLiteral("\x01"
+                                                                "5\x7f")
+                                              << QStringLiteral("\x01"
+                                                                "5\x7f");
+}
+
 // A pasted line break would split the state file and shift every later input into the wrong
-// field at the next opening.
+// field at the next opening; nothing else needs mending in a plain text line.
 void TestMainDlg::pastedLineBreaksCannotSplitTheFile() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+
     WorkingDirectory directory;
     {
         TMainDlg dialog;
         const CalculatorView view(dialog);
         QVERIFY(showActive(dialog));
-        QApplication::clipboard()->setText(QStringLiteral("4\r5\n6\t7中"));
-        if (!QApplication::clipboard()->text().startsWith(u'4')) {
+        QApplication::clipboard()->setText(pasted);
+        if (QApplication::clipboard()->text() != pasted) {
             QSKIP("this platform has no clipboard");
         }
         QTest::mouseClick(view.box("partner"), Qt::LeftButton);
         QLineEdit* partnerIncome = view.field("ed_jbl_partner");
         partnerIncome->selectAll();
         partnerIncome->paste();
-        QCOMPARE(partnerIncome->text(), QStringLiteral("4 5 6 7"));
+        QCOMPARE(partnerIncome->text(), kept);
         QTest::mouseClick(view.box("partner"), Qt::LeftButton);
         view.field("ed_kinder")->setText(QStringLiteral("2"));
         view.calculate();
         dialog.close();
     }
     QCOMPARE(directory.read(QStringLiteral("berech.obm")),
-             QByteArray("0\r\n0\r\n4 5 6 7\r\n2\r\n0\r\n0\r\n"));
+             stateFileBytes({"0", "0", kept.toLatin1(), "2", "0", "0"}));
     TMainDlg reopened;
+    QCOMPARE(CalculatorView(reopened).field("ed_jbl_partner")->text(), kept);
     QCOMPARE(CalculatorView(reopened).field("ed_kinder")->text(), QStringLiteral("2"));
+}
+
+void TestMainDlg::inputMethodTextPassesTheFilter_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("after");
+
+    const QByteArray own = "ed_jbl";
+    QTest::newRow("dead key and letter") << own << QStringLiteral("5") << QStringLiteral("´")
+                                         << QStringLiteral("é") << QStringLiteral("5");
+    QTest::newRow("dead key and digit") << own << QStringLiteral("5") << QStringLiteral("^")
+                                        << QStringLiteral("¹") << QStringLiteral("5");
+    QTest::newRow("digits") << own << QStringLiteral("5") << QString() << QStringLiteral("12")
+                            << QStringLiteral("512");
+    QTest::newRow("letters among digits") << QByteArray("ed_jbl_kinder") << QString() << QString()
+                                          << QStringLiteral("1a2") << QStringLiteral("12");
+    QTest::newRow("digits up to the limit") << QByteArray("ed_kinder") << QString() << QString()
+                                            << QStringLiteral("123") << QStringLiteral("12");
+}
+
+// Text an input method composes is typed like keys: it passes the digit filter and the limit.
+void TestMainDlg::inputMethodTextPassesTheFilter() {
+    QFETCH(QByteArray, field);
+    QFETCH(QString, before);
+    QFETCH(QString, preedit);
+    QFETCH(QString, committed);
+    QFETCH(QString, after);
+
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    QLineEdit* edit = view.field(field.constData());
+    edit->setText(before);
+    edit->setFocus();
+    GuiTest::compose(edit, preedit, committed);
+    QCOMPARE(edit->text(), after);
 }
 
 void TestMainDlg::partnerSwitch_data() {
@@ -586,6 +649,9 @@ void TestMainDlg::failingConversion_data() {
     inputs = {};
     inputs.ownIncome = QStringLiteral("2147483648");
     QTest::newRow("beyond 32 bits") << inputs << QStringLiteral("2147483648");
+    inputs = {};
+    inputs.ownIncome = QStringLiteral("\t5");
+    QTest::newRow("pasted tab") << inputs << QStringLiteral("\t5");
 }
 
 void TestMainDlg::failingConversion() {

@@ -1,7 +1,7 @@
-#include "ledger/liste.h"
-#include "platform/forms/ColorValue.h"
-#include "platform/core/DecimalSeparator.h"
 #include "controls/StringGrid.h"
+#include "ledger/liste.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
@@ -95,6 +95,8 @@ private Q_SLOTS:
     void totalWhileTypingAndFeeAfterLeaving();
     void feeKeyFilter_data();
     void feeKeyFilter();
+    void inputMethodTextPassesTheFeeFilter_data();
+    void inputMethodTextPassesTheFeeFilter();
     void separatorAloneBecomesZero();
     void emptiedFeeStaysEmpty();
     void totalIgnoresNonNumbersAndRoundsWhatItShows();
@@ -270,6 +272,32 @@ void TestListe::feeKeyFilter() {
     ledger.key(Qt::Key_Delete);
     QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1).mid(1));
     QCOMPARE(ledger.current(), QPoint(column, 1));
+}
+
+void TestListe::inputMethodTextPassesTheFeeFilter_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("cell");
+
+    QTest::newRow("dead key in the fee")
+        << 3 << QStringLiteral("´") << QStringLiteral("é") << QString();
+    QTest::newRow("fee among letters") << 3 << QString() << QStringLiteral("1a,5€") << "1,5";
+    QTest::newRow("dead key in the date")
+        << 1 << QStringLiteral("´") << QStringLiteral("é") << QStringLiteral("é");
+}
+
+void TestListe::inputMethodTextPassesTheFeeFilter() {
+    QFETCH(int, column);
+    QFETCH(QString, preedit);
+    QFETCH(QString, committed);
+    QFETCH(QString, cell);
+    Ledger ledger;
+    ledger.click(column, 1);
+    GuiTest::compose(ledger.editor(), preedit, committed);
+    QCOMPARE(ledger.grid->cell(column, 1), cell);
+    QCOMPARE(ledger.total->text(),
+             column == 3 && !cell.isEmpty() ? QStringLiteral("1,50 €") : QStringLiteral("0,00 €"));
 }
 
 void TestListe::separatorAloneBecomesZero() {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
@@ -24,6 +25,17 @@ void typeText(QWidget* widget, const QString& text) {
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
         QApplication::sendEvent(widget->focusWidget() ? widget->focusWidget() : widget, &release);
     }
+}
+
+void compose(QWidget* widget, const QString& preedit, const QString& committed) {
+    QWidget* target = widget->focusWidget() ? widget->focusWidget() : widget;
+    if (!preedit.isEmpty()) {
+        QInputMethodEvent composing(preedit, {});
+        QApplication::sendEvent(target, &composing);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(target, &commit);
 }
 
 void onNextModal(const std::function<void(QWidget* modal)>& action, int timeoutMs) {

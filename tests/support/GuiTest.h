@@ -28,6 +28,10 @@ Control* find(const QObject& form, const char* name) {
 // umlauts and "€" arrive like the Latin letters (QTest::keyClicks cannot send them).
 void typeText(QWidget* widget, const QString& text);
 
+// Composes text as an input method does (a dead key, compose, ibus): the preedit first, if any,
+// then the committed text, sent to the widget's focus widget.
+void compose(QWidget* widget, const QString& preedit, const QString& committed);
+
 // Runs the action on the next modal widget once it is shown (a dialog opened by exec()), and
 // closes that widget should the action leave it open, so that exec() always returns.
 void onNextModal(const std::function<void(QWidget* modal)>& action, int timeoutMs = 5000);
