@@ -1,5 +1,6 @@
 #include "ledger/liste.h"
 
+#include "ledger/FeeTotal.h"
 #include "ledger/LedgerFile.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalAmount.h"
@@ -40,6 +41,7 @@ TListDlg::TListDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TListDlg>()) {
     ui->setupUi(this);
+    m_total = new FeeTotal(*ui->DataGrid, FeeColumn, this);
     placePanels();
     setUpForm();
     connectHandlers();
@@ -301,29 +303,7 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
     if (column != FeeColumn) {
         return;
     }
-    if (m_readFeesSeparator != DecimalSeparator::current()) {
-        m_readFees.clear();
-        m_readFeesSeparator = DecimalSeparator::current();
-    }
-    m_readFees.resize(ui->DataGrid->rowCount());
-    double sum = 0;
-    for (int row = 1; row < ui->DataGrid->rowCount(); ++row) {
-        sum += feeValue(row);
-    }
-    ui->lblAllPrices->setText(DecimalAmount::format(sum) + QStringLiteral(" €"));
-}
-
-// Texts that do not convert count as nothing. A fee is read again only when its cell holds other
-// text than at the last reading: the kept copy shares the cell's text, and shared text is never
-// changed in place, so the same characters mean the same text.
-double TListDlg::feeValue(int row) {
-    const QString& text = ui->DataGrid->cellText(FeeColumn, row);
-    ReadFee& read = m_readFees[row];
-    if (read.text.constData() != text.constData() || read.text.size() != text.size()) {
-        read.text = text;
-        read.value = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
-    }
-    return read.value;
+    ui->lblAllPrices->setText(DecimalAmount::format(m_total->value()) + QStringLiteral(" €"));
 }
 
 namespace {
@@ -410,10 +390,6 @@ void TListDlg::DeleteGridRow(qint32 row, StringGrid& grid) {
         grid.setRowCount(grid.rowCount() - 1);
     } else {
         grid.removeRow(row);
-        // The fees read so far move up with their rows, so the total need not read them again.
-        if (&grid == ui->DataGrid && row < m_readFees.size()) {
-            m_readFees.removeAt(row);
-        }
     }
 }
 

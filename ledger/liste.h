@@ -4,10 +4,9 @@
 #include "platform/core/FileAccess.h"
 #include "platform/forms/Form.h"
 
-#include <QList>
-
 #include <memory>
 
+class FeeTotal;
 class QLockFile;
 
 namespace Ui {
@@ -71,17 +70,8 @@ private:
     void connectHandlers();
     void lockLedger();
     void placePanels();
-    double feeValue(int row);
 
-    // The value of each fee cell as last read, with the text it was read from, so that a
-    // keystroke re-reads one cell rather than the whole column; all were read with
-    // m_readFeesSeparator.
-    struct ReadFee {
-        QString text;
-        double value = 0;
-    };
-    QList<ReadFee> m_readFees;
-    QChar m_readFeesSeparator;
+    FeeTotal* m_total;
     std::unique_ptr<Ui::TListDlg> ui;
 
     FileReading m_ledgerFile;

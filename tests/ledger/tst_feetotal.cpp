@@ -1,0 +1,185 @@
+#include "controls/StringGrid.h"
+#include "ledger/FeeTotal.h"
+#include "platform/core/DecimalAmount.h"
+#include "platform/core/DecimalSeparator.h"
+
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+constexpr int FeeColumn = 3;
+
+// The total as the ledger computed it before it kept one: every fee cell read anew and added row
+// by row.
+double rowByRowSum(const StringGrid& grid) {
+    double sum = 0;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        const QString text = grid.cell(FeeColumn, row);
+        sum += text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
+    }
+    return sum;
+}
+
+// A grid of four columns whose data rows hold the fees, and its total.
+struct Ledger {
+    explicit Ledger(const QStringList& fees) {
+        grid.setColumnCount(4);
+        grid.setRowCount(int(fees.size()) + 1);
+        for (int row = 1; row <= fees.size(); ++row) {
+            grid.setCell(FeeColumn, row, fees[row - 1]);
+        }
+    }
+
+    QString shown() { return DecimalAmount::format(total.value()); }
+
+    StringGrid grid;
+    FeeTotal total{grid, FeeColumn, nullptr};
+};
+
+enum class Change {
+    None,
+    EditFee,
+    EditOther,
+    RemoveRow,
+    LowerCount,
+    RaiseCount,
+    AssignRow,
+    DropFeeColumn
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestFeeTotal : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void followsEveryChange_data();
+    void followsEveryChange();
+    void feesThatComeAndGoLeaveNoTrace();
+    void agreesWithTheRowByRowSum();
+    void readsAgainUnderAnotherSeparator();
+    void beyondTheRangeOfADoubleAddsRowByRow();
+};
+
+void TestFeeTotal::init() {
+    DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void TestFeeTotal::followsEveryChange_data() {
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("shown");
+
+    // From the fees 10,00  2,50  Brille  0,25  ",", which add up to 12,75.
+    QTest::newRow("as loaded") << Change::None << QStringLiteral("12,75");
+    QTest::newRow("fee edited") << Change::EditFee << QStringLiteral("10,50");
+    QTest::newRow("other column edited") << Change::EditOther << QStringLiteral("12,75");
+    QTest::newRow("row removed") << Change::RemoveRow << QStringLiteral("10,25");
+    QTest::newRow("row count lowered") << Change::LowerCount << QStringLiteral("12,50");
+    QTest::newRow("row count raised") << Change::RaiseCount << QStringLiteral("12,75");
+    QTest::newRow("row assigned whole") << Change::AssignRow << QStringLiteral("17,75");
+    QTest::newRow("fee column dropped and back") << Change::DropFeeColumn << QStringLiteral("0,00");
+}
+
+void TestFeeTotal::followsEveryChange() {
+    QFETCH(Change, change);
+    QFETCH(QString, shown);
+
+    Ledger ledger({QStringLiteral("10,00"), QStringLiteral("2,50"), QStringLiteral("Brille"),
+                   QStringLiteral("0,25"), QStringLiteral(",")});
+    StringGrid& grid = ledger.grid;
+    switch (change) {
+    case Change::None:
+        break;
+    case Change::EditFee:
+        grid.setCell(FeeColumn, 2, QStringLiteral("0,25"));
+        break;
+    case Change::EditOther:
+        grid.setCell(2, 2, QStringLiteral("7"));
+        break;
+    case Change::RemoveRow:
+        grid.removeRow(2);
+        break;
+    case Change::LowerCount:
+        grid.setRowCount(4);
+        break;
+    case Change::RaiseCount:
+        grid.setRowCount(20);
+        break;
+    case Change::AssignRow:
+        grid.setRowTexts(3, {QStringLiteral("3."), {}, {}, QStringLiteral("5")});
+        break;
+    case Change::DropFeeColumn:
+        grid.setColumnCount(3);
+        grid.setColumnCount(4);
+        break;
+    }
+    QCOMPARE(ledger.shown(), shown);
+    QCOMPARE(ledger.total.value(), rowByRowSum(grid));
+}
+
+// A fee far larger than the others must not swallow them: once it is gone, they are all there.
+void TestFeeTotal::feesThatComeAndGoLeaveNoTrace() {
+    Ledger ledger(
+        {QStringLiteral("1"), QStringLiteral("10000000000000000"), QStringLiteral("0,1")});
+    ledger.grid.setCell(FeeColumn, 2, QString());
+    QCOMPARE(ledger.shown(), QStringLiteral("1,10"));
+    ledger.grid.setCell(FeeColumn, 2, QStringLiteral("10000000000000000"));
+    ledger.grid.removeRow(2);
+    QCOMPARE(ledger.shown(), QStringLiteral("1,10"));
+    QCOMPARE(ledger.total.value(), 1.1);
+}
+
+// Typed fees are cents; over many of them and many changes the kept total shows what adding every
+// fee anew shows.
+void TestFeeTotal::agreesWithTheRowByRowSum() {
+    QRandomGenerator random(2004);
+    const auto fee = [&random] {
+        return DecimalAmount::format(double(random.bounded(100000)) / 100);
+    };
+    QStringList fees;
+    for (int row = 0; row < 2000; ++row) {
+        fees.append(random.bounded(10) == 0 ? QString() : fee());
+    }
+    Ledger ledger(fees);
+    StringGrid& grid = ledger.grid;
+    for (int step = 0; step < 3000; ++step) {
+        const int row = 1 + int(random.bounded(grid.rowCount() - 1));
+        switch (random.bounded(4)) {
+        case 0:
+            grid.removeRow(row);
+            break;
+        case 1:
+            grid.setRowCount(grid.rowCount() + 1);
+            break;
+        default:
+            grid.setCell(FeeColumn, row, fee());
+            break;
+        }
+        QCOMPARE(ledger.shown(), DecimalAmount::format(rowByRowSum(grid)));
+    }
+}
+
+void TestFeeTotal::readsAgainUnderAnotherSeparator() {
+    Ledger ledger({QStringLiteral("1,5"), QStringLiteral("2.25")});
+    QCOMPARE(ledger.shown(), QStringLiteral("1,50"));
+    DecimalSeparator::adopt(QLocale::c());
+    QCOMPARE(ledger.shown(), QStringLiteral("2.25"));
+}
+
+// Where the exact sum cannot be held, the total is what adding row by row gives, as it always was.
+void TestFeeTotal::beyondTheRangeOfADoubleAddsRowByRow() {
+    Ledger ledger({QStringLiteral("1e308"), QStringLiteral("1e308"), QStringLiteral("5")});
+    QCOMPARE(ledger.shown(), QStringLiteral("INF"));
+    ledger.grid.setCell(FeeColumn, 2, QStringLiteral("-1e308"));
+    QCOMPARE(ledger.total.value(), rowByRowSum(ledger.grid));
+    ledger.grid.setCell(FeeColumn, 1, QString());
+    QCOMPARE(ledger.total.value(), rowByRowSum(ledger.grid));
+}
+
+QTEST_MAIN(TestFeeTotal)
+#include "tst_feetotal.moc"
