@@ -1,5 +1,7 @@
 #include "calculator/BurdenLimit.h"
 
+#include "platform/core/IntegerConversion.h"
+
 namespace {
 
 constexpr qint64 FirstDependantAllowance = 4347;
@@ -21,15 +23,32 @@ qint64 floorDivide(qint64 dividend, qint64 divisor) {
 
 } // namespace
 
-BurdenLimit BurdenLimit::of(const Household& household) {
+namespace BurdenLimit {
+
+Household householdOf(const CalculatorInputs& inputs) {
+    Household household;
+    household.partner = inputs.partner;
+    household.children = IntegerConversion::toInt32(inputs.children);
+    household.chronic = inputs.chronic;
+    household.ownIncome = IntegerConversion::toInt32(inputs.ownIncome);
+    if (household.partner) {
+        household.partnerIncome = IntegerConversion::toInt32(inputs.partnerIncome);
+    }
+    household.childrenIncome = IntegerConversion::toInt32(inputs.childrenIncome);
+    return household;
+}
+
+Result of(const Household& household) {
     const qint64 dependants = qint64(household.partner ? 1 : 0) + household.children;
     const qint64 income = qint64(household.ownIncome) +
                           (household.partner ? household.partnerIncome : 0) +
                           household.childrenIncome;
     const qint64 ratePercent = household.chronic ? 1 : 2;
 
-    BurdenLimit result;
+    Result result;
     result.allowance = allowanceFor(dependants);
     result.limit = floorDivide((income - result.allowance) * ratePercent, 100);
     return result;
 }
+
+} // namespace BurdenLimit

@@ -3,7 +3,6 @@
 #include "calculator/BurdenLimit.h"
 #include "calculator/CalculatorStateFile.h"
 #include "platform/core/AppError.h"
-#include "platform/core/IntegerConversion.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/KeyPressHook.h"
@@ -117,28 +116,17 @@ void TMainDlg::btnCancelClick() {
     reject();
 }
 
-// Every conversion runs before the first output changes, in the order children count, own
-// income, partner income, children's income, so a failing field leaves outputs and file as
-// they were and the message quotes the first field that fails.
+// A failing conversion leaves outputs and file as they were.
 void TMainDlg::calculate() {
-    Household household;
-    household.partner = ui->partner->isChecked();
-    household.children = IntegerConversion::toInt32(ui->ed_kinder->text());
-    household.chronic = ui->chronisch->isChecked();
-    household.ownIncome = IntegerConversion::toInt32(ui->ed_jbl->text());
-    if (household.partner) {
-        household.partnerIncome = IntegerConversion::toInt32(ui->ed_jbl_partner->text());
-    }
-    household.childrenIncome = IntegerConversion::toInt32(ui->ed_jbl_kinder->text());
-
-    const BurdenLimit result = BurdenLimit::of(household);
+    const CalculatorInputs read = inputs();
+    const BurdenLimit::Result result = BurdenLimit::of(BurdenLimit::householdOf(read));
     ui->freibetrag->setText(QString::number(result.allowance));
     ui->betrag->setText(QString::number(result.limit));
-    saveInputs();
+    saveInputs(read);
 }
 
-void TMainDlg::saveInputs() {
-    CalculatorStateFile::save(inputs(), CalculatorStateFile::FileName, m_stateFile.nextSave());
+void TMainDlg::saveInputs(const CalculatorInputs& read) {
+    CalculatorStateFile::save(read, CalculatorStateFile::FileName, m_stateFile.nextSave());
     m_stateFile.saved = true;
 }
 

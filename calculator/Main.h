@@ -34,7 +34,7 @@ private:
     void btnCancelClick();
 
     void calculate();
-    void saveInputs();
+    void saveInputs(const CalculatorInputs& read);
     void followPartner();
     bool filterPartnerEvent(QEvent* event);
     CalculatorInputs inputs() const;
