@@ -196,6 +196,12 @@ void THTTPLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+// The second press of a double click arrives as this alone; Qt would take it for a press, and
+// the release after it would open the address once more.
+void THTTPLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
 void THTTPLabel::paintEvent(QPaintEvent* event) {
     if (!m_transparent) {
         EventGuard::run(this, [this] {

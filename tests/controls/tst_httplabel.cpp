@@ -136,6 +136,7 @@ private Q_SLOTS:
     void clickOpensUrlBeforeOnClick_data();
     void clickOpensUrlBeforeOnClick();
     void releaseOutsideIsNoClick();
+    void doubleClickIsOneClick();
     void backgroundShowsOnlyWhenOpaque_data();
     void backgroundShowsOnlyWhenOpaque();
     void failingHandlerIsShown();
@@ -404,6 +405,18 @@ void TestHTTPLabel::releaseOutsideIsNoClick() {
     QCOMPARE(fixture.log, QStringList());
     QTest::mouseClick(fixture.label, Qt::RightButton, {}, QPoint(5, 5));
     QCOMPARE(fixture.log, QStringList());
+}
+
+// Through the window system, which turns the second press into the double click.
+void TestHTTPLabel::doubleClickIsOneClick() {
+    LabelOnForm fixture;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.form));
+    const QString url = QStringLiteral("https://www.example.org/");
+    fixture.label->setUrl(url);
+    QTest::mouseDClick(fixture.form.windowHandle(), Qt::LeftButton, {},
+                       fixture.label->mapTo(&fixture.form, QPoint(5, 5)));
+    QCOMPARE(fixture.shell.opened, QStringList{url});
+    QCOMPARE(fixture.log.count(QStringLiteral("OnClick")), 1);
 }
 
 void TestHTTPLabel::backgroundShowsOnlyWhenOpaque_data() {
