@@ -1,11 +1,10 @@
 #pragma once
 
-// What the ledger benchmarks share: the ledger as a file of many rows would open it, the timing
-// of one action and the report of its medians.
+// What the ledger benchmarks share: the rows of a large ledger file, the timing of one action and
+// the report of its medians.
 
-#include "controls/StringGrid.h"
-#include "ledger/liste.h"
 #include "platform/core/DecimalSeparator.h"
+#include "tests/support/ProbeListDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,20 +55,17 @@ private:
     QTemporaryDir m_directory;
 };
 
-// Opens the ledger the way its creation would with a ledger file of dataRows() rows.
-class FilledListDlg : public TListDlg {
-public:
-    FilledListDlg() {
-        StringGrid* grid = findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        grid->setRowCount(dataRows() + 1);
-        for (int row = 1; row <= dataRows(); ++row) {
-            grid->setRowTexts(row, {QString::number(row) + u'.', QStringLiteral("01.02.04"),
-                                    QStringLiteral("Apotheke"),
-                                    QString::number(row % 100) + QStringLiteral(",50")});
-        }
-        DataGridSetEditText(this, FeeColumn, 1, QString());
+// The data rows of a ledger file of dataRows() rows, for ProbeListDlg::loadRows.
+inline QList<QStringList> filledRows() {
+    QList<QStringList> rows;
+    rows.reserve(dataRows());
+    for (int row = 1; row <= dataRows(); ++row) {
+        rows.append({QString::number(row) + u'.', QStringLiteral("01.02.04"),
+                     QStringLiteral("Apotheke"),
+                     QString::number(row % 100) + QStringLiteral(",50")});
     }
-};
+    return rows;
+}
 
 inline double milliseconds(const std::function<void()>& action) {
     QElapsedTimer timer;

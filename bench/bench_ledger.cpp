@@ -23,12 +23,14 @@ using namespace LedgerBench;
 int main(int argc, char** argv) {
     const Session session(argc, argv);
 
+    const QList<QStringList> rows = filledRows();
     QList<double> opening;
-    std::unique_ptr<FilledListDlg> dialog;
+    std::unique_ptr<ProbeListDlg> dialog;
     for (int run = 0; run < 5; ++run) {
         dialog.reset();
         opening << milliseconds([&] {
-            dialog = std::make_unique<FilledListDlg>();
+            dialog = std::make_unique<ProbeListDlg>();
+            dialog->loadRows(rows);
             dialog->show();
             if (!QTest::qWaitForWindowExposed(dialog.get())) {
                 qFatal("the ledger was not shown");

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     ConfirmingDialogs dialogs;
     Seam<MessageDialogs>::Scope confirming(dialogs);
 
-    FilledListDlg dialog;
+    ProbeListDlg dialog;
+    dialog.loadRows(filledRows());
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog)) {
         return 1;

@@ -3,11 +3,11 @@
 #include "platform/core/DecimalSeparator.h"
 #include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Ledger.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -17,49 +17,6 @@
 #include <QTextEdit>
 
 namespace {
-
-// The dialog as the start dialog shows it, counting its closings.
-class ProbeListDlg : public TListDlg {
-public:
-    int closings = 0;
-
-protected:
-    void FormClose() override {
-        ++closings;
-        TListDlg::FormClose();
-    }
-};
-
-class Ledger {
-public:
-    Ledger() {
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        total = dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"));
-        QVERIFY(grid && total);
-    }
-    ~Ledger() { dialog.close(); }
-
-    QLineEdit* editor() const { return grid->cellEditor(); }
-    QPoint current() const { return {grid->currentColumn(), grid->currentRow()}; }
-
-    void click(int column, int row) const { GuiTest::clickCell(*grid, column, row); }
-    void type(const QString& text) const { GuiTest::typeText(editor(), text); }
-    void key(Qt::Key key) const { QTest::keyClick(editor(), key); }
-    void paste(const QString& text) const {
-        QApplication::clipboard()->setText(text);
-        editor()->paste();
-    }
-    // The grid as painted, at its own coordinates.
-    QImage picture() const { return grid->grab().toImage(); }
-
-    // Opened and closed in a directory of its own, as the dialog reads and writes its file there.
-    WorkingDirectory directory;
-    ProbeListDlg dialog;
-    StringGrid* grid = nullptr;
-    QLabel* total = nullptr;
-};
 
 // The first and the last column inside a cell's edges where its text has ink, that is where the
 // picture differs from the fill just inside the cell's top-left corner.

@@ -1,8 +1,9 @@
-#include "ledger/liste.h"
-#include "platform/forms/ColorValue.h"
-#include "platform/core/DecimalSeparator.h"
 #include "controls/StringGrid.h"
+#include "ledger/liste.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Ledger.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -19,21 +20,6 @@ namespace {
 
 using Answer = MessageDialogs::Answer;
 
-class ProbeListDlg : public TListDlg {
-public:
-    // The dialog as its creation leaves it after reading a ledger file with these data rows.
-    void loadRows(const QList<QStringList>& rows) {
-        auto* grid = findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        grid->setRowCount(int(rows.size()) + 1);
-        for (int row = 1; row <= rows.size(); ++row) {
-            grid->setRowTexts(row, rows[row - 1]);
-        }
-        DataGridSetEditText(this, FeeColumn, 1, QString());
-        FLastRow = FLastCol = 0;
-    }
-    QPoint remembered() const { return {FLastCol, FLastRow}; }
-};
-
 // Data rows numbered from 1, with "d<n>" and "p<n>" as date and purpose and the given fees.
 QList<QStringList> numberedRows(const QStringList& fees) {
     QList<QStringList> rows;
@@ -43,67 +29,6 @@ QList<QStringList> numberedRows(const QStringList& fees) {
     }
     return rows;
 }
-
-QString selectionText(const StringGrid::Selection& s) {
-    return QStringLiteral("%1,%2-%3,%4").arg(s.left).arg(s.top).arg(s.right).arg(s.bottom);
-}
-
-class Ledger {
-public:
-    // Without rows, the fresh ledger of four empty rows.
-    explicit Ledger(const QList<QStringList>& rows = {}) {
-        if (!rows.isEmpty()) {
-            dialog.loadRows(rows);
-        }
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        total = dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"));
-        QVERIFY(grid && total);
-    }
-    ~Ledger() { dialog.close(); }
-
-    QPoint current() const { return {grid->currentColumn(), grid->currentRow()}; }
-    QString selection() const { return selectionText(grid->selection()); }
-
-    void click(int column, int row) const { GuiTest::clickCell(*grid, column, row); }
-    void press(const QString& button) const {
-        auto* control = dialog.findChild<QPushButton*>(button);
-        QVERIFY2(control, qPrintable(button));
-        QTest::mouseClick(control, Qt::LeftButton);
-    }
-
-    // The texts of one column over the data rows.
-    QStringList column(int column) const {
-        QStringList texts;
-        for (int row = 1; row < grid->rowCount(); ++row) {
-            texts.append(grid->cell(column, row));
-        }
-        return texts;
-    }
-
-    // Everything a row operation may change, one line each, so a difference shows where it is.
-    QStringList state() const {
-        QStringList lines;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            lines.append(grid->rowTexts(row).join(u'|'));
-        }
-        lines << QStringLiteral("current %1,%2").arg(current().x()).arg(current().y())
-              << QStringLiteral("selection ") + selection()
-              << QStringLiteral("remembered %1,%2")
-                     .arg(dialog.remembered().x())
-                     .arg(dialog.remembered().y())
-              << QStringLiteral("total ") + total->text()
-              << QStringLiteral("purpose width %1").arg(grid->colWidth(2));
-        return lines;
-    }
-
-    // Opened and closed in a directory of its own, as the dialog reads and writes its file there.
-    WorkingDirectory directory;
-    ProbeListDlg dialog;
-    StringGrid* grid = nullptr;
-    QLabel* total = nullptr;
-};
 
 const QStringList FourFees = {QStringLiteral("1,00"), QStringLiteral("2,00"),
                               QStringLiteral("3,00"), QStringLiteral("4,00")};
