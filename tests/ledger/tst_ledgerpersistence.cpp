@@ -606,12 +606,5 @@ void TestLedgerPersistence::rowOperationsAreStored() {
     QVERIFY(boxes.errors.isEmpty());
 }
 
-int main(int argc, char** argv) {
-    // The ledger's texts are German; its tests run under German regional settings.
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QApplication application(argc, argv);
-    TestLedgerPersistence test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestLedgerPersistence)
 #include "tst_ledgerpersistence.moc"

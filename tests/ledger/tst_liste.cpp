@@ -498,12 +498,5 @@ void TestListe::escapeAndEnterKeepDialogOpen() {
     QCOMPARE(ledger.current(), QPoint(3, 1));
 }
 
-int main(int argc, char** argv) {
-    // The ledger's texts are German; its tests run under German regional settings.
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QApplication application(argc, argv);
-    TestListe test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestListe)
 #include "tst_liste.moc"

@@ -493,12 +493,5 @@ void TestRowOperations::onlyDataRowIsEmptied() {
     QCOMPARE(ledger.column(0), (QStringList{QStringLiteral("1."), QStringLiteral("2.")}));
 }
 
-int main(int argc, char** argv) {
-    // The ledger's texts are German; its tests run under German regional settings.
-    qputenv("LC_ALL", "de_DE.UTF-8");
-    QApplication application(argc, argv);
-    TestRowOperations test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(TestRowOperations)
 #include "tst_rowoperations.moc"
