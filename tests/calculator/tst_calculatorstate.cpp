@@ -1,5 +1,5 @@
 #include "platform/core/FileAccess.h"
-#include "tests/calculator/CalculatorView.h"
+#include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
@@ -43,10 +43,10 @@ QString notAnInteger(const QString& text) {
 CalculatorShows shows(const char* ownIncome, bool partner, const char* partnerIncome,
                       const char* children, const char* childrenIncome, bool chronic,
                       const char* allowance, const char* limit) {
-    return {QString::fromUtf8(ownIncome),      partner,
-            QString::fromUtf8(partnerIncome),  QString::fromUtf8(children),
-            QString::fromUtf8(childrenIncome), chronic,
-            QString::fromUtf8(allowance),      QString::fromUtf8(limit)};
+    return {{QString::fromUtf8(ownIncome), partner, QString::fromUtf8(partnerIncome),
+             QString::fromUtf8(children), QString::fromUtf8(childrenIncome), chronic},
+            QString::fromUtf8(allowance),
+            QString::fromUtf8(limit)};
 }
 
 const CalculatorShows Initial;
@@ -147,7 +147,7 @@ void TestCalculatorState::restores_data() {
     const QByteArray blankRun(40000, ' ');
     const QByteArray longLine = stateFileBytes({blankRun + "30000", "0", "\x80", "0", "0", "0"});
     CalculatorShows longShown = shows("", false, "€", "0", "0", false, "0", "600");
-    longShown.ownIncome = QString::fromLatin1(blankRun) + QStringLiteral("30000");
+    longShown.inputs.ownIncome = QString::fromLatin1(blankRun) + QStringLiteral("30000");
     QTest::newRow("long line read whole, code page 1252 kept")
         << longLine << longShown << QStringList() << longLine << QByteArray();
 }
@@ -165,8 +165,8 @@ void TestCalculatorState::restores() {
     TMainDlg dialog;
     const CalculatorView view(dialog);
 
-    COMPARE_SHOWS(view.shows(), shown);
-    QCOMPARE(view.field("ed_jbl_partner")->isEnabled(), shown.partner);
+    QCOMPARE(view.shows(), shown);
+    QCOMPARE(view.field("ed_jbl_partner")->isEnabled(), shown.inputs.partner);
     QCOMPARE(boxes.errorTexts(), errors);
     QCOMPARE(directory.read(StateFile), rewritten.isNull() ? file : rewritten);
     QCOMPARE(directory.exists(BackupFile), !backup.isNull());
@@ -179,7 +179,7 @@ void TestCalculatorState::noFile() {
     TMainDlg dialog;
     const CalculatorView view(dialog);
 
-    COMPARE_SHOWS(view.shows(), Initial);
+    QCOMPARE(view.shows(), Initial);
     QVERIFY(!view.field("ed_jbl_partner")->isEnabled());
     QCOMPARE(boxes.errorTexts(), QStringList());
     QVERIFY(filesIn(directory).isEmpty());
@@ -191,7 +191,7 @@ void TestCalculatorState::directoryOfTheSameName() {
     RecordingMessageDialogs boxes;
     TMainDlg dialog;
     const CalculatorView view(dialog);
-    COMPARE_SHOWS(view.shows(), Initial);
+    QCOMPARE(view.shows(), Initial);
     QCOMPARE(boxes.errorTexts(), QStringList());
 
     view.field("ed_jbl")->setText(QStringLiteral("30000"));
@@ -209,7 +209,7 @@ void TestCalculatorState::unreadableFile() {
     RecordingMessageDialogs boxes;
     auto unprivileged = std::make_optional<Unprivileged>();
     TMainDlg dialog;
-    COMPARE_SHOWS(CalculatorView(dialog).shows(), Initial);
+    QCOMPARE(CalculatorView(dialog).shows(), Initial);
     QCOMPARE(boxes.errorTexts(), (QStringList{AccessDenied, NotReadWhole}));
 
     // Where the file may be written, the first calculation keeps it, then saves.
@@ -231,7 +231,7 @@ void TestCalculatorState::writeProtectedFile() {
     TMainDlg dialog;
     const CalculatorView view(dialog);
 
-    COMPARE_SHOWS(view.shows(), shows("30000", true, "10000", "2", "0", true, "11643", "283"));
+    QCOMPARE(view.shows(), shows("30000", true, "10000", "2", "0", true, "11643", "283"));
     const QString refused = failedSave(AccessDenied, directory);
     QCOMPARE(boxes.errorTexts(), QStringList{refused});
 
@@ -266,13 +266,13 @@ void TestCalculatorState::remembersAcrossOpenings() {
     {
         TMainDlg first;
         CalculatorView view(first);
-        view.enter(shows("30000", false, "", "1", "500", true, "", ""));
+        view.enter(shows("30000", false, "", "1", "500", true, "", "").inputs);
         view.calculate();
         view.field("ed_jbl")->setText(QStringLiteral("99"));
     }
     TMainDlg second;
-    COMPARE_SHOWS(CalculatorView(second).shows(),
-                  shows("30000", false, "0", "1", "500", true, "4347", "261"));
+    QCOMPARE(CalculatorView(second).shows(),
+             shows("30000", false, "0", "1", "500", true, "4347", "261"));
     QVERIFY(!CalculatorView(second).field("ed_jbl_partner")->isEnabled());
     QCOMPARE(boxes.errorTexts(), QStringList());
 }
@@ -346,13 +346,13 @@ void TestCalculatorState::hostileFilesKeepTheUsersBytes() {
     TMainDlg dialog;
     const CalculatorView view(dialog);
     QCOMPARE(boxes.errorTexts(), messages);
-    COMPARE_SHOWS(view.shows(), shown);
+    QCOMPARE(view.shows(), shown);
 
     view.field("ed_jbl")->setText(QStringLiteral("40000"));
     view.calculate();
     QCOMPARE(boxes.errorTexts(), messages);
     QCOMPARE(FileDescription::of(directory.filePath(BackupFile)), backup);
-    CalculatorShows saved = shown;
+    CalculatorInputs saved = shown.inputs;
     saved.ownIncome = QStringLiteral("40000");
     QFile savedFile(file);
     QVERIFY(savedFile.open(QIODevice::ReadOnly));

@@ -1,4 +1,4 @@
-#include "tests/calculator/CalculatorView.h"
+#include "tests/support/CalculatorView.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
@@ -31,15 +31,15 @@ QString textOf(const QWidget* control) {
     return {};
 }
 
-QByteArray stateFileOf(const CalculatorShows& inputs) {
+QByteArray stateFileOf(const CalculatorInputs& inputs) {
     const auto flag = [](bool set) { return set ? QByteArray("1") : QByteArray("0"); };
     return stateFileBytes({inputs.ownIncome.toLatin1(), flag(inputs.partner),
                            inputs.partnerIncome.toLatin1(), inputs.children.toLatin1(),
                            inputs.childrenIncome.toLatin1(), flag(inputs.chronic)});
 }
 
-CalculatorShows ownIncome(const QString& text) {
-    CalculatorShows inputs;
+CalculatorInputs ownIncome(const QString& text) {
+    CalculatorInputs inputs;
     inputs.ownIncome = text;
     return inputs;
 }
@@ -543,11 +543,11 @@ void TestMainDlg::partnerSwitchOnLeaving() {
 }
 
 void TestMainDlg::calculates_data() {
-    QTest::addColumn<CalculatorShows>("inputs");
+    QTest::addColumn<CalculatorInputs>("inputs");
     QTest::addColumn<QString>("allowance");
     QTest::addColumn<QString>("limit");
 
-    CalculatorShows inputs;
+    CalculatorInputs inputs;
     QTest::newRow("all zero") << inputs << QStringLiteral("0") << QStringLiteral("0");
     inputs.ownIncome = QStringLiteral("30000");
     QTest::newRow("own income") << inputs << QStringLiteral("0") << QStringLiteral("600");
@@ -564,7 +564,7 @@ void TestMainDlg::calculates_data() {
     QTest::newRow("partner, two children, chronic")
         << inputs << QStringLiteral("11643") << QStringLiteral("283");
 
-    CalculatorShows negative;
+    CalculatorInputs negative;
     negative.partner = true;
     negative.children = QStringLiteral("1");
     QTest::newRow("negative limit rounds down")
@@ -573,7 +573,7 @@ void TestMainDlg::calculates_data() {
     QTest::newRow("negative limit rounds down, chronic")
         << negative << QStringLiteral("7995") << QStringLiteral("-80");
 
-    CalculatorShows largest;
+    CalculatorInputs largest;
     largest.ownIncome = QStringLiteral("9999999");
     largest.partner = true;
     largest.partnerIncome = QStringLiteral("9999999");
@@ -582,7 +582,7 @@ void TestMainDlg::calculates_data() {
     QTest::newRow("largest typed values")
         << largest << QStringLiteral("365499") << QStringLiteral("412689");
 
-    CalculatorShows beyond;
+    CalculatorInputs beyond;
     beyond.ownIncome = QStringLiteral("2147483647");
     beyond.partner = true;
     beyond.partnerIncome = QStringLiteral("$7FFFFFFF");
@@ -595,7 +595,7 @@ void TestMainDlg::calculates_data() {
     QTest::newRow("allowance beyond 32 bits")
         << beyond << QStringLiteral("7834020348603") << QStringLiteral("-156680406973");
 
-    CalculatorShows written;
+    CalculatorInputs written;
     written.ownIncome = QStringLiteral("  30000");
     written.children = QStringLiteral("$2");
     QTest::newRow("blanks before, hexadecimal")
@@ -603,7 +603,7 @@ void TestMainDlg::calculates_data() {
 }
 
 void TestMainDlg::calculates() {
-    QFETCH(CalculatorShows, inputs);
+    QFETCH(CalculatorInputs, inputs);
     QFETCH(QString, allowance);
     QFETCH(QString, limit);
 
@@ -615,19 +615,16 @@ void TestMainDlg::calculates() {
     view.enter(inputs);
     view.calculate();
 
-    CalculatorShows expected = inputs;
-    expected.allowance = allowance;
-    expected.limit = limit;
-    COMPARE_SHOWS(view.shows(), expected);
+    QCOMPARE(view.shows(), (CalculatorShows{inputs, allowance, limit}));
     QCOMPARE(boxes.errorTexts(), QStringList());
     QCOMPARE(directory.read(StateFile), stateFileOf(inputs));
 }
 
 void TestMainDlg::failingConversion_data() {
-    QTest::addColumn<CalculatorShows>("inputs");
+    QTest::addColumn<CalculatorInputs>("inputs");
     QTest::addColumn<QString>("quoted");
 
-    CalculatorShows inputs;
+    CalculatorInputs inputs;
     inputs.children = QString();
     QTest::newRow("empty children count") << inputs << QString();
     inputs.children = QStringLiteral("abc");
@@ -655,7 +652,7 @@ void TestMainDlg::failingConversion_data() {
 }
 
 void TestMainDlg::failingConversion() {
-    QFETCH(CalculatorShows, inputs);
+    QFETCH(CalculatorInputs, inputs);
     QFETCH(QString, quoted);
 
     WorkingDirectory directory;
@@ -663,7 +660,7 @@ void TestMainDlg::failingConversion() {
     TMainDlg dialog;
     const CalculatorView view(dialog);
     dialog.show();
-    CalculatorShows earlier = ownIncome(QStringLiteral("30000"));
+    CalculatorInputs earlier = ownIncome(QStringLiteral("30000"));
     earlier.children = QStringLiteral("1");
     view.enter(earlier);
     view.calculate();
@@ -674,10 +671,8 @@ void TestMainDlg::failingConversion() {
     view.calculate();
     QCOMPARE(boxes.errorTexts(),
              QStringList{QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(quoted)});
-    CalculatorShows expected = inputs;
-    expected.allowance = QStringLiteral("4347");
-    expected.limit = QStringLiteral("513");
-    COMPARE_SHOWS(view.shows(), expected);
+    QCOMPARE(view.shows(),
+             (CalculatorShows{inputs, QStringLiteral("4347"), QStringLiteral("513")}));
     QCOMPARE(directory.read(StateFile), saved);
     QVERIFY(dialog.isVisible());
 }
