@@ -28,8 +28,7 @@ class TestInfoDialog : public QObject {
 
 private Q_SLOTS:
     void cleanup();
-    void controlsAtTheirPlaces_data();
-    void controlsAtTheirPlaces();
+    void programPictureFillsItsPlace();
     void labelsSizeThemselves_data();
     void labelsSizeThemselves();
     void linksShareTheirSettings_data();
@@ -48,40 +47,11 @@ void TestInfoDialog::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
 }
 
-void TestInfoDialog::controlsAtTheirPlaces_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("kind");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-
-    const QString dialog = QStringLiteral("TInfoDlg");
-    const QString panel = QStringLiteral("Panel1");
-    QTest::newRow("Panel1") << "Panel1" << QByteArray("QFrame") << dialog << QRect(8, 8, 281, 161);
-    QTest::newRow("ProgramIcon") << "ProgramIcon" << QByteArray("QLabel") << panel
-                                 << QRect(8, 8, 64, 64);
-    QTest::newRow("Bevel1") << "Bevel1" << QByteArray("QFrame") << panel << QRect(7, 127, 265, 1);
-    QTest::newRow("OKButton") << "OKButton" << QByteArray("QPushButton") << dialog
-                              << QRect(111, 180, 75, 25);
-}
-
-void TestInfoDialog::controlsAtTheirPlaces() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, kind);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-
+void TestInfoDialog::programPictureFillsItsPlace() {
     TInfoDlg dialog;
-    dialog.show();
-    auto* control = dialog.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QVERIFY(control->inherits(kind.constData()));
-    QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Info"));
-    QCOMPARE(dialog.size(), QSize(298, 213));
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QCOMPARE(GuiTest::find<QLabel>(dialog, "ProgramIcon")->pixmap().size(), QSize(64, 64));
-    dialog.hide();
+    const auto* picture = GuiTest::find<QLabel>(dialog, "ProgramIcon");
+    QCOMPARE(picture->pixmap().size(), QSize(64, 64));
+    QCOMPARE(picture->size(), QSize(64, 64));
 }
 
 void TestInfoDialog::labelsSizeThemselves_data() {

@@ -42,9 +42,7 @@ class TestStartDialog : public QObject {
 
 private Q_SLOTS:
     void cleanup();
-    void controlsAtTheirPlaces_data();
-    void controlsAtTheirPlaces();
-    void fixedWindowWithItsLook();
+    void fontsAndTextsFit();
     void tabOrderAndNoDefaultButton();
     void advertLinkSettings();
     void advertsAreInventedOneLiners();
@@ -67,102 +65,34 @@ void TestStartDialog::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
 }
 
-void TestStartDialog::controlsAtTheirPlaces_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("kind");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-
-    const QString dialog = QStringLiteral("TStartDlg");
-    const QString group = QStringLiteral("GroupBox1");
-    QTest::newRow("Label1") << "Label1" << QByteArray("QLabel") << dialog << QRect(40, 8, 377, 57);
-    QTest::newRow("btnOne") << "btnOne" << QByteArray("QPushButton") << dialog
-                            << QRect(40, 72, 377, 73);
-    QTest::newRow("btnTwo") << "btnTwo" << QByteArray("QPushButton") << dialog
-                            << QRect(40, 160, 377, 73);
-    QTest::newRow("btnInfo") << "btnInfo" << QByteArray("QPushButton") << dialog
-                             << QRect(40, 320, 121, 33);
-    QTest::newRow("GroupBox1") << "GroupBox1" << QByteArray("QGroupBox") << dialog
-                               << QRect(40, 251, 377, 57);
-    QTest::newRow("lblWerbetext") << "lblWerbetext" << QByteArray("QLabel") << group
-                                  << QRect(2, 19, 373, 13);
-    QTest::newRow("lblWerbeURL") << "lblWerbeURL" << QByteArray("THTTPLabel") << group
-                                 << QRect(2, 38, 373, 17);
-    QTest::newRow("btnClose") << "btnClose" << QByteArray("QPushButton") << dialog
-                              << QRect(296, 320, 121, 33);
-}
-
-void TestStartDialog::controlsAtTheirPlaces() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, kind);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-
+void TestStartDialog::fontsAndTextsFit() {
     TStartDlg dialog;
-    dialog.show();
-    auto* control = dialog.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QVERIFY(control->inherits(kind.constData()));
-    QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
-    dialog.hide();
-}
-
-void TestStartDialog::fixedWindowWithItsLook() {
-    TStartDlg dialog;
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Obolmeter 2004"));
-    QCOMPARE(dialog.size(), QSize(458, 372));
-    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    const Qt::WindowFlags flags = dialog.windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(flags & Qt::WindowSystemMenuHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY(!dialog.windowIcon().isNull());
-    QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
-    QCOMPARE(GuiTest::find<QGroupBox>(dialog, "GroupBox1")->title(),
-             QStringLiteral(" Werbung in eigener Sache "));
-    QCOMPARE(GuiTest::find<QGroupBox>(dialog, "GroupBox1")->palette().color(QPalette::Window),
-             QColor(0xE7, 0xE8, 0xEC));
-
-    QCOMPARE(dialog.font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(dialog.font().pixelSize(), 11);
+    const auto* group = GuiTest::find<QGroupBox>(dialog, "GroupBox1");
+    QCOMPARE(group->palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
+    QVERIFY(group->autoFillBackground());
     QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnInfo")->font().pixelSize(), 11);
-    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnOne")->font().family(),
-             QStringLiteral("MS Sans Serif"));
-    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnTwo")->font().family(),
-             QStringLiteral("Tahoma"));
-    for (const QPushButton* big : {GuiTest::find<QPushButton>(dialog, "btnOne"),
-                                   GuiTest::find<QPushButton>(dialog, "btnTwo")}) {
+    const auto* one = GuiTest::find<QPushButton>(dialog, "btnOne");
+    const auto* two = GuiTest::find<QPushButton>(dialog, "btnTwo");
+    QCOMPARE(one->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(two->font().family(), QStringLiteral("Tahoma"));
+    for (const QPushButton* big : {one, two}) {
         QCOMPARE(big->font().pixelSize(), 16);
         QVERIFY(big->font().bold());
     }
-    QVERIFY(GuiTest::find<QLabel>(dialog, "Label1")->wordWrap());
-    QVERIFY(GuiTest::find<QLabel>(dialog, "Label1")
-                ->text()
-                .startsWith(QStringLiteral("Berechnen und verwalten Sie")));
-    QVERIFY(GuiTest::find<QLabel>(dialog, "Label1")
-                ->text()
-                .endsWith(QStringLiteral("ambulante und stationäre Rehabilitation")));
-    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnOne")->text(),
-             QStringLiteral("Höhe der Zuzahlung berechnen"));
-    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnTwo")->text(),
-             QStringLiteral("Bisherige Zuzahlungen verwalten"));
     QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnClose")->accessibleName(),
              QStringLiteral("Beenden"));
-    QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnOne")->accessibleName(),
-             QStringLiteral("Höhe der Zuzahlung berechnen"));
+    QCOMPARE(one->accessibleName(), QStringLiteral("Höhe der Zuzahlung berechnen"));
 
     // Every text fits its control in the faces that stand in for the Windows ones.
     for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
         QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 8,
                  qPrintable(button->objectName()));
     }
+    const auto* label = GuiTest::find<QLabel>(dialog, "Label1");
+    QVERIFY(label->wordWrap());
     const QRect needed =
-        GuiTest::find<QLabel>(dialog, "Label1")
-            ->fontMetrics()
-            .boundingRect(GuiTest::find<QLabel>(dialog, "Label1")->rect(), Qt::TextWordWrap,
-                          GuiTest::find<QLabel>(dialog, "Label1")->text());
-    QVERIFY(needed.height() <= GuiTest::find<QLabel>(dialog, "Label1")->height());
+        label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap, label->text());
+    QVERIFY(needed.height() <= label->height());
 }
 
 void TestStartDialog::tabOrderAndNoDefaultButton() {

@@ -46,8 +46,6 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void freshLedger();
-    void controls_data();
-    void controls();
     void tabOrder();
     void totalWhileTypingAndFeeAfterLeaving();
     void feeKeyFilter_data();
@@ -95,67 +93,9 @@ void TestListe::freshLedger() {
     QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
     QCOMPARE((QList<int>{grid->colWidth(0), grid->colWidth(1), grid->colWidth(3)}),
              (QList<int>{25, 60, 100}));
-    QCOMPARE(ledger.dialog.windowTitle(),
-             QStringLiteral("Obolmeter - Eingabe der bisherigen Zuzahlungen"));
-    QCOMPARE(ledger.dialog.size(), QSize(783, 507));
-    QCOMPARE(ledger.dialog.palette().color(QPalette::Window), QColor(0xE7, 0xE8, 0xEC));
     QCOMPARE(ledger.current(), QPoint(1, 1));
     QCOMPARE(QApplication::focusWidget(),
              ledger.dialog.findChild<QTextEdit*>(QStringLiteral("Edit")));
-}
-
-void TestListe::controls_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("toolTip");
-
-    const auto row = [](const char* name, const char* parent, QRect geometry, const QString& text,
-                        const QString& toolTip = {}) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << geometry
-                            << text << toolTip;
-    };
-    row("Panel1", "Splitter", {0, 0, 289, 507}, {});
-    row("Panel2", "Splitter", {292, 0, 491, 507}, {});
-    row("Edit", "Panel1", {8, 8, 273, 441}, {});
-    row("Button1", "Panel1", {80, 464, 129, 25}, QStringLiteral("Information drucken"));
-    row("Bevel1", "Panel2", {4, 8, 479, 446}, {});
-    row("Label2", "Panel2", {16, 20, 455, 61},
-        QStringLiteral("Geben Sie die bisher von Ihnen getätigten Zuzahlungen ein. Zur "
-                       "übersichtlichen Vorlage bei der Krankenkasse können Sie diese Daten "
-                       "entweder direkt ausdrucken oder in die Textverarbeitung \"Word\" "
-                       "exportieren."));
-    row("DataGrid", "Panel2", {20, 88, 415, 313}, {});
-    row("btnAdd", "Panel2", {442, 198, 33, 25}, QStringLiteral("+"),
-        QStringLiteral("Zeile hinzufügen"));
-    row("btnDel", "Panel2", {442, 230, 33, 25}, QStringLiteral("-"),
-        QStringLiteral("Zeile löschen"));
-    row("btnUp", "Panel2", {442, 342, 33, 25}, QStringLiteral("↑"),
-        QStringLiteral("Zeile nach oben verschieben"));
-    row("btnDown", "Panel2", {442, 374, 33, 25}, QStringLiteral("↓"),
-        QStringLiteral("Zeile nach unten verschieben"));
-    row("btnPrint", "Panel2", {6, 464, 75, 25}, QStringLiteral("Drucken"),
-        QStringLiteral("Ausgabe auf dem Drucker"));
-    row("btnWord", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),
-        QStringLiteral("Daten nach Microsoft Word übertragen"));
-    row("OKBtn", "Panel2", {408, 465, 75, 25}, QStringLiteral("Schließen"));
-}
-
-void TestListe::controls() {
-    QFETCH(QString, name);
-    QFETCH(QString, parent);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    QFETCH(QString, toolTip);
-
-    Ledger ledger;
-    auto* control = ledger.dialog.findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(control->parentWidget()->objectName(), parent);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->property("text").toString(), text);
-    QCOMPARE(control->toolTip(), toolTip);
 }
 
 void TestListe::tabOrder() {

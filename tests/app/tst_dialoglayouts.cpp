@@ -1,0 +1,330 @@
+#include "app/Addresses.h"
+#include "app/Info.h"
+#include "app/Start.h"
+#include "calculator/Main.h"
+#include "ledger/liste.h"
+#include "platform/forms/ColorValue.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/RecordingSound.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The dialog as its button in the start dialog opens it.
+std::unique_ptr<QDialog> open(const QString& dialog) {
+    if (dialog == u"start") {
+        return std::make_unique<TStartDlg>();
+    }
+    if (dialog == u"info") {
+        return std::make_unique<TInfoDlg>();
+    }
+    if (dialog == u"calculator") {
+        return std::make_unique<TMainDlg>();
+    }
+    return std::make_unique<TListDlg>();
+}
+
+QString textOf(const QWidget* control) {
+    if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
+        return group->title();
+    }
+    return control->property("text").toString();
+}
+
+const QColor DialogBackground(0xE7, 0xE8, 0xEC);
+
+} // namespace
+
+class TestDialogLayouts : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void controlsAtTheirPlaces_data();
+    void controlsAtTheirPlaces();
+    void windowsAsDesigned_data();
+    void windowsAsDesigned();
+
+private:
+    // The ledger and the calculator read and write their files in the current directory.
+    WorkingDirectory m_directory;
+    RecordingShell m_shell;
+    RecordingSound m_sound;
+};
+
+void TestDialogLayouts::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestDialogLayouts::controlsAtTheirPlaces_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    // A label sized to its text keeps the top and the edge of its alignment of the geometry.
+    QTest::addColumn<bool>("sizedToText");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+
+    QString dialog;
+    const auto row = [&dialog](const char* name, const char* kind, const char* parent,
+                               QRect geometry, const QString& text = {},
+                               const QString& toolTip = {}) {
+        QTest::addRow("%s %s", qPrintable(dialog), name)
+            << dialog << QString::fromLatin1(name) << QByteArray(kind)
+            << QString::fromLatin1(parent) << geometry << false << text << toolTip;
+    };
+    const auto sized = [&dialog](const char* name, const char* kind, const char* parent,
+                                 QRect geometry, const QString& text, const QString& toolTip = {}) {
+        QTest::addRow("%s %s", qPrintable(dialog), name)
+            << dialog << QString::fromLatin1(name) << QByteArray(kind)
+            << QString::fromLatin1(parent) << geometry << true << text << toolTip;
+    };
+
+    dialog = QStringLiteral("start");
+    const Addresses::Advert& advert = Addresses::Adverts.front();
+    row("Label1", "QLabel", "TStartDlg", {40, 8, 377, 57},
+        QStringLiteral("Berechnen und verwalten Sie Ihre bisherigen Zuzahlungen für Arzt- und "
+                       "Zahnarztbesuche, Medikamente, häusliche Krankenpflege, Verband-, Heil- "
+                       "und Hilfsmittel, Fahrtkosten, Krankenhausbehandlung, ambulante und "
+                       "stationäre Rehabilitation"));
+    row("btnOne", "QPushButton", "TStartDlg", {40, 72, 377, 73},
+        QStringLiteral("Höhe der Zuzahlung berechnen"));
+    row("btnTwo", "QPushButton", "TStartDlg", {40, 160, 377, 73},
+        QStringLiteral("Bisherige Zuzahlungen verwalten"));
+    row("btnInfo", "QPushButton", "TStartDlg", {40, 320, 121, 33}, QStringLiteral("Info"));
+    row("GroupBox1", "QGroupBox", "TStartDlg", {40, 251, 377, 57},
+        QStringLiteral(" Werbung in eigener Sache "));
+    row("lblWerbetext", "QLabel", "GroupBox1", {2, 19, 373, 13}, QString::fromUtf16(advert.text));
+    row("lblWerbeURL", "THTTPLabel", "GroupBox1", {2, 38, 373, 17}, QString::fromUtf16(advert.url));
+    row("btnClose", "QPushButton", "TStartDlg", {296, 320, 121, 33}, QStringLiteral("Beenden"));
+
+    dialog = QStringLiteral("info");
+    const QString mail = QString::fromUtf16(Addresses::MakerMail);
+    const QString website = QString::fromUtf16(Addresses::MakerWebsite);
+    const QString information = QString::fromUtf16(Addresses::HealthReformInformation);
+    row("Panel1", "QFrame", "TInfoDlg", {8, 8, 281, 161});
+    row("ProgramIcon", "QLabel", "Panel1", {8, 8, 64, 64});
+    sized("lblProductName", "QLabel", "Panel1", {88, 24, 63, 13}, QStringLiteral("Produktname"));
+    sized("lblProductVersion", "QLabel", "Panel1", {88, 48, 82, 13},
+          QStringLiteral("lblProductVersion"));
+    sized("Copyright", "QLabel", "Panel1", {28, 83, 47, 13}, QStringLiteral("Copyright:"));
+    sized("HTTPMailto", "THTTPLabel", "Panel1", {88, 84, 139, 13},
+          QString::fromUtf16(Addresses::RightsNotice), mail);
+    sized("Comments", "QLabel", "Panel1", {27, 104, 48, 13}, QStringLiteral("Webseite:"));
+    sized("HTTPWebsite", "THTTPLabel", "Panel1", {88, 104, 128, 13},
+          Addresses::withoutScheme(website), website);
+    row("Bevel1", "QFrame", "Panel1", {7, 127, 265, 1});
+    sized("Label1", "QLabel", "Panel1", {8, 136, 67, 13}, QStringLiteral("Informationen:"));
+    sized("HTTPLabel1", "THTTPLabel", "Panel1", {88, 136, 174, 13},
+          Addresses::withoutScheme(information), information);
+    row("OKButton", "QPushButton", "TInfoDlg", {111, 180, 75, 25}, QStringLiteral("OK"));
+
+    dialog = QStringLiteral("calculator");
+    const QString euro = QStringLiteral("€");
+    const QString zero = QStringLiteral("0");
+    row("GroupBox1", "QGroupBox", "TMainDlg", {8, 8, 357, 409}, QStringLiteral(" Erklärung "));
+    row("Edit", "QTextEdit", "GroupBox1", {16, 32, 325, 361});
+    row("GroupBox2", "QGroupBox", "TMainDlg", {380, 8, 385, 55}, QStringLiteral(" Zur Person "));
+    sized("Label1", "QLabel", "GroupBox2", {36, 20, 0, 0},
+          QStringLiteral("Mein jährliches Bruttoeinkommen:"));
+    row("ed_jbl", "QLineEdit", "GroupBox2", {285, 16, 80, 21}, zero);
+    sized("Label2", "QLabel", "GroupBox2", {369, 19, 0, 0}, euro);
+    row("GroupBox3", "QGroupBox", "TMainDlg", {380, 66, 385, 87},
+        QStringLiteral(" Lebenspartner "));
+    row("partner", "QCheckBox", "GroupBox3", {18, 24, 300, 17},
+        QStringLiteral("Ich lebe mit meinem Ehepartner zusammen:"));
+    sized("Label3", "QLabel", "GroupBox3", {36, 52, 0, 0},
+          QStringLiteral("Jährliches Bruttoeinkommen des Lebenspartners:"));
+    row("ed_jbl_partner", "QLineEdit", "GroupBox3", {285, 48, 80, 21}, zero);
+    sized("Label7", "QLabel", "GroupBox3", {369, 52, 0, 0}, euro);
+    row("GroupBox4", "QGroupBox", "TMainDlg", {380, 157, 385, 92}, QStringLiteral(" Kinder "));
+    sized("Label4", "QLabel", "GroupBox4", {36, 24, 0, 0},
+          QStringLiteral("Anzahl der im Haushalt lebenden Kinder:"));
+    row("ed_kinder", "QLineEdit", "GroupBox4", {332, 20, 30, 21}, zero);
+    sized("Label5", "QLabel", "GroupBox4", {36, 56, 0, 0},
+          QStringLiteral("Jährliches Bruttoeinkommen der Kinder:"));
+    row("ed_jbl_kinder", "QLineEdit", "GroupBox4", {284, 52, 80, 21}, zero);
+    sized("Label8", "QLabel", "GroupBox4", {369, 56, 0, 0}, euro);
+    row("GroupBox5", "QGroupBox", "TMainDlg", {380, 254, 385, 60}, QStringLiteral(" Erkrankung "));
+    row("chronisch", "QCheckBox", "GroupBox5", {18, 24, 300, 17},
+        QStringLiteral("In der Familie liegt eine chronische Erkrankung vor."));
+    row("GroupBox6", "QGroupBox", "TMainDlg", {380, 319, 385, 98}, QStringLiteral(" Ergebnis "));
+    sized("Label6", "QLabel", "GroupBox6", {24, 24, 0, 0},
+          QStringLiteral("Bei der Berechnung wird ein Freibetrag berücksichtigt:"));
+    row("freibetrag", "QLineEdit", "GroupBox6", {284, 20, 80, 21}, zero);
+    sized("Label9", "QLabel", "GroupBox6", {369, 24, 0, 0}, euro);
+    sized("Label11", "QLabel", "GroupBox6", {24, 54, 0, 0},
+          QStringLiteral("Die pro Jahr zumutbare finanzielle\n"
+                         "Belastung der Zuzahlungen beträgt:"));
+    row("betrag", "QLineEdit", "GroupBox6", {255, 56, 108, 24}, zero);
+    sized("Label10", "QLabel", "GroupBox6", {369, 60, 0, 0}, euro);
+    row("btnStart", "QPushButton", "TMainDlg", {596, 432, 171, 25},
+        QStringLiteral("Zuzahlung berechnen"));
+    row("btnCancel", "QPushButton", "TMainDlg", {292, 432, 75, 25}, QStringLiteral("Schließen"));
+    row("btnPrint", "QPushButton", "TMainDlg", {24, 432, 129, 25},
+        QStringLiteral("Information drucken"));
+
+    dialog = QStringLiteral("ledger");
+    row("Panel1", "QFrame", "Splitter", {0, 0, 289, 507});
+    row("Panel2", "QFrame", "Splitter", {292, 0, 491, 507});
+    row("Edit", "QTextEdit", "Panel1", {8, 8, 273, 441});
+    row("Button1", "QPushButton", "Panel1", {80, 464, 129, 25},
+        QStringLiteral("Information drucken"));
+    row("Bevel1", "QFrame", "Panel2", {4, 8, 479, 446});
+    row("Label2", "QLabel", "Panel2", {16, 20, 455, 61},
+        QStringLiteral("Geben Sie die bisher von Ihnen getätigten Zuzahlungen ein. Zur "
+                       "übersichtlichen Vorlage bei der Krankenkasse können Sie diese Daten "
+                       "entweder direkt ausdrucken oder in die Textverarbeitung \"Word\" "
+                       "exportieren."));
+    row("DataGrid", "StringGrid", "Panel2", {20, 88, 415, 313});
+    row("btnAdd", "QPushButton", "Panel2", {442, 198, 33, 25}, QStringLiteral("+"),
+        QStringLiteral("Zeile hinzufügen"));
+    row("btnDel", "QPushButton", "Panel2", {442, 230, 33, 25}, QStringLiteral("-"),
+        QStringLiteral("Zeile löschen"));
+    row("btnUp", "QPushButton", "Panel2", {442, 342, 33, 25}, QStringLiteral("↑"),
+        QStringLiteral("Zeile nach oben verschieben"));
+    row("btnDown", "QPushButton", "Panel2", {442, 374, 33, 25}, QStringLiteral("↓"),
+        QStringLiteral("Zeile nach unten verschieben"));
+    sized("Label1", "QLabel", "Panel2", {188, 423, 166, 13},
+          QStringLiteral("Summe der bisherige Zuzahlungen:"));
+    sized("lblAllPrices", "QLabel", "Panel2", {389, 423, 41, 16}, QStringLiteral("0,00 €"));
+    row("btnPrint", "QPushButton", "Panel2", {6, 464, 75, 25}, QStringLiteral("Drucken"),
+        QStringLiteral("Ausgabe auf dem Drucker"));
+    row("btnWord", "QPushButton", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),
+        QStringLiteral("Daten nach Microsoft Word übertragen"));
+    row("OKBtn", "QPushButton", "Panel2", {408, 465, 75, 25}, QStringLiteral("Schließen"));
+}
+
+// Texts as the dialog is created, places once it is shown.
+void TestDialogLayouts::controlsAtTheirPlaces() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, sizedToText);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+
+    const std::unique_ptr<QDialog> opened = open(dialog);
+    auto* control = opened->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QVERIFY(control->inherits(kind.constData()));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(textOf(control), text);
+    QCOMPARE(control->toolTip(), toolTip);
+
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
+    if (!sizedToText) {
+        QCOMPARE(control->geometry(), geometry);
+        opened->hide();
+        return;
+    }
+    const auto* label = qobject_cast<QLabel*>(control);
+    QVERIFY(label);
+    const QRect area = label->geometry();
+    QCOMPARE(area.top(), geometry.top());
+    if (label->alignment() & Qt::AlignRight) {
+        QCOMPARE(area.right(), geometry.right());
+    } else {
+        QCOMPARE(area.left(), geometry.left());
+    }
+    if (label->wordWrap()) {
+        const QRect needed =
+            label->fontMetrics().boundingRect(QRect(QPoint(), area.size()), Qt::TextWordWrap, text);
+        QVERIFY(needed.width() <= area.width() && needed.height() <= area.height());
+    } else {
+        QCOMPARE(area.size(), label->sizeHint());
+    }
+    opened->hide();
+}
+
+void TestDialogLayouts::windowsAsDesigned_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("background");
+    // Beside the close box, which every dialog has.
+    QTest::addColumn<bool>("systemMenu");
+    QTest::addColumn<bool>("minimizeAndMaximize");
+    QTest::addColumn<QString>("defaultButton");
+
+    QTest::newRow("start") << QStringLiteral("start") << QStringLiteral("Obolmeter 2004")
+                           << QSize(458, 372) << DialogBackground << true << false << QString();
+    QTest::newRow("info") << QStringLiteral("info") << QStringLiteral("Info") << QSize(298, 213)
+                          << ColorValue::resolve(ColorValue::ButtonFace) << false << false
+                          << QStringLiteral("OKButton");
+    QTest::newRow("calculator") << QStringLiteral("calculator")
+                                << QStringLiteral(
+                                       "Obolmeter 2004 - Berechnung der Höhe der Zuzahlung")
+                                << QSize(782, 477) << DialogBackground << true << true << QString();
+    QTest::newRow("ledger") << QStringLiteral("ledger")
+                            << QStringLiteral("Obolmeter - Eingabe der bisherigen Zuzahlungen")
+                            << QSize(783, 507) << DialogBackground << true << true << QString();
+}
+
+void TestDialogLayouts::windowsAsDesigned() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    QFETCH(QColor, background);
+    QFETCH(bool, systemMenu);
+    QFETCH(bool, minimizeAndMaximize);
+    QFETCH(QString, defaultButton);
+
+    const std::unique_ptr<QDialog> opened = open(dialog);
+    QCOMPARE(opened->windowTitle(), title);
+    QCOMPARE(opened->size(), size);
+    QCOMPARE(opened->palette().color(QPalette::Window), background);
+    const Qt::WindowFlags flags = opened->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    // The program picture sits in the system menu's box. Qt gives every window with a close box
+    // a system menu where the window system has no dialog frame without one.
+    QCOMPARE(!opened->windowIcon().isNull(), systemMenu);
+    if (systemMenu) {
+        QVERIFY(flags & Qt::WindowSystemMenuHint);
+    }
+    QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), minimizeAndMaximize);
+    QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), minimizeAndMaximize);
+    // The border is fixed: only maximising changes the size, never below the design.
+    if (!minimizeAndMaximize) {
+        QCOMPARE(opened->minimumSize(), size);
+        QCOMPARE(opened->maximumSize(), size);
+    }
+    QStringList defaults;
+    for (const QPushButton* button : opened->findChildren<QPushButton*>()) {
+        if (button->isDefault()) {
+            defaults.append(button->objectName());
+        }
+    }
+    QCOMPARE(defaults.join(u','), defaultButton);
+
+    QCOMPARE(opened->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(opened->font().pixelSize(), 11);
+
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    const QPoint offCentre =
+        opened->frameGeometry().center() - opened->screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    QVERIFY(opened->minimumSize().width() <= size.width());
+    QVERIFY(opened->minimumSize().height() <= size.height());
+    opened->hide();
+}
+
+QTEST_MAIN(TestDialogLayouts)
+#include "tst_dialoglayouts.moc"
