@@ -1,8 +1,9 @@
-#include "platform/core/AppError.h"
 #include "controls/StringGrid.h"
+#include "platform/core/AppError.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -48,6 +49,9 @@ public:
     void click(int column, int row) { GuiTest::clickCell(grid, column, row); }
 
     StringGrid grid;
+    // Every change the grid makes to its model must be one a Qt view can follow.
+    QAbstractItemModelTester modelTester{grid.model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest};
     QStringList log;
     QPoint refused{-1, -1};
 };
@@ -95,6 +99,8 @@ void TestStringGrid::cleanup() {
 
 void TestStringGrid::countsKeepTextsAndFixedCells() {
     StringGrid grid;
+    const QAbstractItemModelTester modelTester(
+        grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     grid.setColumnCount(3);
     grid.setRowCount(4);
     grid.setCell(0, 0, QStringLiteral("Nr."));
@@ -131,6 +137,8 @@ void TestStringGrid::countsKeepTextsAndFixedCells() {
 
 void TestStringGrid::rowsAsLists() {
     StringGrid grid;
+    const QAbstractItemModelTester modelTester(
+        grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     grid.setColumnCount(4);
     grid.setRowTexts(2, {QStringLiteral("2."), QStringLiteral("a"), QStringLiteral("b"),
                          QStringLiteral("c"), QStringLiteral("zu viel")});

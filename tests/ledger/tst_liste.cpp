@@ -52,21 +52,22 @@ private Q_SLOTS:
     void feeKeyFilter();
     void inputMethodTextPassesTheFeeFilter_data();
     void inputMethodTextPassesTheFeeFilter();
-    void separatorAloneBecomesZero();
-    void emptiedFeeStaysEmpty();
+    void feeRewrittenOnLeaving_data();
+    void feeRewrittenOnLeaving();
     void totalIgnoresNonNumbersAndRoundsWhatItShows();
     void nonNumberFeeCannotBeLeft_data();
     void nonNumberFeeCannotBeLeft();
     void enterNavigation_data();
     void enterNavigation();
-    void enterPassesThroughNextFee();
-    void enterStopsInFailingNextFee();
+    void enterPassesThroughTheNextFee_data();
+    void enterPassesThroughTheNextFee();
     void coloursAndAlignment();
     void longFeeShowsItsEnd();
     void purposeColumnFitsTheGrid();
     void resizingRefitsPurposeColumn();
     void splitterRefitsPurposeColumn();
     void pointLocale();
+    void closingButtonGivesOne_data();
     void closingButtonGivesOne();
     void escapeAndEnterKeepDialogOpen();
 };
@@ -197,22 +198,36 @@ void TestListe::inputMethodTextPassesTheFeeFilter() {
              column == 3 && !cell.isEmpty() ? QStringLiteral("1,50 €") : QStringLiteral("0,00 €"));
 }
 
-void TestListe::separatorAloneBecomesZero() {
-    Ledger ledger;
-    ledger.click(3, 1);
-    ledger.type(QStringLiteral(","));
-    ledger.key(Qt::Key_Down);
-    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("0,00"));
+void TestListe::feeRewrittenOnLeaving_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("left");
+
+    QTest::newRow("two decimals") << QStringLiteral("12,5") << 0 << QStringLiteral("12,50 €")
+                                  << QStringLiteral("12,50");
+    QTest::newRow("three decimals")
+        << QStringLiteral("1,005") << 0 << QStringLiteral("1,01 €") << QStringLiteral("1,01");
+    QTest::newRow("separator alone")
+        << QStringLiteral(",") << 0 << QStringLiteral("0,00 €") << QStringLiteral("0,00");
+    QTest::newRow("emptied") << QStringLiteral("4") << 1 << QStringLiteral("0,00 €") << QString();
 }
 
-void TestListe::emptiedFeeStaysEmpty() {
+void TestListe::feeRewrittenOnLeaving() {
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(QString, total);
+    QFETCH(QString, left);
     Ledger ledger;
     ledger.click(3, 1);
-    ledger.type(QStringLiteral("4"));
-    ledger.key(Qt::Key_Backspace);
-    QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
+    ledger.type(typed);
+    for (int count = 0; count < backspaces; ++count) {
+        ledger.key(Qt::Key_Backspace);
+    }
+    QCOMPARE(ledger.total->text(), total);
     ledger.key(Qt::Key_Down);
-    QCOMPARE(ledger.grid->cell(3, 1), QString());
+    QCOMPARE(ledger.grid->cell(3, 1), left);
+    QCOMPARE(ledger.total->text(), total);
 }
 
 void TestListe::totalIgnoresNonNumbersAndRoundsWhatItShows() {
@@ -286,26 +301,35 @@ void TestListe::enterNavigation() {
     QVERIFY(ledger.dialog.isVisible());
 }
 
-void TestListe::enterPassesThroughNextFee() {
+void TestListe::enterPassesThroughTheNextFee_data() {
+    QTest::addColumn<QString>("nextFee");
+    QTest::addColumn<QPoint>("current");
+    QTest::addColumn<QString>("nextFeeAfter");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("a number is rewritten")
+        << QStringLiteral("8,5") << QPoint(1, 3) << QStringLiteral("8,50") << QStringList();
+    QTest::newRow("no number stops the second step")
+        << QStringLiteral("zehn") << QPoint(3, 3) << QStringLiteral("zehn")
+        << QStringList{QStringLiteral("'zehn' ist kein gültiger Gleitkommawert.")};
+}
+
+// Enter from a fee cell takes two steps, the first of them into the next row's fee cell.
+void TestListe::enterPassesThroughTheNextFee() {
+    QFETCH(QString, nextFee);
+    QFETCH(QPoint, current);
+    QFETCH(QString, nextFeeAfter);
+    QFETCH(QStringList, errors);
     Ledger ledger;
-    ledger.grid->setCell(3, 3, QStringLiteral("8,5"));
+    RecordingMessageDialogs boxes;
+    ledger.grid->setCell(3, 3, nextFee);
     ledger.click(3, 2);
     ledger.type(QStringLiteral("7"));
     ledger.key(Qt::Key_Return);
-    QCOMPARE(ledger.current(), QPoint(1, 3));
+    QCOMPARE(ledger.current(), current);
     QCOMPARE(ledger.grid->cell(3, 2), QStringLiteral("7,00"));
-    QCOMPARE(ledger.grid->cell(3, 3), QStringLiteral("8,50"));
-}
-
-void TestListe::enterStopsInFailingNextFee() {
-    Ledger ledger;
-    RecordingMessageDialogs boxes;
-    ledger.grid->setCell(3, 3, QStringLiteral("zehn"));
-    ledger.click(3, 2);
-    ledger.key(Qt::Key_Return);
-    QCOMPARE(ledger.current(), QPoint(3, 3));
-    QCOMPARE(boxes.errorTexts(),
-             QStringList{QStringLiteral("'zehn' ist kein gültiger Gleitkommawert.")});
+    QCOMPARE(ledger.grid->cell(3, 3), nextFeeAfter);
+    QCOMPARE(boxes.errorTexts(), errors);
 }
 
 void TestListe::coloursAndAlignment() {
@@ -417,11 +441,24 @@ void TestListe::pointLocale() {
     QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("25.25"));
 }
 
+void TestListe::closingButtonGivesOne_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("click") << false;
+    QTest::newRow("Enter on the focused button") << true;
+}
+
 void TestListe::closingButtonGivesOne() {
+    QFETCH(bool, byEnter);
     const WorkingDirectory directory;
     ProbeListDlg dialog;
     GuiTest::onNextModal([&](QWidget*) {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKBtn")), Qt::LeftButton);
+        auto* button = GuiTest::find<QPushButton>(dialog, "OKBtn");
+        if (byEnter) {
+            button->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
     });
     QCOMPARE(dialog.exec(), 1);
     QCOMPARE(dialog.closings, 1);
