@@ -42,6 +42,20 @@ QString textOf(const QWidget* control) {
 
 const QColor DialogBackground(0xE7, 0xE8, 0xEC);
 
+// A row's control by its name; a label sized to its text is named by sized().
+struct Control {
+    Control(const char* controlName, bool sized = false)
+        : name(controlName)
+        , sizedToText(sized) {}
+
+    const char* name;
+    bool sizedToText;
+};
+
+Control sized(const char* name) {
+    return {name, true};
+}
+
 } // namespace
 
 class TestDialogLayouts : public QObject {
@@ -77,18 +91,12 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     QTest::addColumn<QString>("toolTip");
 
     QString dialog;
-    const auto row = [&dialog](const char* name, const char* kind, const char* parent,
+    const auto row = [&dialog](Control control, const char* kind, const char* parent,
                                QRect geometry, const QString& text = {},
                                const QString& toolTip = {}) {
-        QTest::addRow("%s %s", qPrintable(dialog), name)
-            << dialog << QString::fromLatin1(name) << QByteArray(kind)
-            << QString::fromLatin1(parent) << geometry << false << text << toolTip;
-    };
-    const auto sized = [&dialog](const char* name, const char* kind, const char* parent,
-                                 QRect geometry, const QString& text, const QString& toolTip = {}) {
-        QTest::addRow("%s %s", qPrintable(dialog), name)
-            << dialog << QString::fromLatin1(name) << QByteArray(kind)
-            << QString::fromLatin1(parent) << geometry << true << text << toolTip;
+        QTest::addRow("%s %s", qPrintable(dialog), control.name)
+            << dialog << QString::fromLatin1(control.name) << QByteArray(kind)
+            << QString::fromLatin1(parent) << geometry << control.sizedToText << text << toolTip;
     };
 
     dialog = QStringLiteral("start");
@@ -115,19 +123,20 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     const QString information = QString::fromUtf16(Addresses::HealthReformInformation);
     row("Panel1", "QFrame", "TInfoDlg", {8, 8, 281, 161});
     row("ProgramIcon", "QLabel", "Panel1", {8, 8, 64, 64});
-    sized("lblProductName", "QLabel", "Panel1", {88, 24, 63, 13}, QStringLiteral("Produktname"));
-    sized("lblProductVersion", "QLabel", "Panel1", {88, 48, 82, 13},
-          QStringLiteral("lblProductVersion"));
-    sized("Copyright", "QLabel", "Panel1", {28, 83, 47, 13}, QStringLiteral("Copyright:"));
-    sized("HTTPMailto", "THTTPLabel", "Panel1", {88, 84, 139, 13},
-          QString::fromUtf16(Addresses::RightsNotice), mail);
-    sized("Comments", "QLabel", "Panel1", {27, 104, 48, 13}, QStringLiteral("Webseite:"));
-    sized("HTTPWebsite", "THTTPLabel", "Panel1", {88, 104, 128, 13},
-          Addresses::withoutScheme(website), website);
+    row(sized("lblProductName"), "QLabel", "Panel1", {88, 24, 63, 13},
+        QStringLiteral("Produktname"));
+    row(sized("lblProductVersion"), "QLabel", "Panel1", {88, 48, 82, 13},
+        QStringLiteral("lblProductVersion"));
+    row(sized("Copyright"), "QLabel", "Panel1", {28, 83, 47, 13}, QStringLiteral("Copyright:"));
+    row(sized("HTTPMailto"), "THTTPLabel", "Panel1", {88, 84, 139, 13},
+        QString::fromUtf16(Addresses::RightsNotice), mail);
+    row(sized("Comments"), "QLabel", "Panel1", {27, 104, 48, 13}, QStringLiteral("Webseite:"));
+    row(sized("HTTPWebsite"), "THTTPLabel", "Panel1", {88, 104, 128, 13},
+        Addresses::withoutScheme(website), website);
     row("Bevel1", "QFrame", "Panel1", {7, 127, 265, 1});
-    sized("Label1", "QLabel", "Panel1", {8, 136, 67, 13}, QStringLiteral("Informationen:"));
-    sized("HTTPLabel1", "THTTPLabel", "Panel1", {88, 136, 174, 13},
-          Addresses::withoutScheme(information), information);
+    row(sized("Label1"), "QLabel", "Panel1", {8, 136, 67, 13}, QStringLiteral("Informationen:"));
+    row(sized("HTTPLabel1"), "THTTPLabel", "Panel1", {88, 136, 174, 13},
+        Addresses::withoutScheme(information), information);
     row("OKButton", "QPushButton", "TInfoDlg", {111, 180, 75, 25}, QStringLiteral("OK"));
 
     dialog = QStringLiteral("calculator");
@@ -136,39 +145,39 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     row("GroupBox1", "QGroupBox", "TMainDlg", {8, 8, 357, 409}, QStringLiteral(" Erklärung "));
     row("Edit", "QTextEdit", "GroupBox1", {16, 32, 325, 361});
     row("GroupBox2", "QGroupBox", "TMainDlg", {380, 8, 385, 55}, QStringLiteral(" Zur Person "));
-    sized("Label1", "QLabel", "GroupBox2", {36, 20, 0, 0},
-          QStringLiteral("Mein jährliches Bruttoeinkommen:"));
+    row(sized("Label1"), "QLabel", "GroupBox2", {36, 20, 0, 0},
+        QStringLiteral("Mein jährliches Bruttoeinkommen:"));
     row("ed_jbl", "QLineEdit", "GroupBox2", {285, 16, 80, 21}, zero);
-    sized("Label2", "QLabel", "GroupBox2", {369, 19, 0, 0}, euro);
+    row(sized("Label2"), "QLabel", "GroupBox2", {369, 19, 0, 0}, euro);
     row("GroupBox3", "QGroupBox", "TMainDlg", {380, 66, 385, 87},
         QStringLiteral(" Lebenspartner "));
     row("partner", "QCheckBox", "GroupBox3", {18, 24, 300, 17},
         QStringLiteral("Ich lebe mit meinem Ehepartner zusammen:"));
-    sized("Label3", "QLabel", "GroupBox3", {36, 52, 0, 0},
-          QStringLiteral("Jährliches Bruttoeinkommen des Lebenspartners:"));
+    row(sized("Label3"), "QLabel", "GroupBox3", {36, 52, 0, 0},
+        QStringLiteral("Jährliches Bruttoeinkommen des Lebenspartners:"));
     row("ed_jbl_partner", "QLineEdit", "GroupBox3", {285, 48, 80, 21}, zero);
-    sized("Label7", "QLabel", "GroupBox3", {369, 52, 0, 0}, euro);
+    row(sized("Label7"), "QLabel", "GroupBox3", {369, 52, 0, 0}, euro);
     row("GroupBox4", "QGroupBox", "TMainDlg", {380, 157, 385, 92}, QStringLiteral(" Kinder "));
-    sized("Label4", "QLabel", "GroupBox4", {36, 24, 0, 0},
-          QStringLiteral("Anzahl der im Haushalt lebenden Kinder:"));
+    row(sized("Label4"), "QLabel", "GroupBox4", {36, 24, 0, 0},
+        QStringLiteral("Anzahl der im Haushalt lebenden Kinder:"));
     row("ed_kinder", "QLineEdit", "GroupBox4", {332, 20, 30, 21}, zero);
-    sized("Label5", "QLabel", "GroupBox4", {36, 56, 0, 0},
-          QStringLiteral("Jährliches Bruttoeinkommen der Kinder:"));
+    row(sized("Label5"), "QLabel", "GroupBox4", {36, 56, 0, 0},
+        QStringLiteral("Jährliches Bruttoeinkommen der Kinder:"));
     row("ed_jbl_kinder", "QLineEdit", "GroupBox4", {284, 52, 80, 21}, zero);
-    sized("Label8", "QLabel", "GroupBox4", {369, 56, 0, 0}, euro);
+    row(sized("Label8"), "QLabel", "GroupBox4", {369, 56, 0, 0}, euro);
     row("GroupBox5", "QGroupBox", "TMainDlg", {380, 254, 385, 60}, QStringLiteral(" Erkrankung "));
     row("chronisch", "QCheckBox", "GroupBox5", {18, 24, 300, 17},
         QStringLiteral("In der Familie liegt eine chronische Erkrankung vor."));
     row("GroupBox6", "QGroupBox", "TMainDlg", {380, 319, 385, 98}, QStringLiteral(" Ergebnis "));
-    sized("Label6", "QLabel", "GroupBox6", {24, 24, 0, 0},
-          QStringLiteral("Bei der Berechnung wird ein Freibetrag berücksichtigt:"));
+    row(sized("Label6"), "QLabel", "GroupBox6", {24, 24, 0, 0},
+        QStringLiteral("Bei der Berechnung wird ein Freibetrag berücksichtigt:"));
     row("freibetrag", "QLineEdit", "GroupBox6", {284, 20, 80, 21}, zero);
-    sized("Label9", "QLabel", "GroupBox6", {369, 24, 0, 0}, euro);
-    sized("Label11", "QLabel", "GroupBox6", {24, 54, 0, 0},
-          QStringLiteral("Die pro Jahr zumutbare finanzielle\n"
-                         "Belastung der Zuzahlungen beträgt:"));
+    row(sized("Label9"), "QLabel", "GroupBox6", {369, 24, 0, 0}, euro);
+    row(sized("Label11"), "QLabel", "GroupBox6", {24, 54, 0, 0},
+        QStringLiteral("Die pro Jahr zumutbare finanzielle\n"
+                       "Belastung der Zuzahlungen beträgt:"));
     row("betrag", "QLineEdit", "GroupBox6", {255, 56, 108, 24}, zero);
-    sized("Label10", "QLabel", "GroupBox6", {369, 60, 0, 0}, euro);
+    row(sized("Label10"), "QLabel", "GroupBox6", {369, 60, 0, 0}, euro);
     row("btnStart", "QPushButton", "TMainDlg", {596, 432, 171, 25},
         QStringLiteral("Zuzahlung berechnen"));
     row("btnCancel", "QPushButton", "TMainDlg", {292, 432, 75, 25}, QStringLiteral("Schließen"));
@@ -196,9 +205,9 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
         QStringLiteral("Zeile nach oben verschieben"));
     row("btnDown", "QPushButton", "Panel2", {442, 374, 33, 25}, QStringLiteral("↓"),
         QStringLiteral("Zeile nach unten verschieben"));
-    sized("Label1", "QLabel", "Panel2", {188, 423, 166, 13},
-          QStringLiteral("Summe der bisherige Zuzahlungen:"));
-    sized("lblAllPrices", "QLabel", "Panel2", {389, 423, 41, 16}, QStringLiteral("0,00 €"));
+    row(sized("Label1"), "QLabel", "Panel2", {188, 423, 166, 13},
+        QStringLiteral("Summe der bisherige Zuzahlungen:"));
+    row(sized("lblAllPrices"), "QLabel", "Panel2", {389, 423, 41, 16}, QStringLiteral("0,00 €"));
     row("btnPrint", "QPushButton", "Panel2", {6, 464, 75, 25}, QStringLiteral("Drucken"),
         QStringLiteral("Ausgabe auf dem Drucker"));
     row("btnWord", "QPushButton", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),

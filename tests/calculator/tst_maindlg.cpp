@@ -49,8 +49,6 @@ private Q_SLOTS:
     void pastedTextIsNotFiltered();
     void pastedLineBreaksCannotSplitTheFile_data();
     void pastedLineBreaksCannotSplitTheFile();
-    void inputMethodTextPassesTheFilter_data();
-    void inputMethodTextPassesTheFilter();
     void partnerSwitch_data();
     void partnerSwitch();
     void partnerSwitchOnLeaving();
@@ -204,47 +202,52 @@ void TestMainDlg::typing_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QString>("before");
     QTest::addColumn<bool>("selectAll");
+    // Typed key by key, or composed by an input method that shows the preedit first.
+    QTest::addColumn<bool>("composed");
+    QTest::addColumn<QString>("preedit");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("backspaces");
     QTest::addColumn<QString>("after");
 
-    const QByteArray own = "ed_jbl";
-    QTest::newRow("digits") << own << QString() << false << QStringLiteral("0123456") << 0
-                            << QStringLiteral("0123456");
-    QTest::newRow("letters do nothing")
-        << own << QString() << false << QStringLiteral("a1bZ2") << 0 << QStringLiteral("12");
-    QTest::newRow("minus, full stop, blank do nothing")
-        << QByteArray("ed_jbl_kinder") << QStringLiteral("5") << false << QStringLiteral("-. +,")
-        << 0 << QStringLiteral("5");
-    QTest::newRow("umlaut and euro sign do nothing")
-        << QByteArray("ed_kinder") << QString() << false << QStringLiteral("ä€1") << 0
-        << QStringLiteral("1");
-    QTest::newRow("backspace deletes")
-        << own << QStringLiteral("1234") << false << QString() << 2 << QStringLiteral("12");
-    QTest::newRow("own income takes seven digits")
-        << own << QString() << false << QStringLiteral("123456789") << 0
-        << QStringLiteral("1234567");
-    QTest::newRow("partner income takes seven digits")
-        << QByteArray("ed_jbl_partner") << QString() << false << QStringLiteral("123456789") << 0
-        << QStringLiteral("1234567");
-    QTest::newRow("children count takes two digits")
-        << QByteArray("ed_kinder") << QString() << false << QStringLiteral("123") << 0
-        << QStringLiteral("12");
-    QTest::newRow("children's income takes six digits")
-        << QByteArray("ed_jbl_kinder") << QString() << false << QStringLiteral("1234567") << 0
-        << QStringLiteral("123456");
-    QTest::newRow("longer text set otherwise takes no digit, backspace still works")
-        << QByteArray("ed_kinder") << QStringLiteral("100") << false << QStringLiteral("1") << 1
-        << QStringLiteral("10");
-    QTest::newRow("typing over a selection at the limit")
-        << own << QStringLiteral("1234567") << true << QStringLiteral("9") << 0
-        << QStringLiteral("9");
+    const auto keys = [](const char* name, const char* field, const char* before, bool selectAll,
+                         const char* typed, int backspaces, const char* after) {
+        QTest::newRow(name) << QByteArray(field) << QString::fromUtf8(before) << selectAll << false
+                            << QString() << QString::fromUtf8(typed) << backspaces
+                            << QString::fromUtf8(after);
+    };
+    const auto composed = [](const char* name, const char* field, const char* before,
+                             const char* preedit, const char* committed, const char* after) {
+        QTest::newRow(name) << QByteArray(field) << QString::fromUtf8(before) << false << true
+                            << QString::fromUtf8(preedit) << QString::fromUtf8(committed) << 0
+                            << QString::fromUtf8(after);
+    };
+
+    keys("digits", "ed_jbl", "", false, "0123456", 0, "0123456");
+    keys("letters do nothing", "ed_jbl", "", false, "a1bZ2", 0, "12");
+    keys("minus, full stop, blank do nothing", "ed_jbl_kinder", "5", false, "-. +,", 0, "5");
+    keys("umlaut and euro sign do nothing", "ed_kinder", "", false, "ä€1", 0, "1");
+    keys("backspace deletes", "ed_jbl", "1234", false, "", 2, "12");
+    keys("own income takes seven digits", "ed_jbl", "", false, "123456789", 0, "1234567");
+    keys("partner income takes seven digits", "ed_jbl_partner", "", false, "123456789", 0,
+         "1234567");
+    keys("children count takes two digits", "ed_kinder", "", false, "123", 0, "12");
+    keys("children's income takes six digits", "ed_jbl_kinder", "", false, "1234567", 0, "123456");
+    keys("longer text set otherwise takes no digit, backspace still works", "ed_kinder", "100",
+         false, "1", 1, "10");
+    keys("typing over a selection at the limit", "ed_jbl", "1234567", true, "9", 0, "9");
+    composed("dead key and letter", "ed_jbl", "5", "´", "é", "5");
+    composed("dead key and digit", "ed_jbl", "5", "^", "¹", "5");
+    composed("composed digits", "ed_jbl", "5", "", "12", "512");
+    composed("composed letters among digits", "ed_jbl_kinder", "", "", "1a2", "12");
+    composed("composed digits up to the limit", "ed_kinder", "", "", "123", "12");
 }
 
 void TestMainDlg::typing() {
     QFETCH(QByteArray, field);
     QFETCH(QString, before);
     QFETCH(bool, selectAll);
+    QFETCH(bool, composed);
+    QFETCH(QString, preedit);
     QFETCH(QString, typed);
     QFETCH(int, backspaces);
     QFETCH(QString, after);
@@ -262,7 +265,11 @@ void TestMainDlg::typing() {
     if (selectAll) {
         edit->selectAll();
     }
-    GuiTest::typeText(edit, typed);
+    if (composed) {
+        GuiTest::compose(edit, preedit, typed);
+    } else {
+        GuiTest::typeText(edit, typed);
+    }
     for (int count = 0; count < backspaces; ++count) {
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
@@ -337,45 +344,6 @@ void TestMainDlg::pastedLineBreaksCannotSplitTheFile() {
     TMainDlg reopened;
     QCOMPARE(CalculatorView(reopened).field("ed_jbl_partner")->text(), kept);
     QCOMPARE(CalculatorView(reopened).field("ed_kinder")->text(), QStringLiteral("2"));
-}
-
-void TestMainDlg::inputMethodTextPassesTheFilter_data() {
-    QTest::addColumn<QByteArray>("field");
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("preedit");
-    QTest::addColumn<QString>("committed");
-    QTest::addColumn<QString>("after");
-
-    const QByteArray own = "ed_jbl";
-    QTest::newRow("dead key and letter") << own << QStringLiteral("5") << QStringLiteral("´")
-                                         << QStringLiteral("é") << QStringLiteral("5");
-    QTest::newRow("dead key and digit") << own << QStringLiteral("5") << QStringLiteral("^")
-                                        << QStringLiteral("¹") << QStringLiteral("5");
-    QTest::newRow("digits") << own << QStringLiteral("5") << QString() << QStringLiteral("12")
-                            << QStringLiteral("512");
-    QTest::newRow("letters among digits") << QByteArray("ed_jbl_kinder") << QString() << QString()
-                                          << QStringLiteral("1a2") << QStringLiteral("12");
-    QTest::newRow("digits up to the limit") << QByteArray("ed_kinder") << QString() << QString()
-                                            << QStringLiteral("123") << QStringLiteral("12");
-}
-
-// Text an input method composes is typed like keys: it passes the digit filter and the limit.
-void TestMainDlg::inputMethodTextPassesTheFilter() {
-    QFETCH(QByteArray, field);
-    QFETCH(QString, before);
-    QFETCH(QString, preedit);
-    QFETCH(QString, committed);
-    QFETCH(QString, after);
-
-    WorkingDirectory directory;
-    TMainDlg dialog;
-    const CalculatorView view(dialog);
-    QVERIFY(showActive(dialog));
-    QLineEdit* edit = view.field(field.constData());
-    edit->setText(before);
-    edit->setFocus();
-    GuiTest::compose(edit, preedit, committed);
-    QCOMPARE(edit->text(), after);
 }
 
 void TestMainDlg::partnerSwitch_data() {

@@ -316,27 +316,23 @@ void TestForm::sizedLabelsKeepTheirAnchoredEdge() {
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
 
-    const auto keptEdge = [&] {
-        return rightAligned ? label->geometry().right() + 1 : label->geometry().left();
+    // The anchors place the label at once; a new text reaches it through the event loop.
+    const auto placed = [&](int edge, int top) {
+        QCOMPARE(label->size(), label->sizeHint());
+        QCOMPARE(rightAligned ? label->geometry().right() + 1 : label->geometry().left(), edge);
+        QCOMPARE(label->y(), top);
     };
-    QCOMPARE(label->size(), label->sizeHint());
-    QCOMPARE(keptEdge(), designEdge);
-
+    placed(designEdge, 30);
     label->setText(QStringLiteral("ein deutlich längerer Text"));
     QTRY_COMPARE(label->size(), label->sizeHint());
-    QCOMPARE(keptEdge(), designEdge);
+    placed(designEdge, 30);
     parent.resize(350, 220);
-    QCOMPARE(label->size(), label->sizeHint());
-    QCOMPARE(keptEdge(), grownEdge);
-    QCOMPARE(label->y(), grownTop);
-
+    placed(grownEdge, grownTop);
     label->setText(QStringLiteral("kurz"));
     QTRY_COMPARE(label->size(), label->sizeHint());
-    QCOMPARE(keptEdge(), grownEdge);
+    placed(grownEdge, grownTop);
     parent.resize(300, 200);
-    QCOMPARE(label->size(), label->sizeHint());
-    QCOMPARE(keptEdge(), designEdge);
-    QCOMPARE(label->y(), 30);
+    placed(designEdge, 30);
 }
 
 QTEST_MAIN(TestForm)
