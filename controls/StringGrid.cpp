@@ -280,11 +280,6 @@ void StringGrid::setCellColor(const QColor& color) {
     viewport()->update();
 }
 
-void StringGrid::setFixedColor(const QColor& color) {
-    m_fixedColor = color;
-    repaintAll();
-}
-
 QRect StringGrid::cellRect(int column, int row) const {
     const int x = column == 0 ? m_rowHeader->geometry().x()
                               : viewport()->x() + columnViewportPosition(column - 1);

@@ -102,10 +102,9 @@ public:
     // stays where it is until the grid next takes the focus or the current cell next moves.
     void setSelection(const Selection& selection);
 
-    // The data cells' fill; fixed cells use the fixed colour.
+    // The data cells' fill; fixed cells are in the button face colour.
     QColor cellColor() const { return m_cellColor; }
     void setCellColor(const QColor& color);
-    void setFixedColor(const QColor& color);
 
     QLineEdit* cellEditor() const { return m_editor; }
     // The rectangle of a cell without grid lines, in the grid's own coordinates.

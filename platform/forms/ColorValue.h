@@ -16,7 +16,6 @@ constexpr quint32 ButtonFace = SystemBit | 15;
 constexpr quint32 InfoBackground = SystemBit | 24;
 
 constexpr quint32 White = 0x00FFFFFFu;
-constexpr quint32 Red = 0x000000FFu;
 // The dialogs' background, RGB #E7E8EC.
 constexpr quint32 DialogBackground = 15526119u;
 

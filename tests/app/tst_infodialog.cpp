@@ -140,7 +140,7 @@ void TestInfoDialog::linksShareTheirSettings() {
     QCOMPARE(link->BGColorHighlight(), 9074516u);
     QCOMPARE(link->FontColorNormal(), 10841658u);
     QCOMPARE(link->FontColHighlightFocused(), ColorValue::White);
-    QCOMPARE(link->FontColHighlightNoneFocused(), ColorValue::Red);
+    QCOMPARE(link->FontColHighlightNoneFocused(), 0x0000FFu); // red
     QCOMPARE(link->fontStyle(), quint8(FontStyleSet::Bold));
     QCOMPARE(link->palette().color(QPalette::WindowText), QColor(0x3A, 0x6E, 0xA5));
     QCOMPARE(link->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);

@@ -124,7 +124,7 @@ void TestStartDialog::advertLinkSettings() {
     QCOMPARE(link.BGColorHighlight(), 9074516u);
     QCOMPARE(link.FontColorNormal(), 10841658u);
     QCOMPARE(link.FontColHighlightFocused(), ColorValue::White);
-    QCOMPARE(link.FontColHighlightNoneFocused(), ColorValue::Red);
+    QCOMPARE(link.FontColHighlightNoneFocused(), 0x0000FFu); // red
     QCOMPARE(link.FontStyleNormal(), quint8(FontStyleSet::Bold));
     QCOMPARE(link.FontStyleHighlightFocused(),
              quint8(FontStyleSet::Bold | FontStyleSet::Underline));

@@ -1,5 +1,6 @@
 #include "controls/StringGrid.h"
 #include "platform/core/AppError.h"
+#include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
@@ -475,7 +476,6 @@ void TestStringGrid::drawCellGetsRectStateAndColours() {
         QColor ink;
     };
     QHash<QPoint, Drawn> drawn;
-    f.grid.setFixedColor(QColor(0x10, 0x20, 0x30));
     f.grid.setCellColor(QColor(0xE7, 0xE8, 0xEC));
     f.grid.setCell(2, 4, QStringLiteral("Inhalt"));
     f.grid.setCurrentCell(1, 1);
@@ -491,7 +491,7 @@ void TestStringGrid::drawCellGetsRectStateAndColours() {
 
     const auto fixed = StringGrid::DrawStates(StringGrid::DrawState::Fixed);
     QCOMPARE(drawn.value(QPoint(0, 0)).state, fixed);
-    QCOMPARE(drawn.value(QPoint(0, 0)).fill, QColor(0x10, 0x20, 0x30));
+    QCOMPARE(drawn.value(QPoint(0, 0)).fill, ColorValue::resolve(ColorValue::ButtonFace));
     QCOMPARE(drawn.value(QPoint(2, 0)).state, fixed);
     QCOMPARE(drawn.value(QPoint(0, 5)).state, fixed);
     QCOMPARE(drawn.value(QPoint(2, 4)).state, StringGrid::DrawStates());
