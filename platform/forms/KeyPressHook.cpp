@@ -33,7 +33,11 @@ KeyPressHook::KeyPressHook(QLineEdit* field, Handler handler, QObject* parent)
     , m_handler(std::move(handler)) {}
 
 bool KeyPressHook::eventFilter(QObject* watched, QEvent* event) {
-    return watched == m_field && take(event);
+    bool used = false;
+    if (watched == m_field) {
+        EventGuard::run(m_field, [&] { used = take(event); });
+    }
+    return used;
 }
 
 bool KeyPressHook::take(QEvent* event) {
