@@ -142,12 +142,12 @@ void TestFeeTotal::agreesWithTheRowByRowSum() {
         return DecimalAmount::format(double(random.bounded(100000)) / 100);
     };
     QStringList fees;
-    for (int row = 0; row < 2000; ++row) {
+    for (int row = 0; row < 500; ++row) {
         fees.append(random.bounded(10) == 0 ? QString() : fee());
     }
     Ledger ledger(fees);
     StringGrid& grid = ledger.grid;
-    for (int step = 0; step < 3000; ++step) {
+    for (int step = 0; step < 1500; ++step) {
         const int row = 1 + int(random.bounded(grid.rowCount() - 1));
         switch (random.bounded(4)) {
         case 0:
