@@ -35,6 +35,8 @@ enum class OldFile { Replace, KeepAsBackup };
 // Where KeepAsBackup keeps it: the name with ".bak", one backup, an older one replaced.
 QString backupPath(const QString& path);
 
+// Not QSaveFile: its errors cannot tell the codes 2, 3, 4, 5 and 101 apart, which the user is
+// told in words of their own.
 // Replaces the file's content. A symbolic link is followed and its target replaced in the
 // target's folder. The new content goes to a sibling (the name and eight hex digits) created
 // with the file's mode, owner and group before a byte is written, flushed to the disk and
