@@ -2,12 +2,13 @@
 
 #include "calculator/BurdenLimit.h"
 #include "calculator/CalculatorStateFile.h"
+#include "infotexts/InfoText.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/IntegerConversion.h"
 #include "platform/forms/AccessibleNames.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/EventGuard.h"
-#include "platform/core/FileAccess.h"
-#include "platform/core/IntegerConversion.h"
 #include "platform/forms/LabelAutoSize.h"
 #include "platform/forms/PixelFonts.h"
 #include "platform/forms/StorableTextValidator.h"
@@ -86,6 +87,7 @@ void TMainDlg::FormCreate() {
 void TMainDlg::FormShow() {
     centreOnScreen();
     keepMinimumOuterSize();
+    InfoText::load(*ui->Edit, QStringLiteral("zuzahlungrtf"));
 }
 
 void TMainDlg::FormResize() {

@@ -1,16 +1,17 @@
 #include "ledger/liste.h"
 
+#include "infotexts/InfoText.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/ui_liste.h"
+#include "platform/core/DecimalAmount.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/core/Seam.h"
 #include "platform/forms/AccessibleNames.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
-#include "platform/core/DecimalAmount.h"
-#include "platform/core/DecimalSeparator.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
 #include "platform/forms/PixelFonts.h"
-#include "platform/core/Seam.h"
 #include "resources/AppIcon.h"
 
 #include <QLabel>
@@ -129,6 +130,10 @@ void TListDlg::FormCreate() {
     LoadLedger();
     DataGridSetEditText(this, FeeColumn, 1, QString());
     FLastRow = FLastCol = 0;
+}
+
+void TListDlg::FormShow() {
+    InfoText::load(*ui->Edit, QStringLiteral("katalogrtf"));
 }
 
 void TListDlg::FormClose() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/forms/Form.h"
 #include "controls/StringGrid.h"
+#include "platform/forms/Form.h"
 
 #include <QList>
 
@@ -28,6 +28,7 @@ public:
 
 protected:
     void FormCreate();
+    void FormShow() override;
     void FormClose() override;
     void FormResize() override;
     void SplitterMoved();
