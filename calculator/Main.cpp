@@ -157,7 +157,7 @@ void TMainDlg::btnCancelClick() {
 }
 
 void TMainDlg::btnPrintClick() {
-    // Printing comes with the explanation document.
+    InfoText::print(*ui->Edit);
 }
 
 // Every conversion runs before the first output changes, in the order children count, own

@@ -438,10 +438,11 @@ void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
     grid.setRowTexts(b, held);
 }
 
-// The printout, the Word export and the printing of the information text come with their own
-// work.
+// The printout and the Word export come with their own work.
 void TListDlg::btnPrintClick() {}
 
 void TListDlg::btnWordClick() {}
 
-void TListDlg::Button1Click() {}
+void TListDlg::Button1Click() {
+    InfoText::print(*ui->Edit);
+}
