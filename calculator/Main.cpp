@@ -2,6 +2,7 @@
 
 #include "calculator/BurdenLimit.h"
 #include "calculator/CalculatorStateFile.h"
+#include "infotexts/InfoText.h"
 #include "platform/core/AppError.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
@@ -30,6 +31,8 @@ TMainDlg::TMainDlg(QWidget* parent)
                         [this](bool) { btnStartClick(); });
     EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this,
                         [this](bool) { btnCancelClick(); });
+    EventGuard::connect(ui->btnPrint, &QPushButton::clicked, this,
+                        [this](bool) { btnPrintClick(); });
 
     runFormCreate([this] { FormCreate(); });
     if (m_stateFile.read == FileRead::Partial) {
@@ -58,6 +61,10 @@ void TMainDlg::FormCreate() {
     }
     showInputs(restored);
     calculate();
+}
+
+void TMainDlg::FormShow() {
+    InfoText::load(*ui->Edit, QStringLiteral("zuzahlungrtf"));
 }
 
 void TMainDlg::FormResize() {
@@ -114,6 +121,10 @@ void TMainDlg::btnStartClick() {
 
 void TMainDlg::btnCancelClick() {
     reject();
+}
+
+void TMainDlg::btnPrintClick() {
+    InfoText::print(*ui->Edit);
 }
 
 // A failing conversion leaves outputs and file as they were.

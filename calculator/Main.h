@@ -21,6 +21,7 @@ public:
     ~TMainDlg() override;
 
 protected:
+    void FormShow() override;
     void FormResize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -32,6 +33,7 @@ private:
     void partnerExit();
     void btnStartClick();
     void btnCancelClick();
+    void btnPrintClick();
 
     void calculate();
     void saveInputs(const CalculatorInputs& read);

@@ -1,5 +1,6 @@
 #include "ledger/liste.h"
 
+#include "infotexts/InfoText.h"
 #include "ledger/FeeTotal.h"
 #include "ledger/LedgerFile.h"
 #include "platform/core/AppError.h"
@@ -96,6 +97,8 @@ void TListDlg::connectHandlers() {
                         [this](auto&&...) { btnUpClick(); });
     EventGuard::connect(ui->btnDown, &QPushButton::clicked, this,
                         [this](auto&&...) { btnDownClick(); });
+    EventGuard::connect(ui->Button1, &QPushButton::clicked, this,
+                        [this](auto&&...) { Button1Click(); });
 }
 
 void TListDlg::FormCreate() {
@@ -106,6 +109,10 @@ void TListDlg::FormCreate() {
     LoadLedger();
     DataGridSetEditText(this, FeeColumn, 1, QString());
     FLastRow = FLastCol = 0;
+}
+
+void TListDlg::FormShow() {
+    InfoText::load(*ui->Edit, QStringLiteral("katalogrtf"));
 }
 
 // A failed save cancels the closing; from the second failure on, the user may give up the changes.
@@ -397,4 +404,8 @@ void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
     const QStringList held = grid.rowTexts(a);
     grid.setRowTexts(a, grid.rowTexts(b));
     grid.setRowTexts(b, held);
+}
+
+void TListDlg::Button1Click() {
+    InfoText::print(*ui->Edit);
 }

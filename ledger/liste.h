@@ -32,6 +32,7 @@ public:
 
 protected:
     void FormCreate();
+    void FormShow() override;
     void FormClose() override;
     void FormResize() override;
     void SplitterMoved();
@@ -62,6 +63,7 @@ protected:
     void DeleteGridRow(qint32 row, StringGrid& grid);
     // Exchanges the two rows whole, their numbers included.
     void SwapGridRows(StringGrid& grid, qint32 a, qint32 b);
+    void Button1Click();
 
     qint32 FLastRow = 0;
     qint32 FLastCol = 0;

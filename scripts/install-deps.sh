@@ -15,6 +15,8 @@ packages=(
     libcanberra-dev       # freedesktop event sounds (the hover sound of the links)
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
+    fonts-dejavu-core     # DejaVu Sans stands in for "Verdana", the face of the information texts
+    poppler-utils         # pdfinfo and pdftotext: the tests read printouts back from PDF files
 )
 
 if [ $# -gt 0 ]; then

@@ -16,9 +16,10 @@ declare -A leansOn=(
     [platform/desktop]="platform/core"
     [resources]=""
     [controls]="platform/core platform/forms platform/desktop"
-    [calculator]="platform/core platform/forms resources"
-    [ledger]="platform/core platform/forms controls resources"
-    [app]="platform/core platform/forms platform/desktop controls calculator ledger resources"
+    [infotexts]="platform/core platform/forms platform/desktop"
+    [calculator]="platform/core platform/forms infotexts resources"
+    [ledger]="platform/core platform/forms platform/desktop controls infotexts resources"
+    [app]="platform/core platform/forms platform/desktop controls infotexts calculator ledger resources"
 )
 
 declare -A core=()

@@ -22,6 +22,14 @@ AppError AppError::refused(const QString& message) {
     return AppError(Kind::Refused, message);
 }
 
+AppError AppError::missingResource(const QString& name) {
+    return AppError(Kind::MissingResource, QStringLiteral("Ressource %1 nicht gefunden").arg(name));
+}
+
+AppError AppError::printer(const QString& message) {
+    return AppError(Kind::Printer, message);
+}
+
 AppError AppError::aboutFile(const QString& path) const {
     AppError error = *this;
     error.m_path = path;

@@ -7,7 +7,7 @@
 // The one failure type of the program: an exception carrying the German message the user sees.
 class AppError : public std::exception {
 public:
-    enum class Kind { Conversion, InputOutput, Limit, Refused };
+    enum class Kind { Conversion, InputOutput, Limit, Refused, MissingResource, Printer };
 
     static AppError conversion(const QString& message);
     // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
@@ -17,6 +17,10 @@ public:
     // A file the program does not read or write as it stands (a pipe, a device, a ledger open in
     // another window), refused untouched.
     static AppError refused(const QString& message);
+    // A resource of the program's own that it cannot find: "Ressource %s nicht gefunden".
+    static AppError missingResource(const QString& name);
+    // A printer that cannot do what it was asked.
+    static AppError printer(const QString& message);
 
     // The same error about a file, whose full path the error dialog shows below the message.
     AppError aboutFile(const QString& path) const;

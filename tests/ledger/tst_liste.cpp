@@ -454,6 +454,7 @@ void TestListe::closingButtonGivesOne() {
     GuiTest::onNextModal([&](QWidget*) {
         auto* button = GuiTest::find<QPushButton>(dialog, "OKBtn");
         if (byEnter) {
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
             button->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         } else {

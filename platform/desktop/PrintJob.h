@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPainter>
+#include <QString>
+
+class QPrinter;
+
+// One titled print job: started when made, ended by finish(). A job that is given up, by an
+// error while drawing, is aborted, so none is left open.
+class PrintJob {
+public:
+    // Throws AppError::printer where the printer refuses the job.
+    PrintJob(QPrinter& printer, const QString& title);
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    QPainter& painter() { return m_painter; }
+    void newPage();
+    void finish();
+
+private:
+    QPrinter& m_printer;
+    QPainter m_painter;
+};

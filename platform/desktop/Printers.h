@@ -1,0 +1,23 @@
+#pragma once
+
+class QPrinter;
+class QWidget;
+
+// The program's current printer and the system's print dialog for it. Reached through
+// Seam<Printers>.
+class Printers {
+public:
+    virtual ~Printers() = default;
+
+    // The printer that jobs of this run go to: the system's default printer until a print dialog
+    // of this run confirms another, which then stays current for the rest of the run, with
+    // everything set on it. Where no printer is installed and none was chosen, it names none
+    // (PDF output without a file), and no job on it can start.
+    virtual QPrinter& current() = 0;
+
+    // Shows the print dialog for the current printer, modal to the parent; true when the user
+    // confirmed. A cancelled dialog leaves the current printer as it was.
+    virtual bool showPrintDialog(QWidget* parent) = 0;
+
+    static Printers& real();
+};

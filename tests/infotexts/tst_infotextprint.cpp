@@ -1,0 +1,264 @@
+#include "infotexts/DocumentPrinter.h"
+#include "infotexts/InfoText.h"
+#include "infotexts/RichTextDocument.h"
+#include "platform/core/RtfReader.h"
+#include "platform/desktop/PrinterCaps.h"
+#include "tests/infotexts/InfoTextDialog.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/RecordingPrinters.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+namespace {
+
+constexpr qreal PointsPerPixel = 72.0 / RecordingPrinters::Resolution;
+// 20 mm at 600 dpi are 472.44 pixels, rounded to 472; through twips, truncated, the rectangle
+// may grow by less than a twip on each side.
+constexpr qreal Margin = 472 * PointsPerPixel;
+constexpr qreal OneTwip = 72.0 / 1440;
+// pdftotext measures a word's box from the font's own ascent and descent, which reach a little
+// beyond the line that the layout gives it.
+constexpr qreal FontBoxSlack = 1.5;
+
+QStringList wordsOf(const QString& text) {
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.split(space, Qt::SkipEmptyParts);
+}
+
+// A small document of the reader, laid out as the views lay out theirs.
+std::unique_ptr<QTextDocument> documentOf(const QByteArray& rtf) {
+    auto document = std::make_unique<QTextDocument>();
+    RichTextDocument::fill(*document, RtfReader::read(rtf));
+    return document;
+}
+
+// Filler lines, then a heading and its paragraph.
+QByteArray headingAfterLines(int lines, bool keepWithNext) {
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\fs18 ";
+    for (int line = 1; line <= lines; ++line) {
+        rtf += "Zeile" + QByteArray::number(line) + "\\par ";
+    }
+    rtf += keepWithNext ? "\\keepn " : "";
+    rtf += "\\b\\fs20 Abschnitt\\b0\\fs18\\par\\pard Text\\par}";
+    return rtf;
+}
+
+} // namespace
+
+class TestInfoTextPrint : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void printsTheWholeDocumentInsideTheMargins_data();
+    void printsTheWholeDocumentInsideTheMargins();
+    void cancelledDialogPrintsNothing_data();
+    void cancelledDialogPrintsNothing();
+    void refusedJobIsShown();
+    void keepsAParagraphWithTheNext_data();
+    void keepsAParagraphWithTheNext();
+    void paragraphSpacingKeepsItsPoints();
+    void smallSheets_data();
+    void smallSheets();
+};
+
+void TestInfoTextPrint::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestInfoTextPrint::printsTheWholeDocumentInsideTheMargins_data() {
+    QTest::addColumn<Beside>("beside");
+    QTest::addColumn<int>("leastPages");
+
+    // The ledger comes first, so it prints before this process has made any calculator.
+    QTest::newRow("rule catalogue beside the ledger") << Beside::Ledger << 2;
+    QTest::newRow("explanation beside the calculator") << Beside::Calculator << 1;
+}
+
+void TestInfoTextPrint::printsTheWholeDocumentInsideTheMargins() {
+    QFETCH(Beside, beside);
+    QFETCH(int, leastPages);
+
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    InfoTextDialog shown(beside);
+    QTest::mouseClick(shown.printButton, Qt::LeftButton);
+
+    QCOMPARE(printers.dialogParents.size(), 1);
+    QCOMPARE(printers.dialogParents.first().data(), shown.dialog.get());
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.title, QStringLiteral("Obolmeter - Informationen"));
+    QVERIFY2(pdf.pages.size() >= leastPages, qPrintable(QString::number(pdf.pages.size())));
+
+    // Every word once, in the document's order: nothing lost or repeated at a page break.
+    QCOMPARE(pdf.texts(), wordsOf(shown.view->toPlainText()));
+
+    for (int page = 0; page < pdf.pages.size(); ++page) {
+        const QList<PdfReadBack::Word> words = pdf.wordsOnPage(page);
+        QVERIFY2(!words.isEmpty(), "an empty page");
+        const QSizeF sheet = pdf.pages.at(page);
+        const QRectF inside = QRectF(QPointF(Margin, Margin),
+                                     QPointF(sheet.width() - Margin, sheet.height() - Margin))
+                                  .adjusted(-OneTwip, -FontBoxSlack, OneTwip, FontBoxSlack);
+        for (const PdfReadBack::Word& word : words) {
+            QVERIFY2(inside.contains(word.box),
+                     qPrintable(QStringLiteral("page %1: \"%2\" at %3, %4 to %5, %6")
+                                    .arg(page + 1)
+                                    .arg(word.text)
+                                    .arg(word.box.left())
+                                    .arg(word.box.top())
+                                    .arg(word.box.right())
+                                    .arg(word.box.bottom())));
+        }
+        // Each page starts in the rectangle's top-left corner.
+        QVERIFY2(qAbs(words.first().box.left() - Margin) < 0.5, qPrintable(words.first().text));
+        QVERIFY2(qAbs(words.first().box.top() - Margin) < FontBoxSlack,
+                 qPrintable(words.first().text));
+    }
+}
+
+void TestInfoTextPrint::cancelledDialogPrintsNothing_data() {
+    QTest::addColumn<Beside>("beside");
+
+    QTest::newRow("ledger") << Beside::Ledger;
+    QTest::newRow("calculator") << Beside::Calculator;
+}
+
+void TestInfoTextPrint::cancelledDialogPrintsNothing() {
+    QFETCH(Beside, beside);
+
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    InfoTextDialog shown(beside);
+    const QString text = shown.view->toHtml();
+    const QPageLayout layout = printers.printer.pageLayout();
+    printers.answerNextDialog(false);
+    QTest::mouseClick(shown.printButton, Qt::LeftButton);
+
+    QCOMPARE(printers.dialogParents.size(), 1);
+    QVERIFY(!QFileInfo::exists(printers.pdfPath()));
+    QCOMPARE(printers.printer.docName(), QString());
+    QVERIFY(printers.printer.pageLayout().isEquivalentTo(layout));
+    QCOMPARE(shown.view->toHtml(), text);
+    QCOMPARE(boxes.errorTexts(), QStringList());
+}
+
+void TestInfoTextPrint::refusedJobIsShown() {
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    InfoTextDialog shown(Beside::Ledger);
+    const QString unreachable = shown.directory.filePath(QStringLiteral("fehlt/druck.pdf"));
+    printers.printer.setOutputFileName(unreachable);
+    QTest::mouseClick(shown.printButton, Qt::LeftButton);
+
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar.")});
+    QVERIFY(!QFileInfo::exists(unreachable));
+    QVERIFY(shown.dialog->isVisible());
+}
+
+void TestInfoTextPrint::keepsAParagraphWithTheNext_data() {
+    QTest::addColumn<bool>("keepWithNext");
+    QTest::addColumn<int>("headingPage");
+
+    // Without the mark the heading is the last line of page 1, which shows the fixture fits.
+    QTest::newRow("unmarked heading stays at the foot") << false << 0;
+    QTest::newRow("marked heading goes with its text") << true << 1;
+}
+
+void TestInfoTextPrint::keepsAParagraphWithTheNext() {
+    QFETCH(bool, keepWithNext);
+    QFETCH(int, headingPage);
+
+    // Page 1 of A4 in 20 mm margins holds 69 lines of 9 points: these and the heading fill it.
+    constexpr int FillerLines = 67;
+    RecordingPrinters printers;
+    const auto document = documentOf(headingAfterLines(FillerLines, keepWithNext));
+    DocumentPrinter::print(*document, printers.printer,
+                           MarginsToPageRect(PrinterCaps::of(printers.printer), 20, 20, 20, 20),
+                           QStringLiteral("Probe"));
+
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.texts(), wordsOf(document->toPlainText()));
+    QCOMPARE(pdf.pages.size(), 2);
+    const QList<PdfReadBack::Word> secondPage = pdf.wordsOnPage(1);
+    const qsizetype heading = pdf.texts().indexOf(QStringLiteral("Abschnitt"));
+    QCOMPARE(pdf.words.at(heading).page, headingPage);
+    QCOMPARE(pdf.words.at(heading + 1).page, 1);
+    QCOMPARE(secondPage.first().text,
+             keepWithNext ? QStringLiteral("Abschnitt") : QStringLiteral("Text"));
+}
+
+void TestInfoTextPrint::paragraphSpacingKeepsItsPoints() {
+    RecordingPrinters printers;
+    // 200 twips before the second line: 10 points more than between the second and the third.
+    const auto document = documentOf(
+        "{\\rtf1{\\fonttbl{\\f0 Verdana;}}\\fs18 Eins\\par\\sb200 Zwei\\par\\pard Drei\\par}");
+    DocumentPrinter::print(*document, printers.printer, {}, QStringLiteral("Probe"));
+
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.words.size(), 3);
+    const qreal first = pdf.words.at(1).box.top() - pdf.words.at(0).box.top();
+    const qreal second = pdf.words.at(2).box.top() - pdf.words.at(1).box.top();
+    QVERIFY2(qAbs(first - second - 10) < 0.2, qPrintable(QString::number(first - second)));
+}
+
+void TestInfoTextPrint::smallSheets_data() {
+    QTest::addColumn<QSizeF>("sheet");
+    QTest::addColumn<QList<QStringList>>("pages");
+    QTest::addColumn<qreal>("left");
+
+    const qreal strip = RecordingPrinters::UnprintableStrip * PointsPerPixel;
+    QTest::newRow("no room inside the margins: the printable area")
+        << QSizeF(35, 35)
+        << QList<QStringList>{{QStringLiteral("Eins"), QStringLiteral("Zwei"),
+                               QStringLiteral("Drei")}}
+        << strip;
+    QTest::newRow("a rectangle lower than a line: a page for each, none empty")
+        << QSizeF(60, 41)
+        << QList<QStringList>{{QStringLiteral("Eins")},
+                              {QStringLiteral("Zwei")},
+                              {QStringLiteral("Drei")}}
+        << Margin;
+}
+
+void TestInfoTextPrint::smallSheets() {
+    QFETCH(QSizeF, sheet);
+    QFETCH(QList<QStringList>, pages);
+    QFETCH(qreal, left);
+
+    RecordingPrinters printers;
+    printers.printer.setPageSize(QPageSize(sheet, QPageSize::Millimeter));
+    RecordingMessageDialogs boxes;
+    QTextEdit view;
+    RichTextDocument::fill(
+        *view.document(),
+        RtfReader::read("{\\rtf1{\\fonttbl{\\f0 Verdana;}}\\fs18 Eins\\par Zwei\\par Drei\\par}"));
+    InfoText::print(view);
+
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QList<QStringList> printed;
+    for (int page = 0; page < pdf.pages.size(); ++page) {
+        QStringList words;
+        for (const PdfReadBack::Word& word : pdf.wordsOnPage(page)) {
+            words.append(word.text);
+            QVERIFY2(qAbs(word.box.left() - left) < 0.5,
+                     qPrintable(QString::number(word.box.left())));
+        }
+        printed.append(words);
+    }
+    QCOMPARE(printed, pages);
+}
+
+QTEST_MAIN(TestInfoTextPrint)
+#include "tst_infotextprint.moc"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// A PDF file read back with poppler's pdfinfo and pdftotext -bbox, as a user's viewer would show
+// it: the title, the pages and every word with its box, in points from the sheet's top-left.
+struct PdfReadBack {
+    struct Word {
+        int page = 0;
+        QRectF box;
+        QString text;
+    };
+
+    // Says why the file could not be read; empty when it was.
+    QString failure;
+    QString title;
+    QList<QSizeF> pages;
+    QList<Word> words;
+
+    static PdfReadBack of(const QString& path);
+
+    QStringList texts() const;
+    QList<Word> wordsOnPage(int page) const;
+};

@@ -1,0 +1,17 @@
+#include "tests/support/RecordingPrinters.h"
+
+RecordingPrinters::RecordingPrinters()
+    : printer(QPrinter::HighResolution)
+    , m_scope(*this) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(Resolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const qreal strip = UnprintableStrip * 25.4 / Resolution;
+    printer.setPageMargins(QMarginsF(strip, strip, strip, strip), QPageLayout::Millimeter);
+    printer.setOutputFileName(pdfPath());
+}
+
+bool RecordingPrinters::showPrintDialog(QWidget* parent) {
+    dialogParents.append(parent);
+    return m_answers.isEmpty() || m_answers.takeFirst();
+}
