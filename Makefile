@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test screenshots bench fuzz clean
+.PHONY: all deps configure build run test check-windows screenshots bench fuzz clean
 
 all: build
 
@@ -21,6 +21,10 @@ run: build
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
+
+# The Windows automation compiled with MinGW-w64 (also part of `make test`).
+check-windows: configure
+	@cd $(BUILD_DIR) && ctest --output-on-failure -R '^platform_desktop_windows_'
 
 screenshots: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target screenshots

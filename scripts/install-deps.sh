@@ -15,6 +15,7 @@ packages=(
     libcanberra-dev       # freedesktop event sounds (the hover sound of the links)
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
+    g++-mingw-w64-x86-64  # checks that the Windows automation compiles
 )
 
 if [ $# -gt 0 ]; then

@@ -18,8 +18,22 @@ AppError AppError::missingResource(const QString& name) {
     return AppError(Kind::MissingResource, QStringLiteral("Ressource %1 nicht gefunden").arg(name));
 }
 
-AppError AppError::automation(const QString& message) {
-    return AppError(Kind::Automation, message);
+AppError AppError::automation(quint32 code, const QString& description, const QString& systemText) {
+    if (!description.isEmpty()) {
+        return AppError(Kind::Automation, description);
+    }
+    if (!systemText.isEmpty()) {
+        return AppError(Kind::Automation, systemText);
+    }
+    return AppError(Kind::Automation,
+                    QStringLiteral("OLE-Fehler %1").arg(code, 8, 16, QLatin1Char('0')));
+}
+
+AppError AppError::unknownMember(const QString& name) {
+    return AppError(Kind::Automation,
+                    QStringLiteral("Die Methode '%1' wird vom Automatisierungsobjekt nicht "
+                                   "unterstützt")
+                        .arg(name));
 }
 
 AppError AppError::printer(const QString& message) {

@@ -13,7 +13,12 @@ public:
     // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
     static AppError inputOutput(int code);
     static AppError missingResource(const QString& name);
-    static AppError automation(const QString& message);
+    // A failed call on an automation object: the server's own description when it gives one,
+    // else the system's text for the code, else the code itself.
+    static AppError automation(quint32 code, const QString& description = {},
+                               const QString& systemText = {});
+    // A member name the automation object does not know.
+    static AppError unknownMember(const QString& name);
     static AppError printer(const QString& message);
     // Input larger than the program takes, refused before it is held in memory.
     static AppError limit(const QString& message);
