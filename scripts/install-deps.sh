@@ -15,6 +15,12 @@ packages=(
     libcanberra-dev       # freedesktop event sounds (the hover sound of the links)
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
+    # The Word export drives LibreOffice Writer through UNO. The full office core, named first so
+    # that the SDK's "core-nogui or core" takes it and never replaces a desktop's LibreOffice.
+    libreoffice-core
+    libreoffice-writer
+    libreoffice-l10n-de   # the new document speaks German
+    libreoffice-dev       # the UNO SDK: cppumaker, headers and libraries
     g++-mingw-w64-x86-64  # checks that the Windows automation compiles
 )
 
