@@ -1,16 +1,18 @@
 #include "ledger/liste.h"
 
 #include "ledger/LedgerFile.h"
+#include "ledger/WordExport.h"
 #include "ledger/ui_liste.h"
-#include "platform/forms/AccessibleNames.h"
-#include "platform/forms/Anchoring.h"
-#include "platform/forms/ColorValue.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
+#include "platform/core/Seam.h"
+#include "platform/forms/AccessibleNames.h"
+#include "platform/forms/Anchoring.h"
+#include "platform/forms/BusyCursor.h"
+#include "platform/forms/ColorValue.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
 #include "platform/forms/PixelFonts.h"
-#include "platform/core/Seam.h"
 #include "resources/AppIcon.h"
 
 #include <QLabel>
@@ -433,10 +435,12 @@ void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
     grid.setRowTexts(b, held);
 }
 
-// The printout, the Word export and the printing of the information text come with their own
-// work.
+// The printout and the printing of the information text come with their own work.
 void TListDlg::btnPrintClick() {}
 
-void TListDlg::btnWordClick() {}
+void TListDlg::btnWordClick() {
+    const BusyCursor busy;
+    WordExport::exportGrid(*ui->DataGrid);
+}
 
 void TListDlg::Button1Click() {}
