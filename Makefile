@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test test-sanitize screenshots bench fuzz clean
+.PHONY: all deps configure build run test test-sanitize check-windows screenshots bench fuzz clean
 
 all: build
 
@@ -30,8 +30,12 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen \
 		ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure --parallel $(JOBS)
+# The Windows automation compiled with MinGW-w64 (also part of `make test`).
+check-windows: configure
+	@cd $(BUILD_DIR) && ctest --output-on-failure -R '^platform_desktop_windows_'
 
 screenshots: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target screenshots

@@ -1,7 +1,16 @@
 #include "app/Start.h"
 #include "platform/forms/Application.h"
 
+#ifdef Q_OS_WIN
+#include "platform/desktop/ComDispatch.h"
+#endif
+
 int main(int argc, char* argv[]) {
+#ifdef Q_OS_WIN
+    // COM for the GUI thread, in the single-threaded apartment, for the Word export's automation;
+    // released after the application object.
+    const ComDispatch::Apartment apartment;
+#endif
     Application application(argc, argv);
     TStartDlg startDlg;
     StartDlg = &startDlg;

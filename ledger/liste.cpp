@@ -3,10 +3,12 @@
 #include "infotexts/InfoText.h"
 #include "ledger/FeeTotal.h"
 #include "ledger/LedgerFile.h"
+#include "ledger/WordExport.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
+#include "platform/forms/BusyCursor.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
@@ -97,6 +99,8 @@ void TListDlg::connectHandlers() {
                         [this](auto&&...) { btnUpClick(); });
     EventGuard::connect(ui->btnDown, &QPushButton::clicked, this,
                         [this](auto&&...) { btnDownClick(); });
+    EventGuard::connect(ui->btnWord, &QPushButton::clicked, this,
+                        [this](auto&&...) { btnWordClick(); });
     EventGuard::connect(ui->Button1, &QPushButton::clicked, this,
                         [this](auto&&...) { Button1Click(); });
 }
@@ -404,6 +408,11 @@ void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
     const QStringList held = grid.rowTexts(a);
     grid.setRowTexts(a, grid.rowTexts(b));
     grid.setRowTexts(b, held);
+}
+
+void TListDlg::btnWordClick() {
+    const BusyCursor busy;
+    WordExport::exportGrid(*ui->DataGrid);
 }
 
 void TListDlg::Button1Click() {

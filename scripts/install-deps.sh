@@ -17,6 +17,13 @@ packages=(
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
     fonts-dejavu-core     # DejaVu Sans stands in for "Verdana", the face of the information texts
     poppler-utils         # pdfinfo and pdftotext: the tests read printouts back from PDF files
+    # The Word export drives LibreOffice Writer through UNO. The full office core, named first so
+    # that the SDK's "core-nogui or core" takes it and never replaces a desktop's LibreOffice.
+    libreoffice-core
+    libreoffice-writer
+    libreoffice-l10n-de   # the new document speaks German
+    libreoffice-dev       # the UNO SDK: cppumaker, headers and libraries
+    g++-mingw-w64-x86-64  # checks that the Windows automation compiles
 )
 
 if [ $# -gt 0 ]; then

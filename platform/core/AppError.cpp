@@ -30,6 +30,24 @@ AppError AppError::printer(const QString& message) {
     return AppError(Kind::Printer, message);
 }
 
+AppError AppError::automation(quint32 code, const QString& description, const QString& systemText) {
+    if (!description.isEmpty()) {
+        return AppError(Kind::Automation, description);
+    }
+    if (!systemText.isEmpty()) {
+        return AppError(Kind::Automation, systemText);
+    }
+    return AppError(Kind::Automation,
+                    QStringLiteral("OLE-Fehler %1").arg(code, 8, 16, QLatin1Char('0')));
+}
+
+AppError AppError::unknownMember(const QString& name) {
+    return AppError(Kind::Automation,
+                    QStringLiteral("Die Methode '%1' wird vom Automatisierungsobjekt nicht "
+                                   "unterstützt")
+                        .arg(name));
+}
+
 AppError AppError::aboutFile(const QString& path) const {
     AppError error = *this;
     error.m_path = path;

@@ -7,7 +7,15 @@
 // The one failure type of the program: an exception carrying the German message the user sees.
 class AppError : public std::exception {
 public:
-    enum class Kind { Conversion, InputOutput, Limit, Refused, MissingResource, Printer };
+    enum class Kind {
+        Conversion,
+        InputOutput,
+        Limit,
+        Refused,
+        MissingResource,
+        Printer,
+        Automation
+    };
 
     static AppError conversion(const QString& message);
     // An input/output error by its code: 2, 3, 4, 5, 100, 101, 106 have texts of their own.
@@ -21,6 +29,12 @@ public:
     static AppError missingResource(const QString& name);
     // A printer that cannot do what it was asked.
     static AppError printer(const QString& message);
+    // A failed call on an automation object: the server's own description when it gives one,
+    // else the system's text for the code, else the code itself.
+    static AppError automation(quint32 code, const QString& description = {},
+                               const QString& systemText = {});
+    // A member name the automation object does not know.
+    static AppError unknownMember(const QString& name);
 
     // The same error about a file, whose full path the error dialog shows below the message.
     AppError aboutFile(const QString& path) const;

@@ -230,6 +230,11 @@ void TestRowOperations::realConfirmationBox() {
             answered = box->close();
             return;
         }
+        // Access keys answer only in the active window; the click that opened the box may still
+        // have the ledger's activation on its way.
+        if (!GuiTest::waitUntilActive(box)) {
+            return;
+        }
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, Qt::Key(key), modifiers);
         answered = QTest::qWaitFor([box] { return !box->isVisible(); });

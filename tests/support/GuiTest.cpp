@@ -71,6 +71,24 @@ void clickCell(StringGrid& grid, int column, int row) {
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, centre));
 }
 
+bool waitUntilActive(QWidget* window, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    int steadyRounds = 0;
+    while (steadyRounds < 3) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        if (QApplication::activeWindow() != window) {
+            steadyRounds = 0;
+            window->activateWindow();
+        } else {
+            ++steadyRounds;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
 QStringList visibleWindows() {
     QStringList names;
     for (QWidget* window : QApplication::topLevelWidgets()) {

@@ -40,6 +40,10 @@ void onNextModal(const std::function<void(QWidget* modal)>& action, int timeoutM
 // cell), as the user would.
 void clickCell(StringGrid& grid, int column, int row);
 
+// Makes the window the active one and waits until it stays so, also when an activation of another
+// window is still queued; false when it does not within the time.
+bool waitUntilActive(QWidget* window, int timeoutMs = 5000);
+
 // Top-level windows that are still visible: a test's cleanup expects none.
 QStringList visibleWindows();
 

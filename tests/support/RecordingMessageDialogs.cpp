@@ -5,6 +5,9 @@ RecordingMessageDialogs::RecordingMessageDialogs()
 
 void RecordingMessageDialogs::error(QWidget*, const QString& caption, const QString& text) {
     errors.append({caption, text});
+    if (onError) {
+        onError(text);
+    }
 }
 
 MessageDialogs::Answer RecordingMessageDialogs::question(QWidget*, const QString& caption,

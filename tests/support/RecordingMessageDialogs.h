@@ -1,10 +1,12 @@
 #pragma once
 
-#include "platform/forms/MessageDialogs.h"
 #include "platform/core/Seam.h"
+#include "platform/forms/MessageDialogs.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // Stands in for the message boxes while it lives: records every box and answers questions from a
 // queue (Yes when the queue is empty), so no test blocks on a modal box.
@@ -24,6 +26,8 @@ public:
 
     QList<Box> errors;
     QList<Box> questions;
+    // Runs on every error box, e.g. to see what holds at the moment it would show.
+    std::function<void(const QString& text)> onError;
     // The texts of the error boxes, in order.
     QStringList errorTexts() const;
 

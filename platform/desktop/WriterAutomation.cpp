@@ -1,0 +1,47 @@
+#include "platform/desktop/Automation.h"
+#include "platform/desktop/WriterModule.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// "Word.Application" is the program's own object that drives LibreOffice Writer. Its module is
+// looked up along the program's run path and loaded at the first export; where it cannot be
+// loaded, LibreOffice is missing and nothing can be created.
+class WriterAutomation : public Automation {
+public:
+    AutomationRef create(const QString& programmaticId) override {
+        if (programmaticId.compare(u"Word.Application", Qt::CaseInsensitive) != 0) {
+            return nullptr;
+        }
+        if (!m_create) {
+            m_create = load();
+        }
+        return AutomationRef(m_create ? m_create() : nullptr);
+    }
+
+private:
+    using Create = decltype(&obolmeter_createWordApplication);
+
+    // Never unloaded: its objects and the office connection's threads live in it.
+    static Create load() {
+        void* module = dlopen(WriterModule::FileName, RTLD_NOW | RTLD_LOCAL);
+#ifdef OBOLMETER_SANITIZER_MODULE_DIR
+        if (!module) {
+            const QByteArray path =
+                QByteArrayLiteral(OBOLMETER_SANITIZER_MODULE_DIR "/") + WriterModule::FileName;
+            module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        }
+#endif
+        return module ? reinterpret_cast<Create>(dlsym(module, WriterModule::EntryName)) : nullptr;
+    }
+
+    Create m_create = nullptr;
+};
+
+} // namespace
+
+Automation& Automation::real() {
+    static WriterAutomation automation;
+    return automation;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/desktop/AutomationObject.h"
+
+// The module that drives LibreOffice Writer through UNO is loaded only when the export needs it,
+// so the program runs where LibreOffice is not installed.
+namespace WriterModule {
+
+constexpr const char* FileName = "obolmeter_writer.so";
+constexpr const char* EntryName = "obolmeter_createWordApplication";
+
+} // namespace WriterModule
+
+// The "Word.Application" object on a new connection to the office, owned by the caller; none when
+// no office can be reached.
+extern "C" AutomationObject* obolmeter_createWordApplication() noexcept;

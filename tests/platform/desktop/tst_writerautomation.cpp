@@ -1,0 +1,200 @@
+#include "platform/core/AppError.h"
+#include "platform/desktop/Automation.h"
+#include "tests/support/HeadlessOffice.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using Call = AutomationObject::Call;
+
+const QString WordApplication = QStringLiteral("Word.Application");
+
+// A document with a table of two rows and two columns, made as the Word export makes it.
+struct Document {
+    Document() {
+        application = Automation::real().create(WordApplication);
+        QVERIFY(application);
+        application->put(QStringLiteral("Visible"), true);
+        document =
+            application->getObject(QStringLiteral("Documents"))->getObject(QStringLiteral("Add"));
+        const AutomationRef range =
+            application->getObject(QStringLiteral("Selection"))->getObject(QStringLiteral("Range"));
+        qint32 rows = 2;
+        qint32 columns = 2;
+        table = document->getObject(QStringLiteral("Tables"))
+                    ->callObject(QStringLiteral("Add"),
+                                 {range, IntReference{&rows}, IntReference{&columns}});
+    }
+
+    void setText(qint32 row, qint32 column, const QString& text) const {
+        table->callObject(QStringLiteral("Cell"), {row, column})
+            ->getObject(QStringLiteral("Range"))
+            ->put(QStringLiteral("Text"), text);
+    }
+
+    AutomationRef application;
+    AutomationRef document;
+    AutomationRef table;
+};
+
+QString messageOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const AppError& error) {
+        return error.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<AutomationValue>)
+
+class TestWriterAutomation : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void tableInNewDocumentAndViewUnlocked();
+    void failedCallsLeaveTheOfficeUsable_data();
+    void failedCallsLeaveTheOfficeUsable();
+    void documentClosedByTheUser();
+    void nothingWithoutOffice_data();
+    void nothingWithoutOffice();
+
+private:
+    HeadlessOffice m_office;
+};
+
+void TestWriterAutomation::initTestCase() {
+    if (!HeadlessOffice::installed()) {
+        QSKIP("LibreOffice is not installed (scripts/install-deps.sh installs it)");
+    }
+    const QString failure = m_office.start();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    qputenv("OBOLMETER_UNO_URL", m_office.url().toUtf8());
+}
+
+void TestWriterAutomation::init() {
+    m_office.closeDocuments();
+}
+
+void TestWriterAutomation::tableInNewDocumentAndViewUnlocked() {
+    {
+        const Document made;
+        QVERIFY(made.table);
+        made.setText(1, 1, QStringLiteral("Gebühr"));
+        made.setText(2, 2, QStringLiteral("5,00 €"));
+        const QList<HeadlessOffice::TextDocument> filling = m_office.textDocuments();
+        QCOMPARE(filling.size(), 1);
+        QVERIFY(filling[0].viewLocked);
+    }
+    const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
+    QCOMPARE(documents.size(), 1);
+    QVERIFY(!documents[0].hasLocation);
+    QVERIFY(!documents[0].viewLocked);
+    QCOMPARE(documents[0].tables,
+             (QList<QList<QStringList>>{
+                 {{QStringLiteral("Gebühr"), QString()}, {QString(), QStringLiteral("5,00 €")}}}));
+}
+
+void TestWriterAutomation::failedCallsLeaveTheOfficeUsable_data() {
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("call");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QList<AutomationValue>>("arguments");
+    QTest::addColumn<QString>("message");
+
+    const auto unknown = [](const QString& name) {
+        return QStringLiteral("Die Methode '%1' wird vom Automatisierungsobjekt nicht unterstützt")
+            .arg(name);
+    };
+    const int get = int(Call::Get);
+    const int method = int(Call::Method);
+    const int put = int(Call::Put);
+    QTest::newRow("unknown on the application")
+        << QStringLiteral("application") << method << QStringLiteral("Quit")
+        << QList<AutomationValue>{} << unknown(QStringLiteral("Quit"));
+    QTest::newRow("unknown on the table")
+        << QStringLiteral("table") << get << QStringLiteral("Rows") << QList<AutomationValue>{}
+        << unknown(QStringLiteral("Rows"));
+    QTest::newRow("unknown on the document")
+        << QStringLiteral("document") << put << QStringLiteral("Saved")
+        << QList<AutomationValue>{true} << unknown(QStringLiteral("Saved"));
+    QTest::newRow("known, not taken that way")
+        << QStringLiteral("application") << get << QStringLiteral("Visible")
+        << QList<AutomationValue>{} << QStringLiteral("Mitglied nicht gefunden.");
+    QTest::newRow("wrong type") << QStringLiteral("application") << put << QStringLiteral("Visible")
+                                << QList<AutomationValue>{QStringLiteral("ja")}
+                                << QStringLiteral("Typenkonflikt.");
+    QTest::newRow("too few arguments")
+        << QStringLiteral("table") << method << QStringLiteral("Cell") << QList<AutomationValue>{1}
+        << QStringLiteral("Ungültige Anzahl von Parametern.");
+    QTest::newRow("outside the table")
+        << QStringLiteral("table") << method << QStringLiteral("Cell")
+        << QList<AutomationValue>{3, 1} << QStringLiteral("Ungültiger Index.");
+    QTest::newRow("names ignore case")
+        << QStringLiteral("table") << method << QStringLiteral("cELL")
+        << QList<AutomationValue>{0, 0} << QStringLiteral("Ungültiger Index.");
+}
+
+// Above all, a member the office has no idea of must not cost the connection.
+void TestWriterAutomation::failedCallsLeaveTheOfficeUsable() {
+    QFETCH(QString, object);
+    QFETCH(int, call);
+    QFETCH(QString, member);
+    QFETCH(QList<AutomationValue>, arguments);
+    QFETCH(QString, message);
+
+    const Document made;
+    QVERIFY(made.table);
+    const AutomationRef target = object == u"application" ? made.application
+                                 : object == u"document"  ? made.document
+                                                          : made.table;
+    QCOMPARE(messageOf([&] { target->invoke(Call(call), member, arguments); }), message);
+
+    made.setText(1, 2, QStringLiteral("danach"));
+    const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
+    QCOMPARE(documents.size(), 1);
+    QCOMPARE(documents[0].tables.value(0).value(0).value(1), QStringLiteral("danach"));
+}
+
+void TestWriterAutomation::documentClosedByTheUser() {
+    const Document made;
+    QVERIFY(made.table);
+    made.setText(1, 1, QStringLiteral("vorher"));
+    m_office.closeDocuments();
+    QCOMPARE(messageOf([&] { made.setText(1, 2, QStringLiteral("danach")); }),
+             QStringLiteral("Das aufgerufene Objekt wurde von den Clients getrennt."));
+    QVERIFY(m_office.running());
+}
+
+void TestWriterAutomation::nothingWithoutOffice_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("programmaticId");
+    QTest::newRow("no office on the pipe")
+        << QStringLiteral("uno:pipe,name=obolmeter_nobody_listens;urp;StarOffice.ComponentContext")
+        << WordApplication;
+    QTest::newRow("not a URL") << QStringLiteral("keine Adresse") << WordApplication;
+    QTest::newRow("other server") << m_office.url() << QStringLiteral("Excel.Application");
+}
+
+void TestWriterAutomation::nothingWithoutOffice() {
+    QFETCH(QString, url);
+    QFETCH(QString, programmaticId);
+    qputenv("OBOLMETER_UNO_URL", url.toUtf8());
+    QElapsedTimer clock;
+    clock.start();
+    const AutomationRef created = Automation::real().create(programmaticId);
+    qputenv("OBOLMETER_UNO_URL", m_office.url().toUtf8());
+    QVERIFY(!created);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+QTEST_GUILESS_MAIN(TestWriterAutomation)
+#include "tst_writerautomation.moc"

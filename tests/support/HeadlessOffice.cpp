@@ -1,0 +1,246 @@
+#include "tests/support/HeadlessOffice.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+#include <signal.h>
+#include <stdexcept>
+#include <sys/prctl.h>
+
+namespace {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+const QString ProgramDir = QStringLiteral(OBOLMETER_OFFICE_PROGRAM_DIR);
+// A first start sets up the profile and starts again; on a loaded machine that takes a while.
+constexpr int StartMs = 120000;
+// The exit code with which the office asks to be started again.
+constexpr int RestartCode = 81;
+
+QString toQString(const rtl::OUString& text) {
+    return QString(reinterpret_cast<const QChar*>(text.getStr()), text.getLength());
+}
+
+rtl::OUString toOUString(const QString& text) {
+    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(text.utf16()),
+                         sal_Int32(text.size()));
+}
+
+// A UNO exception is no standard one; Qt Test reports these with their message.
+std::runtime_error failure(const css::uno::Exception& exception) {
+    return std::runtime_error(toQString(exception.Message).toStdString());
+}
+
+} // namespace
+
+struct HeadlessOffice::Connection {
+    Reference<css::uno::XComponentContext> local;
+    Reference<css::frame::XDesktop2> desktop;
+
+    ~Connection() {
+        desktop.clear();
+        try {
+            Reference<css::lang::XComponent>(local, UNO_QUERY_THROW)->dispose();
+        } catch (...) {
+        }
+    }
+};
+
+HeadlessOffice::HeadlessOffice()
+    : m_pipe(QStringLiteral("obolmetertest%1_%2")
+                 .arg(QCoreApplication::applicationPid())
+                 .arg(quintptr(this), 0, 16)) {
+    m_process.setProgram(ProgramDir + QStringLiteral("/soffice.bin"));
+    m_process.setArguments(
+        {QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+         QStringLiteral("--nologo"),
+         QStringLiteral("--accept=pipe,name=") + m_pipe + QStringLiteral(";urp;"),
+         QStringLiteral("-env:UserInstallation=") +
+             QUrl::fromLocalFile(m_profile.path()).toString()});
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The office itself, not a launcher, so that it dies with the test however the test ends.
+    m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    m_process.setProcessEnvironment(environment);
+}
+
+HeadlessOffice::~HeadlessOffice() {
+    quit();
+}
+
+bool HeadlessOffice::installed() {
+    return QFileInfo(ProgramDir + QStringLiteral("/soffice.bin")).isExecutable();
+}
+
+QString HeadlessOffice::url() const {
+    return QStringLiteral("uno:pipe,name=") + m_pipe +
+           QStringLiteral(";urp;StarOffice.ComponentContext");
+}
+
+QString HeadlessOffice::start() {
+    if (!m_profile.isValid()) {
+        return QStringLiteral("no temporary folder for the office's profile");
+    }
+    auto connection = std::make_unique<Connection>();
+    try {
+        rtl::Bootstrap::set(rtl::OUString("URE_BOOTSTRAP"),
+                            toOUString(QStringLiteral("vnd.sun.star.pathname:") + ProgramDir +
+                                       QStringLiteral("/fundamentalrc")));
+        connection->local = cppu::defaultBootstrap_InitialComponentContext();
+    } catch (const css::uno::Exception& exception) {
+        return QStringLiteral("no UNO here: ") + toQString(exception.Message);
+    }
+    if (!launch()) {
+        return QStringLiteral("the office does not start: ") + m_process.errorString();
+    }
+    const QDeadlineTimer deadline(StartMs);
+    for (;;) {
+        if (m_process.state() == QProcess::NotRunning) {
+            if (m_process.exitStatus() != QProcess::NormalExit ||
+                m_process.exitCode() != RestartCode) {
+                return QStringLiteral("the office ended with code %1").arg(m_process.exitCode());
+            }
+            if (!launch()) {
+                return QStringLiteral("the office does not start again: ") +
+                       m_process.errorString();
+            }
+            continue;
+        }
+        try {
+            const Reference<css::bridge::XUnoUrlResolver> resolver =
+                css::bridge::UnoUrlResolver::create(connection->local);
+            const Reference<css::uno::XComponentContext> remote(
+                resolver->resolve(toOUString(url())), UNO_QUERY_THROW);
+            connection->desktop = css::frame::Desktop::create(remote);
+            m_connection = std::move(connection);
+            return {};
+        } catch (const css::connection::NoConnectException&) {
+        } catch (const css::uno::Exception& exception) {
+            return QStringLiteral("no connection to the office: ") + toQString(exception.Message);
+        }
+        if (deadline.hasExpired()) {
+            return QStringLiteral("the office accepts no connection after %1 s")
+                .arg(StartMs / 1000);
+        }
+        m_process.waitForFinished(100);
+    }
+}
+
+bool HeadlessOffice::launch() {
+    m_process.start();
+    return m_process.waitForStarted();
+}
+
+// Asked to end, the office removes its pipes, which a killed one leaves behind in /tmp.
+void HeadlessOffice::quit() {
+    if (m_connection && running()) {
+        try {
+            m_connection->desktop->terminate();
+        } catch (...) {
+        }
+        m_process.waitForFinished(10000);
+    }
+    if (running()) {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+    m_connection.reset();
+}
+
+QList<HeadlessOffice::TextDocument> HeadlessOffice::textDocuments() const {
+    QList<TextDocument> documents;
+    try {
+        const Reference<css::container::XEnumeration> components =
+            m_connection->desktop->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            const Reference<css::lang::XServiceInfo> component(components->nextElement(),
+                                                               UNO_QUERY);
+            if (!component.is() ||
+                !component->supportsService(rtl::OUString("com.sun.star.text.TextDocument"))) {
+                continue;
+            }
+            TextDocument document;
+            document.title =
+                toQString(Reference<css::frame::XTitle>(component, UNO_QUERY_THROW)->getTitle());
+            document.hasLocation =
+                Reference<css::frame::XStorable>(component, UNO_QUERY_THROW)->hasLocation();
+            document.modified =
+                Reference<css::util::XModifiable>(component, UNO_QUERY_THROW)->isModified();
+            document.viewLocked =
+                Reference<css::frame::XModel>(component, UNO_QUERY_THROW)->hasControllersLocked();
+            const Reference<css::container::XIndexAccess> tables(
+                Reference<css::text::XTextTablesSupplier>(component, UNO_QUERY_THROW)
+                    ->getTextTables(),
+                UNO_QUERY_THROW);
+            for (sal_Int32 index = 0; index < tables->getCount(); ++index) {
+                const Reference<css::text::XTextTable> table(tables->getByIndex(index),
+                                                             UNO_QUERY_THROW);
+                const Reference<css::table::XCellRange> cells(table, UNO_QUERY_THROW);
+                QList<QStringList> rows;
+                for (sal_Int32 row = 0; row < table->getRows()->getCount(); ++row) {
+                    QStringList texts;
+                    for (sal_Int32 column = 0; column < table->getColumns()->getCount(); ++column) {
+                        texts.append(
+                            toQString(Reference<css::text::XText>(
+                                          cells->getCellByPosition(column, row), UNO_QUERY_THROW)
+                                          ->getString()));
+                    }
+                    rows.append(texts);
+                }
+                document.tables.append(rows);
+            }
+            documents.append(document);
+        }
+    } catch (const css::uno::Exception& exception) {
+        throw failure(exception);
+    }
+    std::sort(documents.begin(), documents.end(),
+              [](const TextDocument& a, const TextDocument& b) { return a.title < b.title; });
+    return documents;
+}
+
+void HeadlessOffice::closeDocuments() {
+    try {
+        const Reference<css::container::XEnumeration> components =
+            m_connection->desktop->getComponents()->createEnumeration();
+        while (components->hasMoreElements()) {
+            const Reference<css::util::XCloseable> component(components->nextElement(), UNO_QUERY);
+            if (component.is()) {
+                component->close(true);
+            }
+        }
+    } catch (const css::uno::Exception& exception) {
+        throw failure(exception);
+    }
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A LibreOffice of the test's own: headless, with a fresh profile in a temporary folder, accepting
+// UNO connections on a pipe of a name no other test uses. It ends with the fixture, and with the
+// test process should that die first. The test reads what the office holds through a connection
+// of its own.
+class HeadlessOffice {
+public:
+    struct TextDocument {
+        QString title;
+        // Saved somewhere, or loaded from a file.
+        bool hasLocation = false;
+        bool modified = false;
+        // Its views do not follow changes.
+        bool viewLocked = false;
+        // Each table as its rows of cell texts.
+        QList<QList<QStringList>> tables;
+    };
+
+    HeadlessOffice();
+    ~HeadlessOffice();
+    HeadlessOffice(const HeadlessOffice&) = delete;
+    HeadlessOffice& operator=(const HeadlessOffice&) = delete;
+
+    static bool installed();
+
+    // Starts the office and waits until it accepts connections; gives the reason when it does not.
+    QString start();
+    // For OBOLMETER_UNO_URL.
+    QString url() const;
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+    // Ends the office as the user does who quits it, its documents unsaved; returns when it has
+    // ended.
+    void quit();
+
+    // The office's text documents, by title.
+    QList<TextDocument> textDocuments() const;
+    // Closes every document, as the user closes its window.
+    void closeDocuments();
+
+private:
+    struct Connection;
+
+    bool launch();
+
+    QTemporaryDir m_profile;
+    QString m_pipe;
+    QProcess m_process;
+    std::unique_ptr<Connection> m_connection;
+};
