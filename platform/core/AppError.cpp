@@ -48,6 +48,14 @@ AppError AppError::unknownMember(const QString& name) {
                         .arg(name));
 }
 
+AppError AppError::noDefaultPrinter() {
+    return printer(QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt"));
+}
+
+AppError AppError::printerUnavailable() {
+    return printer(QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"));
+}
+
 AppError AppError::aboutFile(const QString& path) const {
     AppError error = *this;
     error.m_path = path;

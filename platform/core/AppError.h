@@ -35,6 +35,10 @@ public:
                                const QString& systemText = {});
     // A member name the automation object does not know.
     static AppError unknownMember(const QString& name);
+    // No printer installed and none chosen.
+    static AppError noDefaultPrinter();
+    // A printer whose settings cannot be had or that refuses the job.
+    static AppError printerUnavailable();
 
     // The same error about a file, whose full path the error dialog shows below the message.
     AppError aboutFile(const QString& path) const;
