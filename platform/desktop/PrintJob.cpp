@@ -3,20 +3,14 @@
 #include "platform/core/AppError.h"
 
 #include <QPrinter>
-
-namespace {
-
-AppError unavailable() {
-    return AppError::printer(QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"));
-}
-
-} // namespace
+#include <QPrinterInfo>
 
 PrintJob::PrintJob(QPrinter& printer, const QString& title)
     : m_printer(printer) {
+    requireUsable(m_printer);
     m_printer.setDocName(title);
     if (!m_painter.begin(&m_printer)) {
-        throw unavailable();
+        throw AppError::printerUnavailable();
     }
 }
 
@@ -29,12 +23,25 @@ PrintJob::~PrintJob() {
 
 void PrintJob::newPage() {
     if (!m_printer.newPage()) {
-        throw unavailable();
+        throw AppError::printerUnavailable();
     }
 }
 
 void PrintJob::finish() {
     if (!m_painter.end()) {
-        throw unavailable();
+        throw AppError::printerUnavailable();
+    }
+}
+
+// A system printer is looked up again, since its queue may have been removed since it was chosen.
+void PrintJob::requireUsable(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (printer.outputFileName().isEmpty()) {
+            throw AppError::noDefaultPrinter();
+        }
+        return;
+    }
+    if (!printer.isValid() || QPrinterInfo::printerInfo(printer.printerName()).isNull()) {
+        throw AppError::printerUnavailable();
     }
 }

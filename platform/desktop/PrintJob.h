@@ -9,7 +9,8 @@ class QPrinter;
 // error while drawing, is aborted, so none is left open.
 class PrintJob {
 public:
-    // Throws AppError::printer where the printer refuses the job.
+    // Throws as requireUsable() does, and AppError::printerUnavailable where the printer refuses
+    // the job.
     PrintJob(QPrinter& printer, const QString& title);
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
@@ -18,6 +19,10 @@ public:
     QPainter& painter() { return m_painter; }
     void newPage();
     void finish();
+
+    // Throws AppError::noDefaultPrinter where the printer names none (no printer installed and
+    // none chosen), and AppError::printerUnavailable where its queue has gone.
+    static void requireUsable(const QPrinter& printer);
 
 private:
     QPrinter& m_printer;
