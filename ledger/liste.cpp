@@ -2,6 +2,7 @@
 
 #include "infotexts/InfoText.h"
 #include "ledger/FeeTotal.h"
+#include "ledger/GridPrinter.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/WordExport.h"
 #include "platform/core/AppError.h"
@@ -99,6 +100,8 @@ void TListDlg::connectHandlers() {
                         [this](auto&&...) { btnUpClick(); });
     EventGuard::connect(ui->btnDown, &QPushButton::clicked, this,
                         [this](auto&&...) { btnDownClick(); });
+    EventGuard::connect(ui->btnPrint, &QPushButton::clicked, this,
+                        [this](auto&&...) { btnPrintClick(); });
     EventGuard::connect(ui->btnWord, &QPushButton::clicked, this,
                         [this](auto&&...) { btnWordClick(); });
     EventGuard::connect(ui->Button1, &QPushButton::clicked, this,
@@ -408,6 +411,10 @@ void TListDlg::SwapGridRows(StringGrid& grid, qint32 a, qint32 b) {
     const QStringList held = grid.rowTexts(a);
     grid.setRowTexts(a, grid.rowTexts(b));
     grid.setRowTexts(b, held);
+}
+
+void TListDlg::btnPrintClick() {
+    PrintGrid(*ui->DataGrid, QStringLiteral("Bisherige Zuzahlungen"), QPageLayout::Portrait);
 }
 
 void TListDlg::btnWordClick() {

@@ -63,6 +63,7 @@ protected:
     void DeleteGridRow(qint32 row, StringGrid& grid);
     // Exchanges the two rows whole, their numbers included.
     void SwapGridRows(StringGrid& grid, qint32 a, qint32 b);
+    void btnPrintClick();
     void btnWordClick();
     void Button1Click();
 

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 namespace {
@@ -62,6 +63,18 @@ PdfReadBack PdfReadBack::of(const QString& path) {
         pdf.failure = QStringLiteral("pdftotext output: ") + reader.errorString();
     }
     return pdf;
+}
+
+QImage PdfReadBack::picture(const QString& path, int page, int dpi) {
+    QTemporaryDir directory;
+    const QString root = directory.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page + 1);
+    QString failure;
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-f"), number, QStringLiteral("-l"), number, QStringLiteral("-r"),
+         QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"), path, root},
+        failure);
+    return failure.isEmpty() ? QImage(root + QStringLiteral(".pgm")) : QImage();
 }
 
 QStringList PdfReadBack::texts() const {

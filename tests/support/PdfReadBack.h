@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -22,6 +23,9 @@ struct PdfReadBack {
     QList<Word> words;
 
     static PdfReadBack of(const QString& path);
+    // One page, counted from 0, as pdftoppm renders it in shades of grey at the resolution; a
+    // null image where that fails.
+    static QImage picture(const QString& path, int page, int dpi);
 
     QStringList texts() const;
     QList<Word> wordsOnPage(int page) const;

@@ -1,0 +1,305 @@
+#include "controls/StringGrid.h"
+#include "ledger/GridPrintLayout.h"
+#include "ledger/liste.h"
+#include "platform/desktop/PrinterCaps.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/RecordingPrinters.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr qreal PointsPerTenth = 72.0 / 254;
+// Where the printable area starts on the recording printer's sheet, in points.
+constexpr qreal Strip = RecordingPrinters::UnprintableStrip * 72.0 / RecordingPrinters::Resolution;
+// Positions: half a millimetre. Cell heights: a tenth of a millimetre, well apart from the
+// points that a height given in points would come out as.
+constexpr qreal PositionSlack = 5 * PointsPerTenth;
+constexpr qreal HeightSlack = 1 * PointsPerTenth;
+// Pictures of the pages at one pixel per tenth of a millimetre.
+constexpr int TenthsPerInch = 254;
+
+const QString Title = QStringLiteral("Bisherige Zuzahlungen");
+
+// A position of the layout on the sheet, in points.
+qreal onSheet(int tenths) {
+    return Strip + tenths * PointsPerTenth;
+}
+
+// The ledger dialog, shown in a directory of its own, its table filled to the row count.
+class Ledger {
+public:
+    explicit Ledger(int rows) {
+        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
+        print = dialog.findChild<QPushButton*>(QStringLiteral("btnPrint"));
+        QVERIFY(grid && print);
+        grid->setRowCount(rows);
+        for (int row = 1; row < rows; ++row) {
+            grid->setRowTexts(row, {QStringLiteral("%1.").arg(row), QStringLiteral("12.01.2004"),
+                                    QStringLiteral("Praxisgebühr Hausarzt"),
+                                    QStringLiteral("%1,00").arg(row)});
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+    ~Ledger() { dialog.close(); }
+
+    // Where the columns start, as the grid's widths are at this moment.
+    QList<int> columnLefts() const {
+        QList<int> lefts{100};
+        for (int column = 0; column + 1 < grid->columnCount(); ++column) {
+            lefts.append(lefts.last() + 4 * grid->colWidth(column));
+        }
+        return lefts;
+    }
+
+    WorkingDirectory directory;
+    TListDlg dialog;
+    StringGrid* grid = nullptr;
+    QPushButton* print = nullptr;
+};
+
+QString describe(const QRectF& box) {
+    return QStringLiteral("%1, %2 to %3, %4")
+        .arg(box.left())
+        .arg(box.top())
+        .arg(box.right())
+        .arg(box.bottom());
+}
+
+QString describe(const PdfReadBack::Word& word) {
+    return QStringLiteral("page %1: \"%2\" at ").arg(word.page + 1).arg(word.text) +
+           describe(word.box);
+}
+
+// The box of all words on the same line as the word.
+QRectF lineOf(const QList<PdfReadBack::Word>& words, const PdfReadBack::Word& word) {
+    QRectF line = word.box;
+    for (const PdfReadBack::Word& other : words) {
+        if (qAbs(other.box.top() - word.box.top()) < 0.5) {
+            line |= other.box;
+        }
+    }
+    return line;
+}
+
+// The words of a page in a sorted list, as the reading order of pdftotext follows its own
+// idea of columns.
+QStringList sortedTexts(const QList<PdfReadBack::Word>& words) {
+    QStringList texts;
+    for (const PdfReadBack::Word& word : words) {
+        texts.append(word.text);
+    }
+    texts.sort();
+    return texts;
+}
+
+QStringList sortedWordsOf(const QStringList& texts) {
+    QStringList words;
+    for (const QString& text : texts) {
+        words += text.split(u' ', Qt::SkipEmptyParts);
+    }
+    words.sort();
+    return words;
+}
+
+// The rows of dark pixels in a column of the picture, as runs: first row and count.
+QList<std::pair<int, int>> darkRuns(const QImage& picture, int x) {
+    QList<std::pair<int, int>> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        if (qGray(picture.pixel(x, y)) >= 128) {
+            continue;
+        }
+        if (!runs.isEmpty() && runs.last().first + runs.last().second == y) {
+            ++runs.last().second;
+        } else {
+            runs.append({y, 1});
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+class TestGridPrint : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void printsEveryPageWhereTheLayoutSays_data();
+    void printsEveryPageWhereTheLayoutSays();
+    void failurePrintsNothingAndLeavesNoJob_data();
+    void failurePrintsNothingAndLeavesNoJob();
+};
+
+void TestGridPrint::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestGridPrint::printsEveryPageWhereTheLayoutSays_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QPageSize>("paper");
+    QTest::addColumn<int>("pages");
+
+    const QPageSize a4(QPageSize::A4);
+    QTest::newRow("default ledger") << 5 << a4 << 1;
+    QTest::newRow("54 rows: the last alone on page 2") << 54 << a4 << 2;
+    QTest::newRow("120 rows") << 120 << a4 << 3;
+    QTest::newRow("45 mm sheet: a row to a page")
+        << 5 << QPageSize(QSizeF(210, 45), QPageSize::Millimeter, {}, QPageSize::ExactMatch) << 5;
+}
+
+void TestGridPrint::printsEveryPageWhereTheLayoutSays() {
+    QFETCH(int, rows);
+    QFETCH(QPageSize, paper);
+    QFETCH(int, pages);
+
+    RecordingPrinters printers;
+    printers.printer.setPageSize(paper);
+    // The ledger prints in portrait, and the printer keeps it for later jobs.
+    printers.printer.setPageOrientation(QPageLayout::Landscape);
+    RecordingMessageDialogs boxes;
+    Ledger ledger(rows);
+    QTest::mouseClick(ledger.print, Qt::LeftButton);
+
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(printers.printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.title, Title);
+    QCOMPARE(pdf.pages.size(), pages);
+
+    const GridPrintLayout::Sheet sheet =
+        GridPrintLayout::sheetOf(PrinterCaps::of(printers.printer), rows);
+    const QList<int> lefts = ledger.columnLefts();
+    const qreal middle = onSheet(sheet.width / 2);
+    for (int page = 0; page < pages; ++page) {
+        const QList<PdfReadBack::Word> words = pdf.wordsOnPage(page);
+        const auto word = [&words](const QString& text) {
+            const auto found = std::find_if(words.begin(), words.end(),
+                                            [&text](const auto& w) { return w.text == text; });
+            return found == words.end() ? PdfReadBack::Word{-1, {}, text} : *found;
+        };
+        const auto near = [](qreal value, qreal expected, qreal slack) {
+            return qAbs(value - expected) <= slack;
+        };
+
+        // Every cell of the page's rows, the title and the counter: nothing more, nothing less.
+        const int first = page * sheet.rowsPerPage;
+        const int last = qMin(first + sheet.rowsPerPage, rows) - 1;
+        const QString counter = QStringLiteral("Seite: %1 von %2").arg(page + 1).arg(pages);
+        QStringList expected{Title, counter};
+        for (int row = first; row <= last; ++row) {
+            expected += ledger.grid->rowTexts(row);
+        }
+        QCOMPARE(sortedTexts(words), sortedWordsOf(expected));
+
+        // The title and the counter are centred on half the sheet's width.
+        const QRectF title = lineOf(words, word(QStringLiteral("Bisherige")));
+        QVERIFY2(near(title.center().x(), middle, PositionSlack), qPrintable(describe(title)));
+        QVERIFY2(near(title.top(), onSheet(50), PositionSlack), qPrintable(describe(title)));
+        QVERIFY2(near(title.height(), 48 * PointsPerTenth, HeightSlack),
+                 qPrintable(describe(title)));
+        const QRectF counterLine = lineOf(words, word(QStringLiteral("Seite:")));
+        QVERIFY2(near(counterLine.center().x(), middle, PositionSlack),
+                 qPrintable(describe(counterLine)));
+        QVERIFY2(near(counterLine.top(), onSheet(sheet.height - 150), PositionSlack),
+                 qPrintable(describe(counterLine)));
+        QVERIFY2(near(counterLine.height(), 36 * PointsPerTenth, HeightSlack),
+                 qPrintable(describe(counterLine)));
+
+        // The page's first row at the top, the number in the first column, the fee in the last.
+        const PdfReadBack::Word number = word(ledger.grid->cell(0, first));
+        QVERIFY2(near(number.box.left(), onSheet(lefts[0]), PositionSlack),
+                 qPrintable(describe(number)));
+        QVERIFY2(near(number.box.top(), onSheet(230), PositionSlack), qPrintable(describe(number)));
+        QVERIFY2(near(number.box.height(), 40 * PointsPerTenth, HeightSlack),
+                 qPrintable(describe(number)));
+        const PdfReadBack::Word lastFee = word(ledger.grid->cell(3, last));
+        QVERIFY2(near(lastFee.box.left(), onSheet(lefts[3]), PositionSlack),
+                 qPrintable(describe(lastFee)));
+        QVERIFY2(near(lastFee.box.top(), onSheet(230 + 48 * (last - first)), PositionSlack),
+                 qPrintable(describe(lastFee)));
+
+        // Both rules, 0.3 mm thick, from the printable area's left edge to the sheet's right one.
+        const QImage picture = PdfReadBack::picture(printers.pdfPath(), page, TenthsPerInch);
+        QVERIFY(!picture.isNull());
+        const int strip = qRound(Strip / PointsPerTenth);
+        const QList<std::pair<int, int>> runs = darkRuns(picture, strip + 20);
+        QCOMPARE(runs.size(), 2);
+        const QList<int> rules{strip + 200, strip + sheet.height - 200};
+        for (int rule = 0; rule < 2; ++rule) {
+            const auto [top, thickness] = runs.at(rule);
+            QVERIFY2(thickness >= 2 && thickness <= 4, qPrintable(QString::number(thickness)));
+            QVERIFY2(qAbs(top + thickness / 2.0 - rules.at(rule)) <= 1.5,
+                     qPrintable(QString::number(top)));
+            const int y = top + thickness / 2;
+            QVERIFY(qGray(picture.pixel(strip - 2, y)) > 128);
+            QVERIFY(qGray(picture.pixel(strip + 1, y)) < 128);
+            QVERIFY(qGray(picture.pixel(picture.width() - 1, y)) < 128);
+        }
+    }
+}
+
+void TestGridPrint::failurePrintsNothingAndLeavesNoJob_data() {
+    QTest::addColumn<std::function<void(RecordingPrinters&, const WorkingDirectory&)>>("spoil");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no printer installed and none chosen")
+        << std::function([](RecordingPrinters& printers, const WorkingDirectory&) {
+               printers.printer.setOutputFileName({});
+           })
+        << QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt.");
+    QTest::newRow("a printer that refuses the job")
+        << std::function([](RecordingPrinters& printers, const WorkingDirectory& directory) {
+               printers.printer.setOutputFileName(
+                   directory.filePath(QStringLiteral("fehlt/druck.pdf")));
+           })
+        << QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar.");
+    QTest::newRow("a sheet under 45 mm")
+        << std::function([](RecordingPrinters& printers, const WorkingDirectory&) {
+               printers.printer.setPageSize(
+                   QPageSize(QSizeF(210, 44), QPageSize::Millimeter, {}, QPageSize::ExactMatch));
+           })
+        << QStringLiteral("Das Papier des Druckers ist zu kurz für den Ausdruck: Es muss "
+                          "mindestens 45 mm hoch sein.");
+}
+
+void TestGridPrint::failurePrintsNothingAndLeavesNoJob() {
+    using Spoil = std::function<void(RecordingPrinters&, const WorkingDirectory&)>;
+    QFETCH(Spoil, spoil);
+    QFETCH(QString, message);
+
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    Ledger ledger(5);
+    const QPageLayout layout = printers.printer.pageLayout();
+    spoil(printers, ledger.directory);
+    QTest::mouseClick(ledger.print, Qt::LeftButton);
+
+    QCOMPARE(boxes.errorTexts(), QStringList{message});
+    QVERIFY(!QFileInfo::exists(printers.pdfPath()));
+    QVERIFY(ledger.dialog.isVisible());
+    QVERIFY(printers.printer.printerState() != QPrinter::Active);
+
+    // The printer mended, the next click prints: no job of the failed one stands in the way.
+    printers.printer.setOutputFileName(printers.pdfPath());
+    printers.printer.setPageLayout(layout);
+    QTest::mouseClick(ledger.print, Qt::LeftButton);
+    QCOMPARE(boxes.errorTexts(), QStringList{message});
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.pages.size(), 1);
+    QVERIFY(pdf.texts().contains(QStringLiteral("Praxisgebühr")));
+}
+
+QTEST_MAIN(TestGridPrint)
+#include "tst_gridprint.moc"
