@@ -1,15 +1,11 @@
-#include "controls/StringGrid.h"
 #include "ledger/GridPrintLayout.h"
-#include "ledger/liste.h"
 #include "platform/desktop/PrinterCaps.h"
+#include "tests/ledger/PrintedLedger.h"
 #include "tests/support/GuiTest.h"
-#include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
-#include "tests/support/WorkingDirectory.h"
 
 #include <QFileInfo>
-#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -27,45 +23,10 @@ constexpr qreal HeightSlack = 1 * PointsPerTenth;
 // Pictures of the pages at one pixel per tenth of a millimetre.
 constexpr int TenthsPerInch = 254;
 
-const QString Title = QStringLiteral("Bisherige Zuzahlungen");
-
 // A position of the layout on the sheet, in points.
 qreal onSheet(int tenths) {
     return Strip + tenths * PointsPerTenth;
 }
-
-// The ledger dialog, shown in a directory of its own, its table filled to the row count.
-class Ledger {
-public:
-    explicit Ledger(int rows) {
-        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        print = dialog.findChild<QPushButton*>(QStringLiteral("btnPrint"));
-        QVERIFY(grid && print);
-        grid->setRowCount(rows);
-        for (int row = 1; row < rows; ++row) {
-            grid->setRowTexts(row, {QStringLiteral("%1.").arg(row), QStringLiteral("12.01.2004"),
-                                    QStringLiteral("Praxisgebühr Hausarzt"),
-                                    QStringLiteral("%1,00").arg(row)});
-        }
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    }
-    ~Ledger() { dialog.close(); }
-
-    // Where the columns start, as the grid's widths are at this moment.
-    QList<int> columnLefts() const {
-        QList<int> lefts{100};
-        for (int column = 0; column + 1 < grid->columnCount(); ++column) {
-            lefts.append(lefts.last() + 4 * grid->colWidth(column));
-        }
-        return lefts;
-    }
-
-    WorkingDirectory directory;
-    TListDlg dialog;
-    StringGrid* grid = nullptr;
-    QPushButton* print = nullptr;
-};
 
 QString describe(const QRectF& box) {
     return QStringLiteral("%1, %2 to %3, %4")
@@ -89,26 +50,6 @@ QRectF lineOf(const QList<PdfReadBack::Word>& words, const PdfReadBack::Word& wo
         }
     }
     return line;
-}
-
-// The words of a page in a sorted list, as the reading order of pdftotext follows its own
-// idea of columns.
-QStringList sortedTexts(const QList<PdfReadBack::Word>& words) {
-    QStringList texts;
-    for (const PdfReadBack::Word& word : words) {
-        texts.append(word.text);
-    }
-    texts.sort();
-    return texts;
-}
-
-QStringList sortedWordsOf(const QStringList& texts) {
-    QStringList words;
-    for (const QString& text : texts) {
-        words += text.split(u' ', Qt::SkipEmptyParts);
-    }
-    words.sort();
-    return words;
 }
 
 // The rows of dark pixels in a column of the picture, as runs: first row and count.
@@ -167,14 +108,14 @@ void TestGridPrint::printsEveryPageWhereTheLayoutSays() {
     // The ledger prints in portrait, and the printer keeps it for later jobs.
     printers.printer.setPageOrientation(QPageLayout::Landscape);
     RecordingMessageDialogs boxes;
-    Ledger ledger(rows);
-    QTest::mouseClick(ledger.print, Qt::LeftButton);
+    PrintedLedger ledger(rows);
+    ledger.print();
 
     QCOMPARE(boxes.errorTexts(), QStringList());
     QCOMPARE(printers.printer.pageLayout().orientation(), QPageLayout::Portrait);
     const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
-    QCOMPARE(pdf.title, Title);
+    QCOMPARE(pdf.title, PrintedLedger::Title);
     QCOMPARE(pdf.pages.size(), pages);
 
     const GridPrintLayout::Sheet sheet =
@@ -195,12 +136,8 @@ void TestGridPrint::printsEveryPageWhereTheLayoutSays() {
         // Every cell of the page's rows, the title and the counter: nothing more, nothing less.
         const int first = page * sheet.rowsPerPage;
         const int last = qMin(first + sheet.rowsPerPage, rows) - 1;
-        const QString counter = QStringLiteral("Seite: %1 von %2").arg(page + 1).arg(pages);
-        QStringList expected{Title, counter};
-        for (int row = first; row <= last; ++row) {
-            expected += ledger.grid->rowTexts(row);
-        }
-        QCOMPARE(sortedTexts(words), sortedWordsOf(expected));
+        QCOMPARE(PrintedLedger::sortedWords(words),
+                 ledger.expectedWords(first, last, page + 1, pages));
 
         // The title and the counter are centred on half the sheet's width.
         const QRectF title = lineOf(words, word(QStringLiteral("Bisherige")));
@@ -280,10 +217,10 @@ void TestGridPrint::failurePrintsNothingAndLeavesNoJob() {
 
     RecordingPrinters printers;
     RecordingMessageDialogs boxes;
-    Ledger ledger(5);
+    PrintedLedger ledger(5);
     const QPageLayout layout = printers.printer.pageLayout();
     spoil(printers, ledger.directory);
-    QTest::mouseClick(ledger.print, Qt::LeftButton);
+    ledger.print();
 
     QCOMPARE(boxes.errorTexts(), QStringList{message});
     QVERIFY(!QFileInfo::exists(printers.pdfPath()));
@@ -293,7 +230,7 @@ void TestGridPrint::failurePrintsNothingAndLeavesNoJob() {
     // The printer mended, the next click prints: no job of the failed one stands in the way.
     printers.printer.setOutputFileName(printers.pdfPath());
     printers.printer.setPageLayout(layout);
-    QTest::mouseClick(ledger.print, Qt::LeftButton);
+    ledger.print();
     QCOMPARE(boxes.errorTexts(), QStringList{message});
     const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
