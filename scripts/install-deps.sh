@@ -16,7 +16,7 @@ packages=(
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
     fonts-dejavu-core     # DejaVu Sans stands in for "Verdana", the face of the information texts
-    poppler-utils         # pdfinfo and pdftotext: the tests read printouts back from PDF files
+    poppler-utils         # pdfinfo, pdftotext, pdftoppm: the tests read printouts back from PDF files
     # The Word export drives LibreOffice Writer through UNO. The full office core, named first so
     # that the SDK's "core-nogui or core" takes it and never replaces a desktop's LibreOffice.
     libreoffice-core
@@ -24,6 +24,10 @@ packages=(
     libreoffice-l10n-de   # the new document speaks German
     libreoffice-dev       # the UNO SDK: cppumaker, headers and libraries
     g++-mingw-w64-x86-64  # checks that the Windows automation compiles
+    cups-daemon           # cupsd: one test prints through a CUPS queue, on a scheduler of its own
+    cups-client           # lpadmin: sets up that test's queue
+    cups-ipp-utils        # ipptool: reads back the names and states of its jobs
+    cups-filters-core-drivers # pdftopdf: the PDF filter of the queue
 )
 
 if [ $# -gt 0 ]; then
