@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Passed on to the make that CMake runs, so that it does not report every directory it enters.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build run test test-sanitize check-windows screenshots bench fuzz clean
 
@@ -16,7 +18,9 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-run: build
+# Builds the program alone, not the test programs, then starts it.
+run: configure
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target obolmeter
 	@scripts/run.sh $(BUILD_DIR)/obolmeter
 
 test: build
