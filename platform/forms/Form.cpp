@@ -4,6 +4,7 @@
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/EventGuard.h"
+#include "platform/forms/GroupBoxStyle.h"
 #include "platform/forms/LabelAutoSize.h"
 #include "platform/forms/PixelFonts.h"
 #include "resources/AppIcon.h"
@@ -45,6 +46,7 @@ void Form::setUpForm() {
     PixelFonts::applyFormProperties(this);
     applyWindowButtons();
     applyBackground();
+    GroupBoxStyle::applyTo(this);
     Anchoring::applyFormProperties(this);
     LabelAutoSize::applyFormProperties(this);
     m_centred = property("centred").toBool();

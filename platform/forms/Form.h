@@ -32,6 +32,7 @@ protected:
     //   box the form keeps its design size; with one it never gets smaller than that, or than
     //   "minimumOuterSize" (frame included) where the form gives one;
     // - "background" on the form: its colour value (ColorValue);
+    // - every group box with its frame line through its caption (GroupBoxStyle);
     // - "anchors" on any control (Anchoring), then "autoSize" on a label (LabelAutoSize);
     // - "centred" on the form: centred on the screen whenever it is shown;
     // then the accessible names and the keys above.

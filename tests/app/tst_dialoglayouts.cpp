@@ -56,6 +56,72 @@ Control sized(const char* name) {
     return {name, true};
 }
 
+// What a group box paints itself, its frame and its caption, without its children: every pixel
+// that differs from its background.
+QImage ownInk(QGroupBox* box) {
+    const QColor background = box->palette().color(box->backgroundRole());
+    QImage picture(box->size(), QImage::Format_RGB32);
+    picture.fill(background);
+    box->render(&picture, {}, {}, QWidget::RenderFlags());
+    QImage ink(box->size(), QImage::Format_Mono);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            ink.setPixel(x, y, picture.pixelColor(x, y) != background);
+        }
+    }
+    return ink;
+}
+
+bool inked(const QImage& ink, int x, int y) {
+    return ink.rect().contains(x, y) && ink.pixelIndex(x, y) == 1;
+}
+
+// The frame's top line: the first row inked over at least half the width.
+int frameTopLine(const QImage& ink) {
+    for (int y = 0; y < ink.height(); ++y) {
+        int inkedPixels = 0;
+        for (int x = 0; x < ink.width(); ++x) {
+            inkedPixels += inked(ink, x, y);
+        }
+        if (2 * inkedPixels >= ink.width()) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+// Where the row's line is broken: the columns between the run of ink it starts with and the run
+// it ends with; none for a whole line.
+QRect lineBreak(const QImage& ink, int y) {
+    int left = 0;
+    while (left < ink.width() && !inked(ink, left, y)) {
+        ++left;
+    }
+    while (left < ink.width() && inked(ink, left, y)) {
+        ++left;
+    }
+    int right = ink.width() - 1;
+    while (right >= 0 && !inked(ink, right, y)) {
+        --right;
+    }
+    while (right >= 0 && inked(ink, right, y)) {
+        --right;
+    }
+    return right >= left ? QRect(left, y, right - left + 1, 1) : QRect();
+}
+
+// The first inked pixel in the rectangle, row by row; none gives (-1, -1).
+QPoint firstInk(const QImage& ink, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (inked(ink, x, y)) {
+                return {x, y};
+            }
+        }
+    }
+    return {-1, -1};
+}
+
 } // namespace
 
 class TestDialogLayouts : public QObject {
@@ -67,6 +133,8 @@ private Q_SLOTS:
     void controlsAtTheirPlaces();
     void windowsAsDesigned_data();
     void windowsAsDesigned();
+    void groupBoxFramesClearOfTheirControls_data();
+    void groupBoxFramesClearOfTheirControls();
 
 private:
     // The ledger and the calculator read and write their files in the current directory.
@@ -332,6 +400,50 @@ void TestDialogLayouts::windowsAsDesigned() {
              qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     QVERIFY(opened->minimumSize().width() <= size.width());
     QVERIFY(opened->minimumSize().height() <= size.height());
+    opened->hide();
+}
+
+void TestDialogLayouts::groupBoxFramesClearOfTheirControls_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("groupBoxes");
+    QTest::newRow("start") << QStringLiteral("start") << 1;
+    QTest::newRow("info") << QStringLiteral("info") << 0;
+    QTest::newRow("calculator") << QStringLiteral("calculator") << 6;
+    QTest::newRow("ledger") << QStringLiteral("ledger") << 0;
+}
+
+// The frame's top line runs through the caption, and no control touches the frame or the caption,
+// not even at a corner.
+void TestDialogLayouts::groupBoxFramesClearOfTheirControls() {
+    QFETCH(QString, dialog);
+    QFETCH(int, groupBoxes);
+
+    const std::unique_ptr<QDialog> opened = open(dialog);
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    const QList<QGroupBox*> boxes = opened->findChildren<QGroupBox*>();
+    QCOMPARE(boxes.size(), groupBoxes);
+    for (QGroupBox* box : boxes) {
+        const QImage ink = ownInk(box);
+        const QString name = box->objectName();
+
+        const int top = frameTopLine(ink);
+        QVERIFY2(top >= 0, qPrintable(name + u" has no frame"));
+        const QRect gap = lineBreak(ink, top);
+        QVERIFY2(gap.width() > 0, qPrintable(name + u" has no caption in its top line"));
+        QVERIFY2(firstInk(ink, QRect(gap.left(), 0, gap.width(), top)).x() >= 0,
+                 qPrintable(name + u" has its caption below the line"));
+        QVERIFY2(firstInk(ink, QRect(gap.left(), top + 1, gap.width(), top)).x() >= 0,
+                 qPrintable(name + u" has its caption above the line"));
+
+        for (const QWidget* control : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QPoint touched = firstInk(ink, control->geometry().adjusted(-1, -1, 1, 1));
+            QVERIFY2(touched.x() < 0, qPrintable(QStringLiteral("%1 touches %2 at %3, %4")
+                                                     .arg(control->objectName(), name)
+                                                     .arg(touched.x())
+                                                     .arg(touched.y())));
+        }
+    }
     opened->hide();
 }
 
