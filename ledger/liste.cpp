@@ -9,6 +9,7 @@
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
+#include "platform/forms/Anchoring.h"
 #include "platform/forms/BusyCursor.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/ErrorDialog.h"
@@ -38,6 +39,8 @@ constexpr int TextOffset = 2;
 constexpr int RightTextMargin = 3;
 // Added for the vertical scroll bar and kept free beside the columns when fitting them.
 constexpr int ScrollBarAllowance = 15;
+// However little a panel's controls need, the splitter leaves it this wide.
+constexpr int NarrowestPanel = 30;
 
 } // namespace
 
@@ -48,6 +51,7 @@ TListDlg::TListDlg(QWidget* parent)
     m_total = new FeeTotal(*ui->DataGrid, FeeColumn, this);
     placePanels();
     setUpForm();
+    keepPanelsWhole();
     connectHandlers();
     runFormCreate([this] { FormCreate(); });
     if (m_ledgerFile.read == FileRead::Partial) {
@@ -71,6 +75,13 @@ void TListDlg::placePanels() {
     ui->Splitter->setStretchFactor(0, 0);
     ui->Splitter->setStretchFactor(1, 1);
     ui->Splitter->setSizes({ui->Panel1->width(), ui->Panel2->width()});
+}
+
+// The splitter stops where a panel's controls would be cut or run into each other, the caption of
+// the total included however far a large total has moved it.
+void TListDlg::keepPanelsWhole() {
+    Anchoring::keepMinimumWidth(ui->Panel1, NarrowestPanel);
+    Anchoring::keepMinimumWidth(ui->Panel2, NarrowestPanel);
 }
 
 void TListDlg::connectHandlers() {

@@ -74,6 +74,7 @@ private:
     void connectHandlers();
     void lockLedger();
     void placePanels();
+    void keepPanelsWhole();
 
     FeeTotal* m_total;
     std::unique_ptr<Ui::TListDlg> ui;

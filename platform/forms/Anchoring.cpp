@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +18,10 @@ struct AnchoredControl {
     Anchoring::Edges edges;
     std::function<QSize(const QSize& design)> fitted;
     bool keepRight = false;
+    // The sibling whose nearer edge the control keeps its distance to.
+    QPointer<QWidget> neighbour;
+    int gap = 0;
+    bool beforeNeighbour = false;
 };
 
 // One per parent: places the parent's anchored children on every resize of the parent.
@@ -43,33 +48,102 @@ public:
         return m_controls.last();
     }
 
-    // Takes the fitted size into the design geometry, keeping the edge the control keeps.
-    void fit(AnchoredControl& anchored) const {
+    const AnchoredControl* find(const QWidget* control) const {
+        for (const AnchoredControl& anchored : m_controls) {
+            if (anchored.control == control) {
+                return &anchored;
+            }
+        }
+        return nullptr;
+    }
+
+    // Takes the fitted size into the design geometry, keeping the edge the control keeps; true
+    // when the size changed.
+    bool fit(AnchoredControl& anchored) const {
         if (!anchored.fitted) {
-            return;
+            return false;
         }
         const QSize size = anchored.fitted(anchored.design.size());
+        if (size == anchored.design.size()) {
+            return false;
+        }
         if (anchored.keepRight) {
             anchored.design.setLeft(anchored.design.right() + 1 - size.width());
         }
         anchored.design.setSize(size);
+        return true;
+    }
+
+    // Where the control goes while the parent has that size.
+    QRect placed(const QWidget* control, const QSize& parentSize) const {
+        const AnchoredControl* anchored = find(control);
+        return anchored ? placed(*anchored, parentSize) : control->geometry();
+    }
+
+    QRect placed(const AnchoredControl& anchored, const QSize& parentSize) const {
+        using Anchoring::Edge;
+        const QRect& design = anchored.design;
+        const QSize growth = parentSize - m_designSize;
+        int x, width, y, height;
+        span(design.x(), design.width(), growth.width(), anchored.edges & Edge::Left,
+             anchored.edges & Edge::Right, x, width);
+        span(design.y(), design.height(), growth.height(), anchored.edges & Edge::Top,
+             anchored.edges & Edge::Bottom, y, height);
+        QRect geometry(x, y, width, height);
+        if (anchored.neighbour) {
+            const QRect beside = placed(anchored.neighbour, parentSize);
+            if (anchored.beforeNeighbour) {
+                geometry.moveRight(beside.left() - 1 - anchored.gap);
+            } else {
+                geometry.moveLeft(beside.right() + 1 + anchored.gap);
+            }
+        }
+        return geometry;
     }
 
     void place(const AnchoredControl& anchored) const {
         if (!anchored.control) {
             return;
         }
-        using Anchoring::Edge;
-        const QRect& design = anchored.design;
-        const QSize growth = m_parent->size() - m_designSize;
-        int x, width, y, height;
-        span(design.x(), design.width(), growth.width(), anchored.edges & Edge::Left,
-             anchored.edges & Edge::Right, x, width);
-        span(design.y(), design.height(), growth.height(), anchored.edges & Edge::Top,
-             anchored.edges & Edge::Bottom, y, height);
-        const QRect geometry(x, y, width, height);
+        const QRect geometry = placed(anchored, m_parent->size());
         if (anchored.control->geometry() != geometry) {
             anchored.control->setGeometry(geometry);
+        }
+    }
+
+    // The control and those that keep their gap to it.
+    void placeWithFollowers(const AnchoredControl& anchored) const {
+        place(anchored);
+        for (const AnchoredControl& other : m_controls) {
+            if (other.neighbour && other.neighbour == anchored.control) {
+                placeWithFollowers(other);
+            }
+        }
+    }
+
+    bool follows(const QWidget* control, const QWidget* leader) const {
+        for (const QWidget* step = control; step;) {
+            if (step == leader) {
+                return true;
+            }
+            const AnchoredControl* anchored = find(step);
+            step = anchored ? anchored->neighbour.data() : nullptr;
+        }
+        return false;
+    }
+
+    void keepMinimumWidth(int floor) {
+        m_minimumFloor = floor;
+        updateMinimumWidth();
+    }
+
+    void updateMinimumWidth() {
+        if (m_minimumFloor < 0) {
+            return;
+        }
+        const int minimum = minimumWidth();
+        if (m_parent->minimumWidth() != minimum) {
+            m_parent->setMinimumWidth(minimum);
         }
     }
 
@@ -96,9 +170,84 @@ private:
         }
     }
 
+    QList<const QWidget*> shownChildren() const {
+        QList<const QWidget*> children;
+        for (const QObject* object : m_parent->children()) {
+            const auto* child = qobject_cast<const QWidget*>(object);
+            if (child && !child->isWindow() && !child->isHidden()) {
+                children.append(child);
+            }
+        }
+        return children;
+    }
+
+    static bool roomForContent(const QWidget* control, const QRect& area) {
+        if (const auto* label = qobject_cast<const QLabel*>(control); label && label->wordWrap()) {
+            return label->heightForWidth(area.width()) <= area.height();
+        }
+        return area.width() >= qMax(control->minimumWidth(), control->minimumSizeHint().width());
+    }
+
+    // Narrowing never frees a child that narrowing has caught, so the widths at which every child
+    // stays whole are a range up from the minimum, found by halving.
+    int minimumWidth() const {
+        const QList<const QWidget*> children = shownChildren();
+        const QMargins parentFrame = m_parent->contentsMargins();
+        QList<QRect> designed;
+        for (const QWidget* child : children) {
+            designed.append(placed(child, m_designSize));
+        }
+        // Inside a framed sibling means inside its frame line.
+        const auto inside = [&](qsizetype outer, const QRect& outerArea, const QRect& area) {
+            return outerArea.marginsRemoved(children[outer]->contentsMargins()).contains(area);
+        };
+        const QRect designArea = QRect(QPoint(), m_designSize).marginsRemoved(parentFrame);
+        const auto whole = [&](int width) {
+            const QSize size(width, m_designSize.height());
+            const QRect area = QRect(QPoint(), size).marginsRemoved(parentFrame);
+            QList<QRect> now;
+            for (const QWidget* child : children) {
+                now.append(placed(child, size));
+            }
+            for (qsizetype i = 0; i < children.size(); ++i) {
+                if (designArea.contains(designed[i]) && !area.contains(now[i])) {
+                    return false;
+                }
+                if (now[i].width() < designed[i].width() && !roomForContent(children[i], now[i])) {
+                    return false;
+                }
+                for (qsizetype j = 0; j < children.size(); ++j) {
+                    if (j == i) {
+                        continue;
+                    }
+                    if (j > i && !designed[i].intersects(designed[j]) &&
+                        now[i].intersects(now[j])) {
+                        return false;
+                    }
+                    if (inside(i, designed[i], designed[j]) && !inside(i, now[i], now[j])) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+        int narrowest = qMin(m_minimumFloor, m_designSize.width());
+        int widest = m_designSize.width();
+        if (whole(narrowest)) {
+            return m_minimumFloor;
+        }
+        while (widest - narrowest > 1) {
+            const int middle = narrowest + (widest - narrowest) / 2;
+            (whole(middle) ? widest : narrowest) = middle;
+        }
+        return widest;
+    }
+
     QWidget* m_parent;
     QSize m_designSize;
     QList<AnchoredControl> m_controls;
+    // Below 0 while the parent's minimum is not kept.
+    int m_minimumFloor = -1;
 };
 
 AnchorKeeper* keeperOf(QWidget* parent) {
@@ -137,15 +286,49 @@ void anchor(QWidget* control, Edges edges) {
         AnchorKeeper* keeper = keeperOf(parent);
         AnchoredControl& anchored = keeper->entry(control);
         anchored.edges = edges;
-        keeper->place(anchored);
+        keeper->placeWithFollowers(anchored);
     }
 }
 
+void keepGap(QWidget* control, QWidget* sibling) {
+    QWidget* parent = control->parentWidget();
+    if (!parent || sibling->parentWidget() != parent) {
+        Q_ASSERT_X(false, "Anchoring", "a gap is kept only to a sibling");
+        return;
+    }
+    AnchorKeeper* keeper = keeperOf(parent);
+    if (keeper->follows(sibling, control)) {
+        Q_ASSERT_X(false, "Anchoring", "two controls keep their gaps to each other");
+        return;
+    }
+    const QRect own = control->geometry();
+    const QRect beside = sibling->geometry();
+    AnchoredControl& anchored = keeper->entry(control);
+    anchored.neighbour = sibling;
+    anchored.beforeNeighbour = own.center().x() < beside.center().x();
+    anchored.gap = anchored.beforeNeighbour ? beside.left() - own.right() - 1
+                                            : own.left() - beside.right() - 1;
+    keeper->placeWithFollowers(anchored);
+}
+
 void applyFormProperties(QWidget* form) {
-    for (QWidget* control : form->findChildren<QWidget*>()) {
+    const QList<QWidget*> controls = form->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
         const QVariant edges = control->property("anchors");
         if (edges.isValid()) {
             anchor(control, parseEdges(edges.toString()));
+        }
+    }
+    for (QWidget* control : controls) {
+        const QVariant sibling = control->property("keepsGapTo");
+        if (!sibling.isValid() || !control->parentWidget()) {
+            continue;
+        }
+        auto* beside = control->parentWidget()->findChild<QWidget*>(sibling.toString(),
+                                                                    Qt::FindDirectChildrenOnly);
+        Q_ASSERT_X(beside, "Anchoring", "keepsGapTo names no sibling");
+        if (beside) {
+            keepGap(control, beside);
         }
     }
 }
@@ -164,9 +347,16 @@ void refit(QWidget* control) {
     if (QWidget* parent = control->parentWidget()) {
         AnchorKeeper* keeper = keeperOf(parent);
         AnchoredControl& anchored = keeper->entry(control);
-        keeper->fit(anchored);
-        keeper->place(anchored);
+        const bool resized = keeper->fit(anchored);
+        keeper->placeWithFollowers(anchored);
+        if (resized) {
+            keeper->updateMinimumWidth();
+        }
     }
+}
+
+void keepMinimumWidth(QWidget* parent, int floor) {
+    keeperOf(parent)->keepMinimumWidth(qMax(0, floor));
 }
 
 } // namespace Anchoring

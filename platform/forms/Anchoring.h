@@ -22,7 +22,13 @@ Q_DECLARE_FLAGS(Edges, Edge)
 
 // Anchors the control at its present geometry and its parent's present size.
 void anchor(QWidget* control, Edges edges);
-// Anchors every descendant of the form that carries the "anchors" property.
+// Keeps the control's horizontal distance to the sibling beside it, as it stands now: the control
+// moves with the sibling's nearer edge when the sibling's content resizes it, so that a caption
+// before a growing amount moves aside rather than being overdrawn.
+void keepGap(QWidget* control, QWidget* sibling);
+// Anchors every descendant of the form that carries the "anchors" property, then keeps the gap of
+// every one that names a sibling in "keepsGapTo". The gaps are taken as they stand, so controls
+// sized to their content should be fitted first.
 void applyFormProperties(QWidget* form);
 
 // From now on the control takes the size that `fitted` gives for its design size, keeping its
@@ -30,6 +36,13 @@ void applyFormProperties(QWidget* form);
 void fitContent(QWidget* control, std::function<QSize(const QSize& design)> fitted, bool keepRight);
 // Fits the control again after its content changed.
 void refit(QWidget* control);
+
+// From now on the parent is never narrower than its children allow, nor than `floor`. At every
+// width a child stays inside the parent, clear of the siblings it is clear of at the design width
+// and inside those it lies in, and no narrower than its content needs (a word-wrapped label: its
+// text within its height; any other: its minimum size). The minimum follows the children's
+// content, so a caption moved aside by a growing amount widens it.
+void keepMinimumWidth(QWidget* parent, int floor);
 
 } // namespace Anchoring
 

@@ -47,8 +47,8 @@ void Form::setUpForm() {
     applyWindowButtons();
     applyBackground();
     GroupBoxStyle::applyTo(this);
-    Anchoring::applyFormProperties(this);
     LabelAutoSize::applyFormProperties(this);
+    Anchoring::applyFormProperties(this);
     m_centred = property("centred").toBool();
     AccessibleNames::assign(this);
     pressFocusedButtonsOnEnter();

@@ -33,7 +33,8 @@ protected:
     //   "minimumOuterSize" (frame included) where the form gives one;
     // - "background" on the form: its colour value (ColorValue);
     // - every group box with its frame line through its caption (GroupBoxStyle);
-    // - "anchors" on any control (Anchoring), then "autoSize" on a label (LabelAutoSize);
+    // - "autoSize" on a label (LabelAutoSize), then "anchors" and "keepsGapTo" on any control
+    //   (Anchoring), so that a gap is taken between the sized labels;
     // - "centred" on the form: centred on the screen whenever it is shown;
     // then the accessible names and the keys above.
     void setUpForm();

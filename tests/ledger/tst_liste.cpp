@@ -37,6 +37,66 @@ std::pair<int, int> inkedColumns(const QImage& image, const QRect& cell) {
 
 const QLocale German(QLocale::German, QLocale::Germany);
 
+// What the user could not see whole in the panel: a control the panel cuts, a label whose text
+// does not fit, two controls that run into each other (a frame around others is no fault).
+QStringList brokenControls(const QWidget* panel) {
+    QList<const QWidget*> controls;
+    for (const QWidget* control : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isHidden()) {
+            controls.append(control);
+        }
+    }
+    const auto framedBy = [](const QWidget* inner, const QWidget* frame) {
+        return frame->contentsRect().translated(frame->pos()).contains(inner->geometry());
+    };
+    QStringList broken;
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QWidget* control = controls[i];
+        const QString name = control->objectName();
+        if (!panel->rect().contains(control->geometry())) {
+            broken << name + u" is cut by " + panel->objectName();
+        }
+        if (const auto* label = qobject_cast<const QLabel*>(control)) {
+            const bool fits = label->wordWrap()
+                                  ? label->heightForWidth(label->width()) <= label->height()
+                                  : label->width() >= label->sizeHint().width();
+            if (!fits) {
+                broken << name + u" does not show its whole text";
+            }
+        }
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QWidget* other = controls[j];
+            if (control->geometry().intersects(other->geometry()) && !framedBy(control, other) &&
+                !framedBy(other, control)) {
+                broken << name + u" runs into " + other->objectName();
+            }
+        }
+    }
+    return broken;
+}
+
+// Both panels whole, side by side over the dialog's width, neither below 30 px.
+QStringList brokenPanels(const QDialog& dialog) {
+    const auto* left = dialog.findChild<QWidget*>(QStringLiteral("Panel1"));
+    const auto* right = dialog.findChild<QWidget*>(QStringLiteral("Panel2"));
+    const auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("Splitter"));
+    QStringList broken = brokenControls(left) + brokenControls(right);
+    if (left->width() < 30 || right->width() < 30) {
+        broken << QStringLiteral("panels %1 and %2 px").arg(left->width()).arg(right->width());
+    }
+    if (left->width() + splitter->handleWidth() + right->width() != dialog.width()) {
+        broken << QStringLiteral("the panels do not fill the dialog");
+    }
+    return broken;
+}
+
+void dragSplitter(const QDialog& dialog, int distance) {
+    QWidget* handle = dialog.findChild<QSplitter*>(QStringLiteral("Splitter"))->handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(handle, QPoint(1 + distance, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1 + distance, 100));
+}
+
 } // namespace
 
 class TestListe : public QObject {
@@ -66,6 +126,10 @@ private Q_SLOTS:
     void purposeColumnFitsTheGrid();
     void resizingRefitsPurposeColumn();
     void splitterRefitsPurposeColumn();
+    void splitterKeepsBothPanelsWhole_data();
+    void splitterKeepsBothPanelsWhole();
+    void totalsCaptionMovesAsideForLargeTotals_data();
+    void totalsCaptionMovesAsideForLargeTotals();
     void pointLocale();
     void closingButtonGivesOne_data();
     void closingButtonGivesOne();
@@ -427,6 +491,97 @@ void TestListe::splitterRefitsPurposeColumn() {
     QVERIFY(narrowed >= 35);
     QCOMPARE(ledger.grid->width(), 415 + narrowed);
     QCOMPARE(ledger.grid->colWidth(2), 215 + narrowed);
+}
+
+void TestListe::splitterKeepsBothPanelsWhole_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::addColumn<QString>("fee");
+
+    QTest::newRow("design size") << false << QString();
+    QTest::newRow("design size, largest total") << false << QStringLiteral("9999999,99");
+    QTest::newRow("maximised and restored") << true << QString();
+    QTest::newRow("maximised and restored, largest total") << true << QStringLiteral("9999999,99");
+}
+
+// Dragged to either end the splitter stops where a panel would break: one pixel narrower, the
+// panel's controls would be cut or run into each other.
+void TestListe::splitterKeepsBothPanelsWhole() {
+    QFETCH(bool, maximised);
+    QFETCH(QString, fee);
+    Ledger ledger;
+    auto* left = GuiTest::find(ledger.dialog, "Panel1");
+    auto* right = GuiTest::find(ledger.dialog, "Panel2");
+    if (!fee.isEmpty()) {
+        ledger.click(3, 1);
+        ledger.type(fee);
+        QTRY_COMPARE(ledger.total->size(), ledger.total->sizeHint());
+    }
+    if (maximised) {
+        ledger.dialog.showMaximized();
+        QTRY_VERIFY(ledger.dialog.width() > 783);
+    }
+    QCOMPARE(brokenPanels(ledger.dialog), QStringList());
+
+    dragSplitter(ledger.dialog, -2000);
+    QVERIFY(left->width() < 289);
+    QCOMPARE(brokenPanels(ledger.dialog), QStringList());
+    const int narrowestLeft = left->width();
+
+    dragSplitter(ledger.dialog, 4000);
+    QVERIFY(right->width() < 491);
+    QCOMPARE(brokenPanels(ledger.dialog), QStringList());
+    const int narrowestRight = right->width();
+
+    if (maximised) {
+        ledger.dialog.showNormal();
+        QTRY_COMPARE(ledger.dialog.width(), 783);
+        QCOMPARE(brokenPanels(ledger.dialog), QStringList());
+        QCOMPARE(right->width(), narrowestRight);
+    }
+
+    for (QWidget* panel : {left, right}) {
+        const int narrowest = panel == left ? narrowestLeft : narrowestRight;
+        panel->setMinimumWidth(0);
+        panel->resize(narrowest - 1, panel->height());
+        QVERIFY2(!brokenControls(panel).isEmpty(), qPrintable(panel->objectName()));
+    }
+}
+
+void TestListe::totalsCaptionMovesAsideForLargeTotals_data() {
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("six digits") << QStringLiteral("123456,78") << QStringLiteral("123456,78 €");
+    QTest::newRow("largest") << QStringLiteral("9999999,99") << QStringLiteral("9999999,99 €");
+}
+
+// The caption keeps its distance to the total, whose right edge stays put.
+void TestListe::totalsCaptionMovesAsideForLargeTotals() {
+    QFETCH(QString, fee);
+    QFETCH(QString, total);
+    Ledger ledger;
+    auto* caption = GuiTest::find<QLabel>(ledger.dialog, "Label1");
+    const QRect designCaption = caption->geometry();
+    const QRect designTotal = ledger.total->geometry();
+    const int gap = designTotal.left() - designCaption.right() - 1;
+    QVERIFY(gap > 0);
+
+    ledger.click(3, 1);
+    ledger.type(fee);
+    QCOMPARE(ledger.total->text(), total);
+    QTRY_COMPARE(ledger.total->size(), ledger.total->sizeHint());
+    QVERIFY(ledger.total->width() > designTotal.width());
+    QCOMPARE(ledger.total->geometry().right(), designTotal.right());
+    QCOMPARE(ledger.total->x() - caption->geometry().right() - 1, gap);
+    QCOMPARE(caption->text(), QStringLiteral("Summe der bisherige Zuzahlungen:"));
+    QCOMPARE(caption->size(), designCaption.size());
+    QCOMPARE(caption->y(), designCaption.y());
+    QCOMPARE(brokenPanels(ledger.dialog), QStringList());
+
+    ledger.editor()->selectAll();
+    ledger.key(Qt::Key_Delete);
+    QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
+    QTRY_COMPARE(caption->geometry(), designCaption);
 }
 
 void TestListe::pointLocale() {

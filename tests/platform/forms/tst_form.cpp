@@ -8,6 +8,7 @@
 #include "tests/support/RecordingMessageDialogs.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -83,6 +84,12 @@ private Q_SLOTS:
     void anchorsFollowParent();
     void sizedLabelsKeepTheirAnchoredEdge_data();
     void sizedLabelsKeepTheirAnchoredEdge();
+    void gapFollowsTheNearerEdge_data();
+    void gapFollowsTheNearerEdge();
+    void minimumWidthKeepsChildrenWhole_data();
+    void minimumWidthKeepsChildrenWhole();
+    void minimumWidthFollowsTheContent();
+    void minimumWidthKeepsWrappedTextWhole();
 };
 
 void TestForm::cleanup() {
@@ -333,6 +340,143 @@ void TestForm::sizedLabelsKeepTheirAnchoredEdge() {
     placed(grownEdge, grownTop);
     parent.resize(300, 200);
     placed(designEdge, 30);
+}
+
+void TestForm::gapFollowsTheNearerEdge_data() {
+    QTest::addColumn<bool>("rightAligned");
+
+    // A sized label and a control 10 px beside it, before or after it.
+    QTest::newRow("caption before a right-aligned amount") << true;
+    QTest::newRow("unit after a left-aligned amount") << false;
+}
+
+void TestForm::gapFollowsTheNearerEdge() {
+    QFETCH(bool, rightAligned);
+
+    QWidget parent;
+    parent.resize(300, 200);
+    auto* amount = new QLabel(QStringLiteral("0,00"), &parent);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setAlignment(rightAligned ? Qt::AlignRight : Qt::AlignLeft);
+    amount->setGeometry(100, 30, 40, 13);
+    amount->setProperty("autoSize", true);
+    amount->setProperty("anchors", QStringLiteral("right,bottom"));
+    LabelAutoSize::applyFormProperties(&parent);
+    auto* control = new QWidget(&parent);
+    const QRect fitted = amount->geometry();
+    control->setGeometry(rightAligned ? fitted.left() - 10 - 50 : fitted.right() + 1 + 10, 30, 50,
+                         13);
+    control->setProperty("anchors", QStringLiteral("right,bottom"));
+    control->setProperty("keepsGapTo", QStringLiteral("amount"));
+    Anchoring::applyFormProperties(&parent);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+
+    const auto gap = [&] {
+        return rightAligned ? amount->x() - control->geometry().right() - 1
+                            : control->x() - amount->geometry().right() - 1;
+    };
+    QCOMPARE(gap(), 10);
+    amount->setText(QStringLiteral("1234567,89"));
+    QTRY_COMPARE(amount->size(), amount->sizeHint());
+    QCOMPARE(gap(), 10);
+    QCOMPARE(control->size(), QSize(50, 13));
+    parent.resize(350, 220);
+    QCOMPARE(gap(), 10);
+    QCOMPARE(control->y(), 50);
+}
+
+void TestForm::minimumWidthKeepsChildrenWhole_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("minimum");
+
+    // In a 200 x 100 parent, kept at 30 px at the least; a frame line is 1 px.
+    QTest::newRow("nothing binds") << QStringLiteral("nothing") << 30;
+    QTest::newRow("moving control stays inside") << QStringLiteral("inside") << 60;
+    QTest::newRow("moving control meets a fixed one") << QStringLiteral("meets") << 120;
+    QTest::newRow("moving control stays inside its frame") << QStringLiteral("framed") << 61;
+    QTest::newRow("overlap at the design size stays allowed") << QStringLiteral("overlap") << 150;
+}
+
+void TestForm::minimumWidthKeepsChildrenWhole() {
+    QFETCH(QString, fixture);
+    QFETCH(int, minimum);
+
+    QWidget parent;
+    parent.resize(200, 100);
+    const auto add = [&](QRect geometry, const char* anchors, QWidget* control = nullptr) {
+        control = control ? control : new QWidget(&parent);
+        control->setGeometry(geometry);
+        control->setProperty("anchors", QString::fromLatin1(anchors));
+        return control;
+    };
+    if (fixture != u"nothing") {
+        add({140, 40, 50, 20}, "right,top");
+    }
+    if (fixture == u"nothing") {
+        add({10, 10, 180, 20}, "left,top,right");
+    } else if (fixture == u"meets") {
+        add({10, 40, 50, 20}, "left,top");
+    } else if (fixture == u"framed") {
+        auto* frame = new QFrame(&parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->lower();
+        add({0, 0, 200, 100}, "left,top,right,bottom", frame);
+    } else if (fixture == u"overlap") {
+        add({100, 45, 50, 20}, "left,top");
+    }
+    Anchoring::applyFormProperties(&parent);
+    Anchoring::keepMinimumWidth(&parent, 30);
+    QCOMPARE(parent.minimumWidth(), minimum);
+}
+
+// A caption moved aside by a growing amount widens the minimum by as much.
+void TestForm::minimumWidthFollowsTheContent() {
+    QWidget parent;
+    parent.resize(300, 100);
+    auto* amount = new QLabel(QStringLiteral("0,00"), &parent);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setAlignment(Qt::AlignRight);
+    amount->setGeometry(200, 60, 90, 13);
+    auto* caption = new QLabel(QStringLiteral("Summe:"), &parent);
+    caption->setAlignment(Qt::AlignRight);
+    caption->setGeometry(100, 60, 80, 13);
+    caption->setProperty("keepsGapTo", QStringLiteral("amount"));
+    for (QLabel* label : {amount, caption}) {
+        label->setProperty("autoSize", true);
+        label->setProperty("anchors", QStringLiteral("right,top"));
+    }
+    LabelAutoSize::applyFormProperties(&parent);
+    Anchoring::applyFormProperties(&parent);
+    Anchoring::keepMinimumWidth(&parent, 0);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    const int before = parent.minimumWidth();
+    QCOMPARE(before, 300 - caption->x());
+
+    const int widthBefore = amount->width();
+    amount->setText(QStringLiteral("9999999,99"));
+    QTRY_COMPARE(amount->size(), amount->sizeHint());
+    QVERIFY(amount->width() > widthBefore);
+    QCOMPARE(parent.minimumWidth(), before + amount->width() - widthBefore);
+}
+
+// A word-wrapped label that narrows with its parent stops it where its text would need another
+// line.
+void TestForm::minimumWidthKeepsWrappedTextWhole() {
+    QWidget parent;
+    parent.resize(300, 100);
+    auto* text = new QLabel(QStringLiteral("Ein Text, der umbricht, wo es eng wird"), &parent);
+    text->setWordWrap(true);
+    text->setGeometry(10, 10, 280, text->heightForWidth(280));
+    text->setProperty("anchors", QStringLiteral("left,top,right"));
+    Anchoring::applyFormProperties(&parent);
+    Anchoring::keepMinimumWidth(&parent, 0);
+
+    const int narrowest = 280 - (300 - parent.minimumWidth());
+    QVERIFY(narrowest < 280);
+    QVERIFY(text->heightForWidth(narrowest) <= text->height());
+    QVERIFY(text->heightForWidth(narrowest - 1) > text->height());
 }
 
 QTEST_MAIN(TestForm)
