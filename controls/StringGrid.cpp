@@ -490,6 +490,11 @@ bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers) {
         break;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        // As in Qt's other widgets that take Tab for themselves, Ctrl+Tab leaves the grid.
+        if (control) {
+            focusNextPrevChild(!backwards);
+            return true;
+        }
         if (backwards && --target.column < 1) {
             target = {lastColumn, target.row > 1 ? target.row - 1 : lastRow};
         } else if (!backwards && ++target.column > lastColumn) {

@@ -20,6 +20,9 @@ class StringGridModel;
 // mouse and the keys never make them current and never edit them. The grid always keeps at least
 // one data row and one data column, so setting a count below 2 gives 2.
 //
+// Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab move the focus on to the
+// next or the previous control, leaving the current cell as it is.
+//
 // Sizes are those of the cell: every row is RowHeight px, a column as wide as colWidth(), and the
 // grid line after each cell adds 1 px. The user resizes columns by dragging the header borders.
 //

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void freshLedger();
+    void tabOrder_data();
     void tabOrder();
     void totalWhileTypingAndFeeAfterLeaving();
     void feeKeyFilter_data();
@@ -163,25 +164,48 @@ void TestListe::freshLedger() {
              ledger.dialog.findChild<QTextEdit*>(QStringLiteral("Edit")));
 }
 
+void TestListe::tabOrder_data() {
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("order");
+
+    const QStringList forwards = {QStringLiteral("Edit"),     QStringLiteral("Button1"),
+                                  QStringLiteral("OKBtn"),    QStringLiteral("DataGrid"),
+                                  QStringLiteral("btnAdd"),   QStringLiteral("btnDel"),
+                                  QStringLiteral("btnPrint"), QStringLiteral("btnWord"),
+                                  QStringLiteral("btnUp"),    QStringLiteral("btnDown")};
+    QStringList backwards(forwards.crbegin(), forwards.crend());
+    backwards.move(backwards.size() - 1, 0);
+    QTest::newRow("Tab, Ctrl+Tab out of the grid") << false << forwards;
+    QTest::newRow("Shift+Tab, Ctrl+Shift+Tab out of the grid") << true << backwards;
+}
+
+// Every control is reached by the keyboard alone, round to the first one again. In the grid Tab
+// moves on to the next cell, and Ctrl with it leaves the grid, the current cell staying.
 void TestListe::tabOrder() {
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, order);
     Ledger ledger;
-    QStringList order;
-    for (int step = 0; step < 10; ++step) {
+    const Qt::Key tab = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
+    const Qt::KeyboardModifiers shift = backwards ? Qt::ShiftModifier : Qt::NoModifier;
+    QStringList reached;
+    for (int step = 0; step <= order.size(); ++step) {
         QWidget* focus = QApplication::focusWidget();
-        order << (focus == ledger.editor() ? QStringLiteral("DataGrid") : focus->objectName());
-        // Tab inside the grid moves between cells, so leave it by clicking on.
-        if (focus == ledger.editor()) {
-            ledger.dialog.findChild<QWidget*>(QStringLiteral("btnAdd"))
-                ->setFocus(Qt::TabFocusReason);
+        QVERIFY(focus);
+        const bool inGrid = focus == ledger.editor();
+        reached << (inGrid ? QStringLiteral("DataGrid") : focus->objectName());
+        if (inGrid) {
+            const QPoint entered = ledger.current();
+            QTest::keyClick(focus, tab, shift);
+            QCOMPARE(QApplication::focusWidget(), ledger.editor());
+            QVERIFY(ledger.current() != entered);
+            const QPoint moved = ledger.current();
+            QTest::keyClick(focus, tab, shift | Qt::ControlModifier);
+            QCOMPARE(ledger.current(), moved);
         } else {
-            QTest::keyClick(focus, Qt::Key_Tab);
+            QTest::keyClick(focus, tab, shift);
         }
     }
-    QCOMPARE(order, (QStringList{QStringLiteral("Edit"), QStringLiteral("Button1"),
-                                 QStringLiteral("OKBtn"), QStringLiteral("DataGrid"),
-                                 QStringLiteral("btnAdd"), QStringLiteral("btnDel"),
-                                 QStringLiteral("btnPrint"), QStringLiteral("btnWord"),
-                                 QStringLiteral("btnUp"), QStringLiteral("btnDown")}));
+    QCOMPARE(reached, order + QStringList{order.first()});
 }
 
 void TestListe::totalWhileTypingAndFeeAfterLeaving() {
