@@ -150,6 +150,13 @@ StringGrid::StringGrid(QWidget* parent)
 
     setFocusProxy(m_editor);
     showInEditor(cell(1, 1), true);
+    nameEditor();
+    EventGuard::connect(m_model, &QAbstractItemModel::headerDataChanged, this,
+                        [this](Qt::Orientation orientation, auto&&...) {
+                            if (orientation == Qt::Horizontal) {
+                                nameEditor();
+                            }
+                        });
 
     EventGuard::connect(m_columnHeader, &QHeaderView::sectionResized, this, [this](auto&&...) {
         updateScrollBarPolicies();
@@ -325,6 +332,7 @@ void StringGrid::followWithEditor() {
     }
     m_editorCell = m_current;
     showInEditor(cell(m_current.column, m_current.row), true);
+    nameEditor();
     placeEditorGeometry();
     if (leftExists && OnSetEditText) {
         OnSetEditText(left.column, left.row, text);
@@ -336,6 +344,17 @@ void StringGrid::showInEditor(const QString& text, bool selectAll) {
     if (selectAll) {
         m_editor->selectAll();
     }
+}
+
+// A screen reader reads out the cell the editor stands on by its column's header and its row.
+void StringGrid::nameEditor() {
+    if (m_editorCell.column < 1 || m_editorCell.row < 1) {
+        return;
+    }
+    const QString header = cell(m_editorCell.column, 0).simplified();
+    const QString column =
+        header.isEmpty() ? QStringLiteral("Spalte %1").arg(m_editorCell.column) : header;
+    m_editor->setAccessibleName(QStringLiteral("%1, Zeile %2").arg(column).arg(m_editorCell.row));
 }
 
 void StringGrid::placeEditorGeometry() {

@@ -21,7 +21,8 @@ class StringGridModel;
 // one data row and one data column, so setting a count below 2 gives 2.
 //
 // Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab move the focus on to the
-// next or the previous control, leaving the current cell as it is.
+// next or the previous control, leaving the current cell as it is. The editor's accessible name
+// tells the cell it stands on by its column's header and its row ("Gebühr, Zeile 3").
 //
 // Sizes are those of the cell: every row is RowHeight px, a column as wide as colWidth(), and the
 // grid line after each cell adds 1 px. The user resizes columns by dragging the header borders.
@@ -143,6 +144,7 @@ private:
     void userMove(CellPos target);
     void followWithEditor();
     void showInEditor(const QString& text, bool selectAll);
+    void nameEditor();
     void placeEditorGeometry();
     void keepCurrentInside();
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -25,7 +26,13 @@ bool takesInput(const QWidget* control) {
            !control->isWindow();
 }
 
-// The label on the same parent that ends left of the field on its line, else the one above it.
+// A caption of symbols only ("+", an arrow) says nothing read out.
+bool readable(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The label on the same parent that starts left of the field on its line, else the one above it.
+// A label may reach into its field where the face is wider than the one it was laid out for.
 const QLabel* labelBefore(const QWidget* field) {
     const QRect place = field->geometry();
     const QLabel* best = nullptr;
@@ -38,8 +45,8 @@ const QLabel* labelBefore(const QWidget* field) {
         const QRect area = label->geometry();
         const bool sameLine = area.top() <= place.bottom() && area.bottom() >= place.top();
         int distance = std::numeric_limits<int>::max();
-        if (sameLine && area.right() < place.left()) {
-            distance = place.left() - area.right();
+        if (sameLine && area.left() < place.left()) {
+            distance = qMax(0, place.left() - area.right());
         } else if (area.bottom() < place.top() && area.left() <= place.right() &&
                    area.right() >= place.left()) {
             distance = 1000 + place.top() - area.bottom();
@@ -54,7 +61,9 @@ const QLabel* labelBefore(const QWidget* field) {
 
 QString nameOf(const QWidget* control) {
     if (const auto* button = qobject_cast<const QAbstractButton*>(control)) {
-        return withoutAccelerator(button->text());
+        const QString caption = withoutAccelerator(button->text());
+        return readable(caption) || button->toolTip().isEmpty() ? caption
+                                                                : button->toolTip().simplified();
     }
     if (const auto* group = qobject_cast<const QGroupBox*>(control)) {
         return withoutAccelerator(group->title());
@@ -67,8 +76,11 @@ QString nameOf(const QWidget* control) {
             return withoutAccelerator(label->text());
         }
     }
-    const QLabel* before = labelBefore(control);
-    return before ? withoutAccelerator(before->text()) : QString();
+    if (const QLabel* before = labelBefore(control)) {
+        return withoutAccelerator(before->text());
+    }
+    const auto* group = qobject_cast<const QGroupBox*>(control->parentWidget());
+    return group ? withoutAccelerator(group->title()) : QString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/Info.h"
 #include "app/Start.h"
 #include "calculator/Main.h"
+#include "controls/StringGrid.h"
 #include "ledger/liste.h"
 #include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
@@ -9,8 +10,10 @@
 #include "tests/support/RecordingSound.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -135,6 +138,8 @@ private Q_SLOTS:
     void windowsAsDesigned();
     void groupBoxFramesClearOfTheirControls_data();
     void groupBoxFramesClearOfTheirControls();
+    void everyControlHasAnAccessibleName_data();
+    void everyControlHasAnAccessibleName();
 
 private:
     // The ledger and the calculator read and write their files in the current directory.
@@ -444,6 +449,47 @@ void TestDialogLayouts::groupBoxFramesClearOfTheirControls() {
                                                      .arg(touched.y())));
         }
     }
+    opened->hide();
+}
+
+void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("controls");
+    QTest::newRow("start") << QStringLiteral("start") << 8;
+    QTest::newRow("info") << QStringLiteral("info") << 12;
+    QTest::newRow("calculator") << QStringLiteral("calculator") << 29;
+    // The grid's cell editor is the one control the form file does not name.
+    QTest::newRow("ledger") << QStringLiteral("ledger") << 18;
+}
+
+// As a screen reader finds them: every control the form file names, and the grid's cell editor.
+void TestDialogLayouts::everyControlHasAnAccessibleName() {
+    QFETCH(QString, dialog);
+    QFETCH(int, controls);
+
+    const std::unique_ptr<QDialog> opened = open(dialog);
+    opened->show();
+    QVERIFY(QTest::qWaitForWindowExposed(opened.get()));
+    QList<QWidget*> named;
+    for (QWidget* control : opened->findChildren<QWidget*>()) {
+        if (!control->objectName().isEmpty() && !control->objectName().startsWith(u"qt_")) {
+            named.append(control);
+        }
+    }
+    if (auto* grid = opened->findChild<StringGrid*>()) {
+        named.append(grid->cellEditor());
+    }
+    QCOMPARE(named.size(), controls);
+    QStringList nameless;
+    for (QWidget* control : std::as_const(named)) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        QVERIFY(accessible);
+        if (accessible->text(QAccessible::Name).trimmed().isEmpty()) {
+            nameless.append(QString::fromLatin1(control->metaObject()->className()) + u' ' +
+                            control->objectName());
+        }
+    }
+    QCOMPARE(nameless, QStringList());
     opened->hide();
 }
 

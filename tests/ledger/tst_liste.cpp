@@ -7,6 +7,7 @@
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,9 @@ private Q_SLOTS:
     void splitterKeepsBothPanelsWhole();
     void totalsCaptionMovesAsideForLargeTotals_data();
     void totalsCaptionMovesAsideForLargeTotals();
+    void rowButtonsReadOutTheirTooltips_data();
+    void rowButtonsReadOutTheirTooltips();
+    void editorNamedByItsCell();
     void pointLocale();
     void closingButtonGivesOne_data();
     void closingButtonGivesOne();
@@ -606,6 +610,53 @@ void TestListe::totalsCaptionMovesAsideForLargeTotals() {
     ledger.key(Qt::Key_Delete);
     QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
     QTRY_COMPARE(caption->geometry(), designCaption);
+}
+
+void TestListe::rowButtonsReadOutTheirTooltips_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("add") << "btnAdd"
+                         << "+" << QStringLiteral("Zeile hinzufügen");
+    QTest::newRow("delete") << "btnDel"
+                            << "-" << QStringLiteral("Zeile löschen");
+    QTest::newRow("up") << "btnUp" << QStringLiteral("↑")
+                        << QStringLiteral("Zeile nach oben verschieben");
+    QTest::newRow("down") << "btnDown" << QStringLiteral("↓")
+                          << QStringLiteral("Zeile nach unten verschieben");
+    QTest::newRow("print keeps its caption") << "btnPrint"
+                                             << "Drucken"
+                                             << "Drucken";
+}
+
+void TestListe::rowButtonsReadOutTheirTooltips() {
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    QFETCH(QString, name);
+    Ledger ledger;
+    auto* control = GuiTest::find<QPushButton>(ledger.dialog, qPrintable(button));
+    QCOMPARE(control->text(), text);
+    QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name), name);
+}
+
+// The editor's name follows it from cell to cell, by mouse, arrows, Tab and Enter alike, and
+// follows a new header.
+void TestListe::editorNamedByItsCell() {
+    Ledger ledger;
+    const auto name = [&] {
+        return QAccessible::queryAccessibleInterface(ledger.editor())->text(QAccessible::Name);
+    };
+    ledger.click(3, 3);
+    QCOMPARE(name(), QStringLiteral("Gebühr, Zeile 3"));
+    ledger.key(Qt::Key_Down);
+    QCOMPARE(name(), QStringLiteral("Gebühr, Zeile 4"));
+    ledger.key(Qt::Key_Tab);
+    QCOMPARE(name(), QStringLiteral("Datum, Zeile 1"));
+    ledger.key(Qt::Key_Return);
+    QCOMPARE(name(), QStringLiteral("Zuzahlung für, Zeile 1"));
+    ledger.grid->setCell(2, 0, QStringLiteral("Zweck"));
+    QCOMPARE(name(), QStringLiteral("Zweck, Zeile 1"));
 }
 
 void TestListe::pointLocale() {

@@ -43,6 +43,21 @@ void TestAccessibleNames::controlsGetTheirGermanNames() {
     named->setGeometry(140, 66, 60, 21);
     named->setAccessibleName(QStringLiteral("eigener Name"));
 
+    auto* add = new QPushButton(QStringLiteral("+"), &form);
+    add->setToolTip(QStringLiteral("Zeile hinzufügen"));
+    auto* up = new QPushButton(QStringLiteral("↑"), &form);
+    auto* print = new QPushButton(QStringLiteral("Drucken"), &form);
+    print->setToolTip(QStringLiteral("Ausgabe auf dem Drucker"));
+
+    // A label in a wider face than the layout's reaches into its field.
+    auto* wideLabel = new QLabel(QStringLiteral("Einkommen des Partners:"), &form);
+    wideLabel->setGeometry(10, 200, 150, 13);
+    auto* partnerIncome = new QLineEdit(&form);
+    partnerIncome->setGeometry(140, 196, 80, 21);
+
+    auto* field = new QLineEdit(group);
+    field->setGeometry(10, 20, 80, 21);
+
     AccessibleNames::assign(&form);
     QCOMPARE(close->accessibleName(), QStringLiteral("Beenden"));
     QCOMPARE(ampersand->accessibleName(), QStringLiteral("Drucken & Export"));
@@ -53,6 +68,12 @@ void TestAccessibleNames::controlsGetTheirGermanNames() {
     QCOMPARE(partner->accessibleName(), QStringLiteral("Partner:"));
     QCOMPARE(named->accessibleName(), QStringLiteral("eigener Name"));
     QCOMPARE(incomeLabel->accessibleName(), QString());
+    QCOMPARE(add->accessibleName(), QStringLiteral("Zeile hinzufügen"));
+    QCOMPARE(add->text(), QStringLiteral("+"));
+    QCOMPARE(up->accessibleName(), QStringLiteral("↑"));
+    QCOMPARE(print->accessibleName(), QStringLiteral("Drucken"));
+    QCOMPARE(partnerIncome->accessibleName(), QStringLiteral("Einkommen des Partners:"));
+    QCOMPARE(field->accessibleName(), QStringLiteral("Werbung in eigener Sache"));
 }
 
 QTEST_MAIN(TestAccessibleNames)
