@@ -28,6 +28,7 @@ packages=(
     cups-client           # lpadmin: sets up that test's queue
     cups-ipp-utils        # ipptool: reads back the names and states of its jobs
     cups-filters-core-drivers # pdftopdf: the PDF filter of the queue
+    desktop-file-utils    # desktop-file-validate: the tests check the installed desktop entry
 )
 
 if [ $# -gt 0 ]; then

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The installed desktop entry starts the program through its launcher, in the user's data folder.
+# Usage: desktop-entry.sh <cmake> <build directory>
+set -euo pipefail
+cmake=$1
+build=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+"$cmake" --install "$build" --prefix "$scratch/prefix" >/dev/null
+entry=$scratch/prefix/share/applications/obolmeter.desktop
+[ -f "$entry" ] || fail "no desktop entry installed"
+desktop-file-validate "$entry" || fail "the desktop entry is not valid"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+launcher=$scratch/prefix/bin/$exec_line
+[ -x "$launcher" ] || fail "Exec=$exec_line is not installed as a program"
+[ "$(sed -n 's/^TryExec=//p' "$entry")" = "$exec_line" ] || fail "TryExec names another program"
+[ -x "$scratch/prefix/bin/obolmeter" ] || fail "the program is not installed beside its launcher"
+
+# The launcher with a stand-in for the program beside it, which tells where it was started.
+mkdir -p "$scratch/bin"
+cp "$launcher" "$scratch/bin/launcher"
+printf '#!/bin/sh\npwd > "%s/started-in"\n' "$scratch" >"$scratch/bin/obolmeter"
+chmod +x "$scratch/bin/obolmeter"
+
+# Runs the launcher from a folder of its own with the given environment; prints where the
+# program started, or nothing when it did not.
+start() {
+    rm -f "$scratch/started-in"
+    mkdir -p "$scratch/elsewhere"
+    (cd "$scratch/elsewhere" && env -i PATH="$PATH" "$@" "$scratch/bin/launcher") || true
+    cat "$scratch/started-in" 2>/dev/null || true
+}
+
+expect() { # <what> <expected folder> <environment...>
+    local what=$1 expected=$2
+    shift 2
+    local started
+    started=$(start "$@")
+    [ "$started" = "$expected" ] || fail "$what: started in '$started', expected '$expected'"
+}
+
+home="$scratch/mein Zuhause"
+mkdir -p "$home"
+expect "default data folder" "$home/.local/share/obolmeter" HOME="$home"
+[ "$(stat -c %a "$home/.local/share/obolmeter")" = 700 ] || fail "the data folder is not private"
+echo kept >"$home/.local/share/obolmeter/data.obm"
+expect "existing data folder" "$home/.local/share/obolmeter" HOME="$home"
+[ "$(cat "$home/.local/share/obolmeter/data.obm")" = kept ] || fail "the ledger was touched"
+expect "XDG_DATA_HOME" "$scratch/data/obolmeter" HOME="$home" XDG_DATA_HOME="$scratch/data"
+expect "relative XDG_DATA_HOME is ignored" "$home/.local/share/obolmeter" HOME="$home" \
+    XDG_DATA_HOME=relative
+expect "empty XDG_DATA_HOME" "$home/.local/share/obolmeter" HOME="$home" XDG_DATA_HOME=
+expect "no HOME" ""
+
+echo "no folder" >"$scratch/a-file"
+expect "data folder that cannot be made" "" HOME="$home" XDG_DATA_HOME="$scratch/a-file"
+echo "PASS"
