@@ -1,4 +1,6 @@
-// Renders each dialog offscreen into <directory>/<name>.png for the README.
+// Renders each dialog offscreen into <directory>/<name>.png for the README, the same pictures at
+// every run: German regional settings, the first advert, no state files, no blinking caret.
+#include "app/Addresses.h"
 #include "app/Info.h"
 #include "app/Start.h"
 #include "calculator/Main.h"
@@ -7,6 +9,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -17,6 +20,8 @@ namespace {
 struct Screenshot {
     QString name;
     std::function<std::unique_ptr<QWidget>()> create;
+    // Once the dialog is shown, for what showing it picks at random.
+    std::function<void(QWidget&)> settle = [](QWidget&) {};
 };
 
 std::unique_ptr<QWidget> infoDialog() {
@@ -26,10 +31,18 @@ std::unique_ptr<QWidget> infoDialog() {
     return dialog;
 }
 
+void firstAdvert(QWidget& start) {
+    const Addresses::Advert& advert = Addresses::Adverts.front();
+    start.findChild<QLabel*>(QStringLiteral("lblWerbetext"))
+        ->setText(QString::fromUtf16(advert.text));
+    start.findChild<QLabel*>(QStringLiteral("lblWerbeURL"))
+        ->setText(QString::fromUtf16(advert.url));
+}
+
 // One line per dialog.
 const QList<Screenshot>& screenshots() {
     static const QList<Screenshot> all = {
-        {QStringLiteral("start"), [] { return std::make_unique<TStartDlg>(); }},
+        {QStringLiteral("start"), [] { return std::make_unique<TStartDlg>(); }, firstAdvert},
         {QStringLiteral("calculator"), [] { return std::make_unique<TMainDlg>(); }},
         {QStringLiteral("ledger"), [] { return std::make_unique<TListDlg>(); }},
         {QStringLiteral("info"), infoDialog},
@@ -40,9 +53,10 @@ const QList<Screenshot>& screenshots() {
 bool save(const Screenshot& screenshot, const QDir& directory) {
     const std::unique_ptr<QWidget> dialog = screenshot.create();
     dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get())) {
+    if (!QTest::qWaitForWindowActive(dialog.get())) {
         return false;
     }
+    screenshot.settle(*dialog);
     QTest::qWait(50);
     const QString file = directory.filePath(screenshot.name + QStringLiteral(".png"));
     const bool saved = dialog->grab().save(file);
@@ -55,10 +69,16 @@ bool save(const Screenshot& screenshot, const QDir& directory) {
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_ALL", "de_DE.UTF-8");
     Application application(argc, argv);
+    QApplication::setCursorFlashTime(0);
     const QStringList arguments = QCoreApplication::arguments();
-    const QDir directory(arguments.size() > 1 ? arguments.at(1) : QStringLiteral("."));
-    if (!directory.mkpath(QStringLiteral("."))) {
+    const QDir directory(
+        QDir(arguments.size() > 1 ? arguments.at(1) : QStringLiteral(".")).absolutePath());
+    // The dialogs read and write their files in the current directory.
+    const QTemporaryDir scratch;
+    if (!directory.mkpath(QStringLiteral(".")) || !scratch.isValid() ||
+        !QDir::setCurrent(scratch.path())) {
         return 1;
     }
     for (const Screenshot& screenshot : screenshots()) {
