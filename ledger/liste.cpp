@@ -51,9 +51,9 @@ TListDlg::TListDlg(QWidget* parent)
     m_total = new FeeTotal(*ui->DataGrid, FeeColumn, this);
     placePanels();
     setUpForm();
-    keepPanelsWhole();
     connectHandlers();
     runFormCreate([this] { FormCreate(); });
+    keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
         ErrorDialog::show(
             this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
@@ -77,9 +77,19 @@ void TListDlg::placePanels() {
     ui->Splitter->setSizes({ui->Panel1->width(), ui->Panel2->width()});
 }
 
-// The splitter stops where a panel's controls would be cut or run into each other, the caption of
-// the total included however far a large total has moved it.
+// The splitter stops where a panel's controls would be cut or run into each other: the caption of
+// the total however far a large total has moved it, and the grid while the purpose column, which
+// takes what the others leave, still shows its header.
 void TListDlg::keepPanelsWhole() {
+    StringGrid& grid = *ui->DataGrid;
+    int others = 2 * ScrollBarAllowance;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (column != PurposeColumn) {
+            others += grid.colWidth(column);
+        }
+    }
+    const int header = grid.fontMetrics().horizontalAdvance(grid.cell(PurposeColumn, 0));
+    grid.setMinimumWidth(others + TextOffset + header + RightTextMargin);
     Anchoring::keepMinimumWidth(ui->Panel1, NarrowestPanel);
     Anchoring::keepMinimumWidth(ui->Panel2, NarrowestPanel);
 }

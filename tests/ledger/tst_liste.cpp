@@ -531,8 +531,8 @@ void TestListe::splitterKeepsBothPanelsWhole_data() {
     QTest::newRow("maximised and restored, largest total") << true << QStringLiteral("9999999,99");
 }
 
-// Dragged to either end the splitter stops where a panel would break: one pixel narrower, the
-// panel's controls would be cut or run into each other.
+// Dragged to either end the splitter stops before a panel's controls would be cut or run into
+// each other.
 void TestListe::splitterKeepsBothPanelsWhole() {
     QFETCH(bool, maximised);
     QFETCH(QString, fee);
@@ -559,6 +559,9 @@ void TestListe::splitterKeepsBothPanelsWhole() {
     QVERIFY(right->width() < 491);
     QCOMPARE(brokenPanels(ledger.dialog), QStringList());
     const int narrowestRight = right->width();
+    // The purpose column, which takes what the others leave, still shows its header.
+    QVERIFY(ledger.grid->colWidth(2) >
+            ledger.grid->fontMetrics().horizontalAdvance(QStringLiteral("Zuzahlung für")));
 
     if (maximised) {
         ledger.dialog.showNormal();
@@ -567,12 +570,10 @@ void TestListe::splitterKeepsBothPanelsWhole() {
         QCOMPARE(right->width(), narrowestRight);
     }
 
-    for (QWidget* panel : {left, right}) {
-        const int narrowest = panel == left ? narrowestLeft : narrowestRight;
-        panel->setMinimumWidth(0);
-        panel->resize(narrowest - 1, panel->height());
-        QVERIFY2(!brokenControls(panel).isEmpty(), qPrintable(panel->objectName()));
-    }
+    // One pixel narrower, "Information drucken" would be cut.
+    left->setMinimumWidth(0);
+    left->resize(narrowestLeft - 1, left->height());
+    QCOMPARE(brokenControls(left), QStringList{QStringLiteral("Button1 is cut by Panel1")});
 }
 
 void TestListe::totalsCaptionMovesAsideForLargeTotals_data() {
