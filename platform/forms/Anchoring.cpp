@@ -170,15 +170,22 @@ private:
         }
     }
 
-    QList<const QWidget*> shownChildren() const {
+    // The shown children and where they stand at the design size, their content as it is now.
+    struct Arrangement {
         QList<const QWidget*> children;
+        QList<QRect> designed;
+    };
+
+    Arrangement arrangement() const {
+        Arrangement arranged;
         for (const QObject* object : m_parent->children()) {
             const auto* child = qobject_cast<const QWidget*>(object);
             if (child && !child->isWindow() && !child->isHidden()) {
-                children.append(child);
+                arranged.children.append(child);
+                arranged.designed.append(placed(child, m_designSize));
             }
         }
-        return children;
+        return arranged;
     }
 
     static bool roomForContent(const QWidget* control, const QRect& area) {
@@ -188,57 +195,54 @@ private:
         return area.width() >= qMax(control->minimumWidth(), control->minimumSizeHint().width());
     }
 
-    // Narrowing never frees a child that narrowing has caught, so the widths at which every child
-    // stays whole are a range up from the minimum, found by halving.
-    int minimumWidth() const {
-        const QList<const QWidget*> children = shownChildren();
-        const QMargins parentFrame = m_parent->contentsMargins();
-        QList<QRect> designed;
+    // Inside a framed control means inside its frame line.
+    static bool inside(const QWidget* outer, const QRect& outerArea, const QRect& area) {
+        return outerArea.marginsRemoved(outer->contentsMargins()).contains(area);
+    }
+
+    // At that width every child stays inside the parent, clear of the siblings it is clear of at
+    // the design size, inside those it lies in, and wide enough for its content.
+    bool wholeAt(const Arrangement& arranged, int width) const {
+        const QMargins frame = m_parent->contentsMargins();
+        const QRect designArea = QRect(QPoint(), m_designSize).marginsRemoved(frame);
+        const QSize size(width, m_designSize.height());
+        const QRect area = QRect(QPoint(), size).marginsRemoved(frame);
+        const QList<const QWidget*>& children = arranged.children;
+        const QList<QRect>& designed = arranged.designed;
+        QList<QRect> now;
         for (const QWidget* child : children) {
-            designed.append(placed(child, m_designSize));
+            now.append(placed(child, size));
         }
-        // Inside a framed sibling means inside its frame line.
-        const auto inside = [&](qsizetype outer, const QRect& outerArea, const QRect& area) {
-            return outerArea.marginsRemoved(children[outer]->contentsMargins()).contains(area);
-        };
-        const QRect designArea = QRect(QPoint(), m_designSize).marginsRemoved(parentFrame);
-        const auto whole = [&](int width) {
-            const QSize size(width, m_designSize.height());
-            const QRect area = QRect(QPoint(), size).marginsRemoved(parentFrame);
-            QList<QRect> now;
-            for (const QWidget* child : children) {
-                now.append(placed(child, size));
+        for (qsizetype i = 0; i < children.size(); ++i) {
+            if ((designArea.contains(designed[i]) && !area.contains(now[i])) ||
+                (now[i].width() < designed[i].width() && !roomForContent(children[i], now[i]))) {
+                return false;
             }
-            for (qsizetype i = 0; i < children.size(); ++i) {
-                if (designArea.contains(designed[i]) && !area.contains(now[i])) {
+            for (qsizetype j = 0; j < children.size(); ++j) {
+                const bool metAnew =
+                    j > i && !designed[i].intersects(designed[j]) && now[i].intersects(now[j]);
+                const bool leftItsFrame = j != i && inside(children[i], designed[i], designed[j]) &&
+                                          !inside(children[i], now[i], now[j]);
+                if (metAnew || leftItsFrame) {
                     return false;
                 }
-                if (now[i].width() < designed[i].width() && !roomForContent(children[i], now[i])) {
-                    return false;
-                }
-                for (qsizetype j = 0; j < children.size(); ++j) {
-                    if (j == i) {
-                        continue;
-                    }
-                    if (j > i && !designed[i].intersects(designed[j]) &&
-                        now[i].intersects(now[j])) {
-                        return false;
-                    }
-                    if (inside(i, designed[i], designed[j]) && !inside(i, now[i], now[j])) {
-                        return false;
-                    }
-                }
             }
-            return true;
-        };
+        }
+        return true;
+    }
+
+    // Narrowing the parent never mends what narrowing broke, so the widths at which the children
+    // stay whole run up from the minimum, which halving finds.
+    int minimumWidth() const {
+        const Arrangement arranged = arrangement();
         int narrowest = qMin(m_minimumFloor, m_designSize.width());
         int widest = m_designSize.width();
-        if (whole(narrowest)) {
+        if (wholeAt(arranged, narrowest)) {
             return m_minimumFloor;
         }
         while (widest - narrowest > 1) {
             const int middle = narrowest + (widest - narrowest) / 2;
-            (whole(middle) ? widest : narrowest) = middle;
+            (wholeAt(arranged, middle) ? widest : narrowest) = middle;
         }
         return widest;
     }
