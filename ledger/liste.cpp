@@ -89,7 +89,8 @@ void TListDlg::keepPanelsWhole() {
         }
     }
     const int header = grid.fontMetrics().horizontalAdvance(grid.cell(PurposeColumn, 0));
-    grid.setMinimumWidth(others + TextOffset + header + RightTextMargin);
+    // Where the ledger's file brought more columns than fit, the grid asks for no more than it has.
+    grid.setMinimumWidth(qMin(grid.width(), others + TextOffset + header + RightTextMargin));
     Anchoring::keepMinimumWidth(ui->Panel1, NarrowestPanel);
     Anchoring::keepMinimumWidth(ui->Panel2, NarrowestPanel);
 }
