@@ -58,10 +58,16 @@ void TestGridPrintCups::printsThroughTheDefaultQueue() {
 
     QCOMPARE(boxes.errorTexts(), QStringList());
     QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
-    const QList<PrivateCups::Job> jobs = m_cups->jobs(QStringLiteral("completed"));
+    // Seen once under heavy load: the scheduler listed the finished job before it had its name.
+    const auto completedJobNames = [this] {
+        QStringList names;
+        for (const PrivateCups::Job& job : m_cups->jobs(QStringLiteral("completed"))) {
+            names.append(job.name);
+        }
+        return names;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(completedJobNames(), QStringList{PrintedLedger::Title}, 5000);
     QVERIFY2(m_cups->failure().isEmpty(), qPrintable(m_cups->failure()));
-    QCOMPARE(jobs.size(), 1);
-    QCOMPARE(jobs.first().name, PrintedLedger::Title);
 
     const PdfReadBack pdf = PdfReadBack::of(m_cups->outputPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
