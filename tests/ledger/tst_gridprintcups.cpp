@@ -58,16 +58,9 @@ void TestGridPrintCups::printsThroughTheDefaultQueue() {
 
     QCOMPARE(boxes.errorTexts(), QStringList());
     QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
-    // Seen once under heavy load: the scheduler listed the finished job before it had its name.
-    const auto completedJobNames = [this] {
-        QStringList names;
-        for (const PrivateCups::Job& job : m_cups->jobs(QStringLiteral("completed"))) {
-            names.append(job.name);
-        }
-        return names;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(completedJobNames(), QStringList{PrintedLedger::Title}, 5000);
-    QVERIFY2(m_cups->failure().isEmpty(), qPrintable(m_cups->failure()));
+    // The scheduler writes the finished job's line a moment after the job leaves the queue.
+    const QList<PrivateCups::FinishedJob> printed{{1, PrintedLedger::Title, 3}};
+    QTRY_COMPARE(m_cups->finishedJobs(), printed);
 
     const PdfReadBack pdf = PdfReadBack::of(m_cups->outputPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));

@@ -29,6 +29,9 @@ QString programPath(const QString& name) {
 // Every client may do everything: the scheduler is the test's, reachable only by its socket.
 constexpr char SchedulerConfiguration[] = R"cups(Listen @DIR@/cups.sock
 LogLevel warn
+# A finished job is told by its page log line: the scheduler may drop a job's name from memory as
+# soon as the job is done.
+PageLogFormat %j|%P %C|%{job-name}
 Browsing Off
 WebInterface No
 DefaultAuthType None
@@ -276,6 +279,23 @@ QList<PrivateCups::Job> PrivateCups::jobs(const QString& which) {
         found.append({fields[0].toInt(), name, fields[1]});
     }
     return found;
+}
+
+QList<PrivateCups::FinishedJob> PrivateCups::finishedJobs() const {
+    QFile log(m_directory.filePath(QStringLiteral("log/page_log")));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QList<FinishedJob> finished;
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(u'|');
+        if (fields.size() >= 3 && fields[1].startsWith(QStringLiteral("total "))) {
+            finished.append(
+                {fields[0].toInt(), fields.mid(2).join(u'|'), fields[1].mid(6).toInt()});
+        }
+    }
+    return finished;
 }
 
 bool PrivateCups::waitUntilIdle(int timeoutMs) {

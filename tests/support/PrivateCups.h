@@ -34,8 +34,17 @@ public:
     QString failure() const { return m_failure; }
     QString outputPath() const { return m_directory.filePath(QStringLiteral("out/printed.pdf")); }
 
+    struct FinishedJob {
+        int id = 0;
+        QString name;
+        int pages = 0;
+        bool operator==(const FinishedJob&) const = default;
+    };
+
     // The scheduler's jobs in that state ("completed", "not-completed"), as it tells them.
     QList<Job> jobs(const QString& which);
+    // The jobs the scheduler has finished, as its page log tells them.
+    QList<FinishedJob> finishedJobs() const;
     // Waits until no job is left to print; false on timeout.
     bool waitUntilIdle(int timeoutMs = 20000);
     bool removeQueue();
