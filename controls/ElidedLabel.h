@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that, where its text is wider than the label, ends it with "…" instead of
+// cutting it, and shows the whole text as its tooltip. The text stays whole for screen readers.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    // The text as it is painted at the present width.
+    QString shownText() const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
