@@ -1,6 +1,9 @@
 #include "ledger/liste.h"
 
+#include "calculator/CalculatorStateFile.h"
+#include "calculator/SavedBurdenLimit.h"
 #include "infotexts/InfoText.h"
+#include "ledger/BurdenProgress.h"
 #include "ledger/FeeTotal.h"
 #include "ledger/GridPrinter.h"
 #include "ledger/LedgerFile.h"
@@ -52,6 +55,9 @@ TListDlg::TListDlg(QWidget* parent)
     placePanels();
     setUpForm();
     connectHandlers();
+    m_burdenLimit = SavedBurdenLimit::read(CalculatorStateFile::FileName);
+    ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
+    showBurdenProgress(0);
     runFormCreate([this] { FormCreate(); });
     keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
@@ -339,7 +345,17 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
     if (column != FeeColumn) {
         return;
     }
-    ui->lblAllPrices->setText(DecimalAmount::format(m_total->value()) + QStringLiteral(" €"));
+    const double total = m_total->value();
+    ui->lblAllPrices->setText(DecimalAmount::format(total) + QStringLiteral(" €"));
+    showBurdenProgress(total);
+}
+
+void TListDlg::showBurdenProgress(double total) {
+    const BurdenProgress::Progress progress =
+        BurdenProgress::of(m_burdenLimit, total, DecimalSeparator::current());
+    ui->lblBurdenLimit->setText(progress.text);
+    ui->barBurdenLimit->setValue(progress.share.value_or(0));
+    ui->barBurdenLimit->setVisible(progress.share.has_value());
 }
 
 namespace {

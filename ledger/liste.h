@@ -5,6 +5,7 @@
 #include "platform/forms/Form.h"
 
 #include <memory>
+#include <optional>
 
 class FeeTotal;
 class QLockFile;
@@ -75,8 +76,11 @@ private:
     void lockLedger();
     void placePanels();
     void keepPanelsWhole();
+    void showBurdenProgress(double total);
 
     FeeTotal* m_total;
+    // The household's burden limit as the calculator last saved it, read once at opening.
+    std::optional<qint64> m_burdenLimit;
     std::unique_ptr<Ui::TListDlg> ui;
 
     FileReading m_ledgerFile;

@@ -18,7 +18,7 @@ declare -A leansOn=(
     [controls]="platform/core platform/forms platform/desktop"
     [infotexts]="platform/core platform/forms platform/desktop"
     [calculator]="platform/core platform/forms infotexts resources"
-    [ledger]="platform/core platform/forms platform/desktop controls infotexts resources"
+    [ledger]="platform/core platform/forms platform/desktop controls infotexts calculator resources"
     [app]="platform/core platform/forms platform/desktop controls infotexts calculator ledger resources"
 )
 

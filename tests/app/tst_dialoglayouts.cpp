@@ -286,6 +286,10 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     row("btnWord", "QPushButton", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),
         QStringLiteral("Daten nach Microsoft Word übertragen"));
     row("OKBtn", "QPushButton", "Panel2", {408, 465, 75, 25}, QStringLiteral("Schließen"));
+    // Between the grid and the total, and under the total inside the bevel.
+    row("lblBurdenLimit", "ElidedLabel", "Panel2", {20, 405, 410, 13},
+        QStringLiteral("Belastungsgrenze noch nicht berechnet"));
+    row("barBurdenLimit", "QProgressBar", "Panel2", {20, 444, 415, 5}, QStringLiteral("0%"));
 }
 
 // Texts as the dialog is created, places once it is shown.
@@ -459,7 +463,7 @@ void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
     QTest::newRow("info") << QStringLiteral("info") << 12;
     QTest::newRow("calculator") << QStringLiteral("calculator") << 29;
     // The grid's cell editor is the one control the form file does not name.
-    QTest::newRow("ledger") << QStringLiteral("ledger") << 18;
+    QTest::newRow("ledger") << QStringLiteral("ledger") << 20;
 }
 
 // As a screen reader finds them: every control the form file names, and the grid's cell editor.

@@ -1,0 +1,439 @@
+#include "calculator/CalculatorStateFile.h"
+#include "controls/ElidedLabel.h"
+#include "controls/StringGrid.h"
+#include "ledger/liste.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/forms/FontSubstitutes.h"
+#include "tests/support/CalculatorView.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/ProbeListDlg.h"
+#include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolTip>
+
+#include <memory>
+
+namespace {
+
+const QLocale German(QLocale::German, QLocale::Germany);
+
+// Own income 43300 and nothing else: a limit of 866 euros.
+const QByteArray Limit866 = stateFileBytes({"43300", "0", "0", "0", "0", "0"});
+// Own income 100000: 2000 euros.
+const QByteArray Limit2000 = stateFileBytes({"100000", "0", "0", "0", "0", "0"});
+// A null array: no file at all.
+const QByteArray NoFile;
+
+const QString NotCalculated = QStringLiteral("Belastungsgrenze noch nicht berechnet");
+
+QString reached(const QString& limit) {
+    return QStringLiteral("Belastungsgrenze %1 € erreicht – Befreiung bei der Krankenkasse "
+                          "beantragen")
+        .arg(limit);
+}
+
+QString remaining(const QString& limit, const QString& rest) {
+    return QStringLiteral("Belastungsgrenze %1 € – noch %2 € bis zur Befreiung").arg(limit, rest);
+}
+
+// The ledger opened where the calculator left its file, with data rows that hold the fees.
+class LedgerBesideCalculator {
+public:
+    LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& fees) {
+        if (!stateFile.isNull()) {
+            directory.write(CalculatorStateFile::FileName, stateFile);
+        }
+        dialog = std::make_unique<ProbeListDlg>();
+        if (!fees.isEmpty()) {
+            QList<QStringList> rows;
+            for (int row = 1; row <= fees.size(); ++row) {
+                rows.append({QString::number(row) + u'.', {}, {}, fees[row - 1]});
+            }
+            dialog->loadRows(rows);
+        }
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        grid = GuiTest::find<StringGrid>(*dialog, "DataGrid");
+        line = GuiTest::find<ElidedLabel>(*dialog, "lblBurdenLimit");
+        bar = GuiTest::find<QProgressBar>(*dialog, "barBurdenLimit");
+    }
+    ~LedgerBesideCalculator() {
+        if (dialog) {
+            dialog->close();
+        }
+    }
+
+    // The bar's share of the limit in thousandths, -1 while it is hidden.
+    int shownShare() const { return bar->isVisible() ? bar->value() : -1; }
+
+    WorkingDirectory directory;
+    std::unique_ptr<ProbeListDlg> dialog;
+    StringGrid* grid = nullptr;
+    ElidedLabel* line = nullptr;
+    QProgressBar* bar = nullptr;
+};
+
+QString accessibleName(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+}
+
+// The controls of the ledger's layout with their design places and anchors; the labels sized to
+// their text are checked apart.
+struct Placed {
+    const char* name;
+    QRect design;
+    bool left, top, right, bottom;
+};
+
+const QList<Placed> LedgerControls = {
+    {"Splitter", {0, 0, 783, 507}, true, true, true, true},
+    {"Panel1", {0, 0, 289, 507}, true, true, false, true},
+    {"Panel2", {292, 0, 491, 507}, true, true, true, true},
+    {"Edit", {8, 8, 273, 441}, true, true, true, true},
+    {"Button1", {80, 464, 129, 25}, false, false, true, true},
+    {"Bevel1", {4, 8, 479, 446}, true, true, true, true},
+    {"Label2", {16, 20, 455, 61}, true, true, true, false},
+    {"DataGrid", {20, 88, 415, 313}, true, true, true, true},
+    {"btnAdd", {442, 198, 33, 25}, false, true, true, false},
+    {"btnDel", {442, 230, 33, 25}, false, true, true, false},
+    {"btnUp", {442, 342, 33, 25}, false, false, true, true},
+    {"btnDown", {442, 374, 33, 25}, false, false, true, true},
+    {"btnPrint", {6, 464, 75, 25}, true, false, false, true},
+    {"btnWord", {84, 464, 75, 25}, true, false, false, true},
+    {"OKBtn", {408, 465, 75, 25}, false, false, true, true},
+    {"lblBurdenLimit", {20, 405, 410, 13}, true, false, true, true},
+    {"barBurdenLimit", {20, 444, 415, 5}, true, false, true, true},
+};
+
+QSize designSizeOf(const QWidget* parent) {
+    if (parent->objectName() == u"Panel1") {
+        return {289, 507};
+    }
+    if (parent->objectName() == u"Panel2") {
+        return {491, 507};
+    }
+    return {783, 507};
+}
+
+// Where an anchored control stands once its parent has grown by `growth`.
+QRect anchored(const Placed& placed, QSize growth) {
+    QRect place = placed.design;
+    if (placed.left && placed.right) {
+        place.setWidth(place.width() + growth.width());
+    } else if (placed.right) {
+        place.translate(growth.width(), 0);
+    }
+    if (placed.top && placed.bottom) {
+        place.setHeight(place.height() + growth.height());
+    } else if (placed.bottom) {
+        place.translate(0, growth.height());
+    }
+    return place;
+}
+
+} // namespace
+
+class TestBurdenProgress : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void lineAndBarFromTheCalculatorsFile_data();
+    void lineAndBarFromTheCalculatorsFile();
+    void amountsWithTheLocalesSeparator();
+    void followsTheTotal();
+    void layoutControlsStayInPlace_data();
+    void layoutControlsStayInPlace();
+    void narrowPanelElidesTheLine();
+    void calculatorsLimitIsShown();
+};
+
+// Whether the line fits depends on the face; the program's own stands in for "MS Sans Serif".
+void TestBurdenProgress::initTestCase() {
+    FontSubstitutes::install();
+}
+
+void TestBurdenProgress::init() {
+    DecimalSeparator::adopt(German);
+}
+
+void TestBurdenProgress::cleanup() {
+    QTRY_VERIFY2(GuiTest::visibleWindows().isEmpty(),
+                 qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestBurdenProgress::lineAndBarFromTheCalculatorsFile_data() {
+    QTest::addColumn<QByteArray>("stateFile");
+    QTest::addColumn<QStringList>("fees");
+    QTest::addColumn<QString>("line");
+    // In thousandths of the limit; -1: no bar.
+    QTest::addColumn<int>("share");
+
+    QTest::newRow("no file") << NoFile << QStringList{QStringLiteral("100")} << NotCalculated << -1;
+    QTest::newRow("below the limit")
+        << Limit866 << QStringList{QStringLiteral("700"), QStringLiteral("42,55")}
+        << remaining(QStringLiteral("866,00"), QStringLiteral("123,45")) << 857;
+    QTest::newRow("a cent below") << Limit866 << QStringList{QStringLiteral("865,99")}
+                                  << remaining(QStringLiteral("866,00"), QStringLiteral("0,01"))
+                                  << 999;
+    // The total shows 866,00 €, so the line says the same.
+    QTest::newRow("shown as the limit") << Limit866 << QStringList{QStringLiteral("865,995")}
+                                        << reached(QStringLiteral("866,00")) << 1000;
+    QTest::newRow("at the limit") << Limit866
+                                  << QStringList{QStringLiteral("800"), QStringLiteral("66")}
+                                  << reached(QStringLiteral("866,00")) << 1000;
+    QTest::newRow("above the limit") << Limit866 << QStringList{QStringLiteral("1000,50")}
+                                     << reached(QStringLiteral("866,00")) << 1000;
+    QTest::newRow("empty ledger") << Limit866 << QStringList()
+                                  << remaining(QStringLiteral("866,00"), QStringLiteral("866,00"))
+                                  << 0;
+    QTest::newRow("negative total")
+        << Limit866 << QStringList{QStringLiteral("-100")}
+        << remaining(QStringLiteral("866,00"), QStringLiteral("966,00")) << 0;
+    QTest::newRow("negative limit") << stateFileBytes({"0", "1", "0", "1", "0", "0"})
+                                    << QStringList() << reached(QStringLiteral("-160,00")) << 1000;
+    QTest::newRow("zero limit") << stateFileBytes({"0", "0", "0", "0", "0", "0"}) << QStringList()
+                                << reached(QStringLiteral("0,00")) << 1000;
+    // The calculator reads missing lines as "0".
+    QTest::newRow("three lines") << stateFileBytes({"43300", "0", "0"})
+                                 << QStringList{QStringLiteral("66")}
+                                 << remaining(QStringLiteral("866,00"), QStringLiteral("800,00"))
+                                 << 76;
+    QTest::newRow("letters in line 1") << stateFileBytes({"abc", "0", "0", "0", "0", "0"})
+                                       << QStringList{QStringLiteral("100")} << NotCalculated << -1;
+    QTest::newRow("letters in the partner flag")
+        << stateFileBytes({"43300", "ja", "0", "0", "0", "0"}) << QStringList() << NotCalculated
+        << -1;
+    QTest::newRow("a seventh line") << stateFileBytes({"43300", "0", "0", "0", "0", "0", "7"})
+                                    << QStringList() << NotCalculated << -1;
+    QTest::newRow("line ends converted")
+        << QByteArray("43300\n0\n0\n0\n0\n0\n") << QStringList() << NotCalculated << -1;
+}
+
+// Only read: no box, no backup, the file as it was.
+void TestBurdenProgress::lineAndBarFromTheCalculatorsFile() {
+    QFETCH(QByteArray, stateFile);
+    QFETCH(QStringList, fees);
+    QFETCH(QString, line);
+    QFETCH(int, share);
+
+    RecordingMessageDialogs boxes;
+    LedgerBesideCalculator ledger(stateFile, fees);
+    QCOMPARE(ledger.line->text(), line);
+    QCOMPARE(ledger.shownShare(), share);
+    QCOMPARE(ledger.line->shownText(), line);
+    QCOMPARE(accessibleName(ledger.line), line);
+    ledger.dialog->close();
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(boxes.questions.size(), 0);
+    QCOMPARE(ledger.directory.exists(CalculatorStateFile::FileName), !stateFile.isNull());
+    QCOMPARE(ledger.directory.read(CalculatorStateFile::FileName), stateFile);
+    QVERIFY(!ledger.directory.exists(FileAccess::backupPath(CalculatorStateFile::FileName)));
+}
+
+// Written as the total is, with the separator of the regional settings.
+void TestBurdenProgress::amountsWithTheLocalesSeparator() {
+    DecimalSeparator::adopt(QLocale::c());
+    LedgerBesideCalculator ledger(Limit866, {QStringLiteral("742.55")});
+    QCOMPARE(GuiTest::find<QLabel>(*ledger.dialog, "lblAllPrices")->text(),
+             QStringLiteral("742.55 €"));
+    QCOMPARE(ledger.line->text(), remaining(QStringLiteral("866.00"), QStringLiteral("123.45")));
+}
+
+void TestBurdenProgress::followsTheTotal() {
+    RecordingMessageDialogs boxes;
+    LedgerBesideCalculator ledger(Limit866, {QString(), QStringLiteral("400")});
+    QCOMPARE(ledger.line->text(), remaining(QStringLiteral("866,00"), QStringLiteral("466,00")));
+    QAccessibleValueInterface* barValue =
+        QAccessible::queryAccessibleInterface(ledger.bar)->valueInterface();
+    QVERIFY(barValue);
+    QCOMPARE(accessibleName(ledger.bar), QStringLiteral("Erreichter Anteil der Belastungsgrenze"));
+
+    struct Step {
+        std::function<void()> action;
+        QString total;
+        QString line;
+        int share;
+    };
+    const auto type = [&ledger](const QString& text) {
+        return [&ledger, text] { GuiTest::typeText(ledger.grid->cellEditor(), text); };
+    };
+    const QList<Step> steps = {
+        {[&ledger] { GuiTest::clickCell(*ledger.grid, 3, 1); }, QStringLiteral("400,00 €"),
+         remaining(QStringLiteral("866,00"), QStringLiteral("466,00")), 461},
+        {type(QStringLiteral("4")), QStringLiteral("404,00 €"),
+         remaining(QStringLiteral("866,00"), QStringLiteral("462,00")), 466},
+        {type(QStringLiteral("6")), QStringLiteral("446,00 €"),
+         remaining(QStringLiteral("866,00"), QStringLiteral("420,00")), 515},
+        {type(QStringLiteral("6")), QStringLiteral("866,00 €"), reached(QStringLiteral("866,00")),
+         1000},
+        {[&ledger] { QTest::keyClick(ledger.grid->cellEditor(), Qt::Key_Backspace); },
+         QStringLiteral("446,00 €"), remaining(QStringLiteral("866,00"), QStringLiteral("420,00")),
+         515},
+        {type(QStringLiteral("6,5")), QStringLiteral("866,50 €"), reached(QStringLiteral("866,00")),
+         1000},
+        // Row 2 holds a fee, so deleting it asks first; the recorder says yes.
+        {[&ledger] {
+             GuiTest::clickCell(*ledger.grid, 1, 2);
+             QTest::mouseClick(GuiTest::find<QPushButton>(*ledger.dialog, "btnDel"),
+                               Qt::LeftButton);
+         },
+         QStringLiteral("466,50 €"), remaining(QStringLiteral("866,00"), QStringLiteral("399,50")),
+         538},
+        {[&ledger] {
+             QTest::mouseClick(GuiTest::find<QPushButton>(*ledger.dialog, "btnAdd"),
+                               Qt::LeftButton);
+         },
+         QStringLiteral("466,50 €"), remaining(QStringLiteral("866,00"), QStringLiteral("399,50")),
+         538},
+    };
+    auto* total = GuiTest::find<QLabel>(*ledger.dialog, "lblAllPrices");
+    // One line per step, what the user sees and what a screen reader reads.
+    const auto seen = [](const QString& totalText, const QString& line, int share,
+                         const QString& name, int value) {
+        return QStringLiteral("%1 | %2 | %3 | %4 | %5")
+            .arg(totalText, line)
+            .arg(share)
+            .arg(name)
+            .arg(value);
+    };
+    QStringList expected;
+    QStringList shown;
+    for (const Step& step : steps) {
+        step.action();
+        expected << seen(step.total, step.line, step.share, step.line, step.share);
+        shown << seen(total->text(), ledger.line->text(), ledger.shownShare(),
+                      accessibleName(ledger.line), barValue->currentValue().toInt());
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(boxes.questions.size(), 1);
+}
+
+void TestBurdenProgress::layoutControlsStayInPlace_data() {
+    QTest::addColumn<QByteArray>("stateFile");
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("no limit") << NoFile << QStringLiteral("900,50") << NotCalculated;
+    QTest::newRow("below the limit")
+        << Limit2000 << QStringLiteral("900,50")
+        << remaining(QStringLiteral("2000,00"), QStringLiteral("1099,50"));
+    // The longest line comes with the largest limit that typed inputs give: seven nines as own
+    // and as the partner's income, six as the children's.
+    QTest::newRow("largest limit reached")
+        << stateFileBytes({"9999999", "1", "9999999", "0", "999999", "0"})
+        << QStringLiteral("999999,00") << reached(QStringLiteral("419913,00"));
+}
+
+// At the design size, maximised and restored: the controls of the layout where their anchors
+// put them, the total's label keeping its right edge, and the line whole and clear of the total.
+void TestBurdenProgress::layoutControlsStayInPlace() {
+    QFETCH(QByteArray, stateFile);
+    QFETCH(QString, fee);
+    QFETCH(QString, line);
+
+    LedgerBesideCalculator ledger(stateFile, {fee});
+    QCOMPARE(ledger.line->text(), line);
+    const auto* total = GuiTest::find<QLabel>(*ledger.dialog, "lblAllPrices");
+    const auto* sumLabel = GuiTest::find<QLabel>(*ledger.dialog, "Label1");
+    const QSize design(783, 507);
+
+    const auto check = [&](const char* state) {
+        const QSize growth = ledger.dialog->size() - design;
+        for (const Placed& placed : LedgerControls) {
+            const QWidget* control = GuiTest::find(*ledger.dialog, placed.name);
+            const QWidget* parent = control->parentWidget();
+            QVERIFY2(control->geometry() == anchored(placed, parent->size() - designSizeOf(parent)),
+                     qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(state),
+                                                            QLatin1String(placed.name))));
+        }
+        QCOMPARE(total->geometry().right(), 389 + 41 - 1 + growth.width());
+        QCOMPARE(total->geometry().top(), 423 + growth.height());
+        QCOMPARE(sumLabel->geometry().top(), 423 + growth.height());
+        for (const QWidget* added :
+             {static_cast<QWidget*>(ledger.line), static_cast<QWidget*>(ledger.bar)}) {
+            QVERIFY(!added->geometry().intersects(total->geometry()));
+            QVERIFY(!added->geometry().intersects(sumLabel->geometry()));
+        }
+        QCOMPARE(ledger.line->shownText(), line);
+    };
+
+    check("design");
+    ledger.dialog->showMaximized();
+    QTRY_VERIFY(ledger.dialog->width() > design.width());
+    check("maximised");
+    ledger.dialog->showNormal();
+    QTRY_COMPARE(ledger.dialog->size(), design);
+    check("restored");
+}
+
+// The line gives way with "…" and shows itself whole as its tooltip; the bar narrows with the
+// grid.
+void TestBurdenProgress::narrowPanelElidesTheLine() {
+    LedgerBesideCalculator ledger(Limit866, {QStringLiteral("900")});
+    const QString line = reached(QStringLiteral("866,00"));
+    auto* splitter = GuiTest::find<QSplitter>(*ledger.dialog, "Splitter");
+    QWidget* handle = splitter->handle(1);
+    const QWidget* panel = GuiTest::find(*ledger.dialog, "Panel2");
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(handle, QPoint(200, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(200, 100));
+    const int narrowed = 491 - panel->width();
+    QVERIFY(narrowed > 410 - ledger.line->fontMetrics().horizontalAdvance(line));
+    QCOMPARE(ledger.line->width(), 410 - narrowed);
+    QCOMPARE(ledger.bar->width(), 415 - narrowed);
+    QCOMPARE(ledger.grid->width(), ledger.bar->width());
+
+    const QString shown = ledger.line->shownText();
+    QVERIFY2(shown.endsWith(u'…') && line.startsWith(shown.chopped(1)), qPrintable(shown));
+    QCOMPARE(accessibleName(ledger.line), line);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), ledger.line->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(ledger.line, &hover);
+    QTRY_COMPARE(QToolTip::text(), line);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(1, 100));
+    QTest::mouseMove(handle, QPoint(1 - narrowed, 100));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(1 - narrowed, 100));
+    QVERIFY(panel->width() >= 491);
+    QCOMPARE(ledger.line->width(), 410 + panel->width() - 491);
+    QCOMPARE(ledger.line->shownText(), line);
+    QApplication::sendEvent(ledger.line, &hover);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+// The limit the ledger names is the one the calculator shows for the same file.
+void TestBurdenProgress::calculatorsLimitIsShown() {
+    RecordingMessageDialogs boxes;
+    WorkingDirectory directory;
+    const QByteArray inputs = stateFileBytes({"30000", "1", "10000", "2", "0", "1"});
+    directory.write(CalculatorStateFile::FileName, inputs);
+    QString limit;
+    {
+        TMainDlg calculator;
+        limit = CalculatorView(calculator).shows().limit;
+    }
+    QCOMPARE(limit, QStringLiteral("283"));
+    LedgerBesideCalculator ledger(directory.read(CalculatorStateFile::FileName),
+                                  {QStringLiteral("83")});
+    QCOMPARE(ledger.line->text(),
+             remaining(limit + QStringLiteral(",00"), QStringLiteral("200,00")));
+}
+
+QTEST_MAIN(TestBurdenProgress)
+#include "tst_burdenprogress.moc"
