@@ -1,10 +1,15 @@
 // Renders each dialog offscreen into <directory>/<name>.png for the README, the same pictures at
-// every run: German regional settings, the first advert, no state files, no blinking caret.
+// every run: German regional settings, the first advert, no state files but the ledger's, no
+// blinking caret.
 #include "app/Addresses.h"
 #include "app/Info.h"
 #include "app/Start.h"
+#include "calculator/CalculatorStateFile.h"
 #include "calculator/Main.h"
+#include "ledger/LedgerFile.h"
 #include "ledger/liste.h"
+#include "platform/core/CellTable.h"
+#include "platform/core/DecimalAmount.h"
 #include "platform/forms/Application.h"
 
 #include <QDir>
@@ -39,12 +44,42 @@ void firstAdvert(QWidget& start) {
         ->setText(QString::fromUtf16(advert.url));
 }
 
-// One line per dialog.
+// A household whose limit is 866 euros and the payments of half a year toward it, put where the
+// ledger reads them.
+std::unique_ptr<QWidget> ledgerDialog() {
+    CalculatorInputs household;
+    household.ownIncome = QStringLiteral("43300");
+    CalculatorStateFile::save(household, CalculatorStateFile::FileName);
+
+    const QList<std::pair<QString, double>> payments = {
+        {QStringLiteral("Praxisgebühr Hausarzt"), 10},
+        {QStringLiteral("Apotheke"), 23.45},
+        {QStringLiteral("Krankenhaus, 28 Tage"), 280},
+        {QStringLiteral("Praxisgebühr Zahnarzt"), 10},
+        {QStringLiteral("Krankengymnastik"), 39.10},
+        {QStringLiteral("Stationäre Reha, 38 Tage"), 380},
+    };
+    CellTable ledger(4, int(payments.size()) + 1);
+    ledger.setRowTexts(0, {QStringLiteral("Nr."), QStringLiteral("Datum"),
+                           QStringLiteral("Zuzahlung für"), QStringLiteral("Gebühr")});
+    for (int row = 1; row <= payments.size(); ++row) {
+        const auto& [purpose, fee] = payments[row - 1];
+        ledger.setRowTexts(row, {QString::number(row) + u'.',
+                                 QStringLiteral("%1.%2.04")
+                                     .arg(row * 4, 2, 10, QChar(u'0'))
+                                     .arg(row, 2, 10, QChar(u'0')),
+                                 purpose, DecimalAmount::format(fee)});
+    }
+    LedgerFile::SaveGridToFile(ledger, LedgerFile::FileName);
+    return std::make_unique<TListDlg>();
+}
+
+// One line per dialog; the ledger after the calculator, which is shown without a state file.
 const QList<Screenshot>& screenshots() {
     static const QList<Screenshot> all = {
         {QStringLiteral("start"), [] { return std::make_unique<TStartDlg>(); }, firstAdvert},
         {QStringLiteral("calculator"), [] { return std::make_unique<TMainDlg>(); }},
-        {QStringLiteral("ledger"), [] { return std::make_unique<TListDlg>(); }},
+        {QStringLiteral("ledger"), ledgerDialog},
         {QStringLiteral("info"), infoDialog},
     };
     return all;
