@@ -1,54 +1,17 @@
 #include "controls/StringGrid.h"
-#include "ledger/liste.h"
 #include "platform/core/DecimalSeparator.h"
 #include "tests/support/ExportLedger.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/Ledger.h"
 #include "tests/support/RecordingAutomation.h"
 #include "tests/support/RecordingMessageDialogs.h"
-#include "tests/support/WorkingDirectory.h"
 
 #include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 namespace {
 
 using Rows = QList<QStringList>;
-
-class Ledger {
-public:
-    Ledger() {
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        QVERIFY(grid);
-    }
-    ~Ledger() { dialog.close(); }
-
-    void exportToWord() const {
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnWord")),
-                          Qt::LeftButton);
-    }
-    Rows rows() const {
-        Rows texts;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            texts.append(grid->rowTexts(row));
-        }
-        return texts;
-    }
-    // Types a fee into the first row and gives the total then shown.
-    QString totalAfterTypingFee(const QString& fee) const {
-        GuiTest::clickCell(*grid, 3, 1);
-        GuiTest::typeText(grid->cellEditor(), fee);
-        return dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"))->text();
-    }
-
-    WorkingDirectory directory;
-    TListDlg dialog;
-    StringGrid* grid = nullptr;
-};
 
 // The calls of a whole export of that table to the recording objects, in order.
 QStringList exportCalls(const Rows& table) {
@@ -118,20 +81,20 @@ void TestWordExport::everyCellInOrder() {
     if (fill) {
         ExportLedger::fill(*ledger.grid, table);
     }
-    QCOMPARE(ledger.rows(), table);
+    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), table);
     RecordingAutomation word;
     RecordingMessageDialogs boxes;
     int idleCalls = 0;
     word.onCall = [&](const QString&) { idleCalls += busy() ? 0 : 1; };
 
-    ledger.exportToWord();
+    ledger.press(QStringLiteral("btnWord"));
 
     QCOMPARE(word.calls, exportCalls(table));
     QCOMPARE(word.liveObjects(), 0);
     QCOMPARE(idleCalls, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(boxes.errors.size(), 0);
-    QCOMPARE(ledger.rows(), table);
+    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), table);
 }
 
 void TestWordExport::wordMissingDoesNothing() {
@@ -140,12 +103,12 @@ void TestWordExport::wordMissingDoesNothing() {
     word.failCreation = true;
     RecordingMessageDialogs boxes;
 
-    ledger.exportToWord();
+    ledger.press(QStringLiteral("btnWord"));
 
     QCOMPARE(word.calls, QStringList{QStringLiteral("create Word.Application fails")});
     QCOMPARE(boxes.errors.size(), 0);
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(ledger.rows(), ExportLedger::fresh());
+    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), ExportLedger::fresh());
 }
 
 void TestWordExport::failureEndsExportAtFailingCall_data() {
@@ -201,21 +164,22 @@ void TestWordExport::failureEndsExportAtFailingCall() {
         busyAtBox = busy();
     };
 
-    ledger.exportToWord();
+    ledger.press(QStringLiteral("btnWord"));
 
     QCOMPARE(word.calls.size(), callCount);
     QCOMPARE(word.calls.last(), lastCall);
     QCOMPARE(boxes.errorTexts(), QStringList{message});
     QCOMPARE(liveAtBox, 0);
     QVERIFY(!busyAtBox);
-    QCOMPARE(ledger.rows(), ExportLedger::fresh());
-    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("5")), QStringLiteral("5,00 €"));
+    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), ExportLedger::fresh());
+    QCOMPARE(ExportLedger::totalAfterTypingFee(ledger, QStringLiteral("5")),
+             QStringLiteral("5,00 €"));
 
     // The next click starts afresh.
     word.unknownMembers.clear();
     word.serverFailure.reset();
     word.calls.clear();
-    ledger.exportToWord();
+    ledger.press(QStringLiteral("btnWord"));
     QCOMPARE(word.calls.size(), 8 + 5 * 4 * 3);
     QCOMPARE(boxes.errors.size(), 1);
 }

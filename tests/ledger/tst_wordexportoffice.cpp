@@ -1,59 +1,19 @@
 #include "controls/StringGrid.h"
-#include "ledger/liste.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
 #include "tests/support/ExportLedger.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HeadlessOffice.h"
+#include "tests/support/Ledger.h"
 #include "tests/support/RecordingMessageDialogs.h"
-#include "tests/support/WorkingDirectory.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 
 namespace {
 
 using Rows = QList<QStringList>;
-
-class Ledger {
-public:
-    Ledger() {
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
-        QVERIFY(grid);
-    }
-    ~Ledger() { dialog.close(); }
-
-    // Gives the milliseconds the export took.
-    qint64 exportToWord() const {
-        QElapsedTimer clock;
-        clock.start();
-        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnWord")),
-                          Qt::LeftButton);
-        return clock.elapsed();
-    }
-    Rows rows() const {
-        Rows texts;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            texts.append(grid->rowTexts(row));
-        }
-        return texts;
-    }
-    QString totalAfterTypingFee(const QString& fee) const {
-        GuiTest::clickCell(*grid, 3, 1);
-        GuiTest::typeText(grid->cellEditor(), fee);
-        return dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"))->text();
-    }
-
-    WorkingDirectory directory;
-    TListDlg dialog;
-    StringGrid* grid = nullptr;
-};
 
 // Passes every call on to the real automation object, and quits the office just before the given
 // put of a cell text, as a user might during the export.
@@ -151,8 +111,11 @@ void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
     ExportLedger::fill(*ledger.grid, table);
     RecordingMessageDialogs boxes;
 
+    QElapsedTimer clock;
+    clock.start();
+    ledger.press(QStringLiteral("btnWord"));
     qInfo("export of %lld cells took %lld ms", qlonglong(table.size() * table[0].size()),
-          ledger.exportToWord());
+          clock.elapsed());
 
     const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
     QCOMPARE(documents.size(), 1);
@@ -162,13 +125,13 @@ void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
     QVERIFY(!documents[0].viewLocked);
     QCOMPARE(documents[0].tables, QList<Rows>{table});
     QCOMPARE(boxes.errors.size(), 0);
-    QCOMPARE(ledger.rows(), table);
+    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), table);
 }
 
 void TestWordExportOffice::secondClickGivesSecondDocument() {
     Ledger ledger;
-    ledger.exportToWord();
-    ledger.exportToWord();
+    ledger.press(QStringLiteral("btnWord"));
+    ledger.press(QStringLiteral("btnWord"));
     const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
     QCOMPARE(documents.size(), 2);
     QCOMPARE_NE(documents[0].title, documents[1].title);
@@ -183,16 +146,17 @@ void TestWordExportOffice::officeEndedDuringExport() {
     RecordingMessageDialogs boxes;
     {
         OfficeEndingAutomation ending(m_office, 10);
-        ledger.exportToWord();
+        ledger.press(QStringLiteral("btnWord"));
     }
     QVERIFY(!m_office.running());
     QCOMPARE(boxes.errorTexts(),
              QStringList{QStringLiteral("Der RPC-Server ist nicht verfügbar.")});
-    QCOMPARE(ledger.rows(), ExportLedger::fresh());
-    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
+    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), ExportLedger::fresh());
+    QCOMPARE(ExportLedger::totalAfterTypingFee(ledger, QStringLiteral("7")),
+             QStringLiteral("7,00 €"));
 
     // With the office gone the next export cannot start, and says nothing.
-    ledger.exportToWord();
+    ledger.press(QStringLiteral("btnWord"));
     QCOMPARE(boxes.errors.size(), 1);
 }
 

@@ -1,6 +1,9 @@
 #include "tests/support/ExportLedger.h"
 
 #include "platform/core/CellGrid.h"
+#include "tests/support/Ledger.h"
+
+#include <QLabel>
 
 namespace ExportLedger {
 
@@ -54,6 +57,20 @@ void fill(CellGrid& grid, const QList<QStringList>& rows) {
     for (int row = 0; row < rows.size(); ++row) {
         grid.setRowTexts(row, rows[row]);
     }
+}
+
+QList<QStringList> rowsOf(const CellGrid& grid) {
+    QList<QStringList> rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        rows.append(grid.rowTexts(row));
+    }
+    return rows;
+}
+
+QString totalAfterTypingFee(const Ledger& ledger, const QString& fee) {
+    ledger.click(3, 1);
+    ledger.type(fee);
+    return ledger.total->text();
 }
 
 } // namespace ExportLedger

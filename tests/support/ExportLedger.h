@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class CellGrid;
+class Ledger;
 
 // Ledgers the Word export tests fill in and expect in the document, row by row, header included.
 namespace ExportLedger {
@@ -14,5 +15,9 @@ QList<QStringList> fresh();
 QList<QStringList> twelveRows();
 // Gives the grid these rows, all of them, the header included.
 void fill(CellGrid& grid, const QList<QStringList>& rows);
+// All rows of the grid, the header included.
+QList<QStringList> rowsOf(const CellGrid& grid);
+// Types the fee into the first row and gives the total then shown: the ledger is still usable.
+QString totalAfterTypingFee(const Ledger& ledger, const QString& fee);
 
 } // namespace ExportLedger
