@@ -4,6 +4,7 @@
 // the report of its medians.
 
 #include "platform/core/DecimalSeparator.h"
+#include "platform/forms/Application.h"
 #include "tests/support/ProbeListDlg.h"
 
 #include <QApplication>
@@ -30,9 +31,9 @@ inline QByteArray rowsLabel(const char* what) {
     return QByteArray(what) + " at " + QByteArray::number(dataRows()) + " rows";
 }
 
-// The application a benchmark runs in: offscreen unless told otherwise, German regional settings,
-// and a scratch directory as the current one, since the dialog reads and writes its ledger file
-// there and must not touch the user's.
+// The program's application object a benchmark runs in: offscreen unless told otherwise, German
+// regional settings, and a scratch directory as the current one, since the dialog reads and writes
+// its ledger file there and must not touch the user's.
 class Session {
 public:
     Session(int& argc, char** argv)
@@ -51,7 +52,7 @@ private:
     }
 
     bool m_offscreen; // set first, so the platform is chosen before the application starts
-    QApplication m_application;
+    Application m_application;
     QTemporaryDir m_directory;
 };
 
@@ -80,7 +81,7 @@ inline double median(QList<double> samples) {
 }
 
 inline void report(const QByteArray& what, const QList<double>& samples) {
-    std::printf("%-40s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what.constData(),
+    std::printf("%-48s median %8.3f ms  (min %.3f, max %.3f, n = %lld)\n", what.constData(),
                 median(samples), *std::min_element(samples.begin(), samples.end()),
                 *std::max_element(samples.begin(), samples.end()), qlonglong(samples.size()));
 }

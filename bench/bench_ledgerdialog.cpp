@@ -1,0 +1,284 @@
+// The ledger dialog as the user waits for it, through the start dialog's button, at 10,000,
+// 100,000 and 499,999 data rows (500,000 rows with the header, the most a file may hold) or at
+// the counts given:
+// - open: from the click on "Bisherige Zuzahlungen verwalten", with data.obm on the disk (in the
+//   page cache, as it was just written), until the grid's first paint is done;
+// - keystroke: a digit or Backspace in a fee cell until the new total is painted;
+// - "-" on row 1 (confirmed), then "+", each until painted and the event loop is idle;
+// - close: from the click on "Schließen" until the file is saved and the dialog hidden, shown
+//   with and without the disk's flush (fsync of the file and its folder), which has its own line;
+// - teardown: from the hidden dialog until it is destroyed and the start dialog's click returns.
+// Resident memory: the start dialog alone, then for each size with the ledger open (largest seen)
+// and after it closed (last run). Prints the median and the range of the runs.
+// Run: build/bench/bench_ledgerdialog [rows ...]; offscreen unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/Start.h"
+#include "bench/LedgerBench.h"
+#include "controls/StringGrid.h"
+#include "ledger/CellScrambler.h"
+#include "ledger/liste.h"
+#include "platform/core/Cp1252.h"
+#include "platform/core/Seam.h"
+#include "platform/forms/MessageDialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <dlfcn.h>
+#include <functional>
+#include <unistd.h>
+#include <utility>
+
+using namespace LedgerBench;
+
+namespace {
+
+// Every fsync of the program passes here, so the close can be told apart from the disk's flush.
+qint64 fsyncNanoseconds = 0;
+
+} // namespace
+
+extern "C" int fsync(int descriptor) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    QElapsedTimer timer;
+    timer.start();
+    const int result = real(descriptor);
+    fsyncNanoseconds += timer.nsecsElapsed();
+    return result;
+}
+
+namespace {
+
+// Every deletion is confirmed; an error would spoil the run, so it ends the program.
+class ConfirmingDialogs : public MessageDialogs {
+public:
+    void error(QWidget*, const QString&, const QString& text) override {
+        qFatal("error: %s", qPrintable(text));
+    }
+    Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
+};
+
+double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576 : 0;
+}
+
+QByteArray loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
+
+// Counts the paints of each widget, so a step can wait until its result is on the screen, and
+// calls onGridPainted once after the next first paint of a grid.
+class PaintCounter : public QObject {
+public:
+    QHash<const QObject*, int> paints;
+    std::function<void()> onGridPainted;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints[watched];
+            const auto* grid = qobject_cast<const StringGrid*>(watched->parent());
+            if (onGridPainted && grid && grid->viewport() == watched) {
+                // Runs once this paint and the flush of the window are done.
+                QTimer::singleShot(0, std::exchange(onGridPainted, nullptr));
+            }
+        }
+        return false;
+    }
+};
+
+// A data.obm of the given data rows, as the ledger writes it: counts, then the cells column by
+// column, each scrambled.
+QByteArray ledgerFile(int dataRows) {
+    const QStringList purposes{
+        QStringLiteral("Praxisgebühr Hausärztin"), QStringLiteral("Arznei: Ibuprofen 400"),
+        QStringLiteral("Krankengymnastik, 6 Übungen"), QStringLiteral("Fußpflege (Diabetes)"),
+        QStringLiteral("Zuzahlung Krankenhaus, 10 Tage"), QStringLiteral("Hörgerätebatterien")};
+    QList<QStringList> columns(4);
+    columns[0] << QStringLiteral("Nr.");
+    columns[1] << QStringLiteral("Datum");
+    columns[2] << QStringLiteral("Zuzahlung für");
+    columns[3] << QStringLiteral("Gebühr");
+    for (int row = 1; row <= dataRows; ++row) {
+        columns[0] << QString::number(row) + u'.';
+        columns[1] << QStringLiteral("%1.%2.2004")
+                          .arg(1 + row % 28, 2, 10, QLatin1Char('0'))
+                          .arg(1 + row % 12, 2, 10, QLatin1Char('0'));
+        columns[2] << purposes[row % purposes.size()];
+        columns[3] << QStringLiteral("%1,%2").arg(row % 200).arg(row % 100, 2, 10, QLatin1Char('0'));
+    }
+    QByteArray bytes = "4\r\n" + QByteArray::number(dataRows + 1) + "\r\n";
+    for (const QStringList& column : std::as_const(columns)) {
+        for (const QString& cell : column) {
+            bytes += CryptString(Cp1252::encode(cell), true) + "\r\n";
+        }
+    }
+    return bytes;
+}
+
+struct Samples {
+    QList<double> open, keystroke, add, remove, close, flush, closeWithoutFlush, teardown;
+    double openResident = 0;
+    double closedResident = 0;
+};
+
+class Journey {
+public:
+    Journey(TStartDlg& start, PaintCounter& counter)
+        : m_start(start)
+        , m_counter(counter) {}
+
+    // One opening of the ledger with its steps, until the start dialog's click returns.
+    void run(Samples& samples, int keystrokes, int rowPairs) {
+        QElapsedTimer clock;
+        double closed = 0;
+        m_counter.onGridPainted = [&] {
+            samples.open << ms(clock);
+            TListDlg* dialog = ListDlg;
+            steps(*dialog, samples, keystrokes, rowPairs);
+            samples.openResident = qMax(samples.openResident, residentMiB());
+            fsyncNanoseconds = 0;
+            const double before = ms(clock);
+            dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            closed = ms(clock);
+            if (dialog->isVisible()) {
+                qFatal("the ledger did not close");
+            }
+            samples.close << closed - before;
+            samples.flush << double(fsyncNanoseconds) / 1e6;
+            samples.closeWithoutFlush << closed - before - double(fsyncNanoseconds) / 1e6;
+        };
+        clock.start();
+        m_start.btnTwoClick();
+        samples.teardown << ms(clock) - closed;
+        QApplication::processEvents();
+        samples.closedResident = residentMiB();
+    }
+
+private:
+    static double ms(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+    // Runs the action and the event loop until the widget has been painted once more and nothing
+    // is left to do.
+    double timed(QWidget* painted, const std::function<void()>& action) {
+        const int before = m_counter.paints.value(painted);
+        QElapsedTimer clock;
+        clock.start();
+        action();
+        while (m_counter.paints.value(painted) == before) {
+            QApplication::processEvents(QEventLoop::AllEvents);
+            if (clock.elapsed() > 10000) {
+                qFatal("nothing was painted");
+            }
+        }
+        QApplication::processEvents(QEventLoop::AllEvents);
+        return double(clock.nsecsElapsed()) / 1e6;
+    }
+
+    void steps(TListDlg& dialog, Samples& samples, int keystrokes, int rowPairs) {
+        auto* grid = dialog.findChild<StringGrid*>(QStringLiteral("DataGrid"));
+        auto* total = dialog.findChild<QLabel*>(QStringLiteral("lblAllPrices"));
+        auto* add = dialog.findChild<QPushButton*>(QStringLiteral("btnAdd"));
+        auto* remove = dialog.findChild<QPushButton*>(QStringLiteral("btnDel"));
+        QApplication::processEvents();
+
+        grid->setFocus();
+        grid->setCurrentCell(TListDlg::FeeColumn, 5);
+        QApplication::processEvents();
+        const QString loaded = total->text();
+        for (int key = 0; key < keystrokes; ++key) {
+            samples.keystroke << timed(total, [&] {
+                QTest::keyClick(grid->cellEditor(), key % 2 ? Qt::Key_Backspace : Qt::Key_5);
+            });
+            if (key == 0 && total->text() == loaded) {
+                qFatal("the keystroke did not change the total %s", qPrintable(loaded));
+            }
+        }
+        // "-" first, so that "+" finds room at the most rows a file may hold.
+        for (int pair = 0; pair < rowPairs; ++pair) {
+            grid->setCurrentCell(1, 1);
+            QApplication::processEvents();
+            samples.remove << timed(grid->viewport(), [&] { remove->click(); });
+            samples.add << timed(grid->viewport(), [&] { add->click(); });
+        }
+    }
+
+    TStartDlg& m_start;
+    PaintCounter& m_counter;
+};
+
+QList<int> sizes() {
+    QList<int> given;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (const int rows = arguments[i].toInt(); rows > 0) {
+            given << rows;
+        }
+    }
+    // 499,999 data rows and the header are the most a ledger file may hold.
+    return given.isEmpty() ? QList<int>{10000, 100000, 499999} : given;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const Session session(argc, argv);
+    ConfirmingDialogs dialogs;
+    Seam<MessageDialogs>::Scope confirming(dialogs);
+    PaintCounter counter;
+    qApp->installEventFilter(&counter);
+
+    TStartDlg start;
+    StartDlg = &start;
+    start.show();
+    if (!QTest::qWaitForWindowExposed(&start)) {
+        qFatal("the start dialog was not shown");
+    }
+    QTest::qWait(200);
+    std::printf("platform %s, load %s\n", qPrintable(QGuiApplication::platformName()),
+                loadAverage().constData());
+    std::printf("%-48s   %8.1f MiB\n", "resident, start dialog alone", residentMiB());
+
+    Journey journey(start, counter);
+    for (const int rows : sizes()) {
+        const QByteArray file = ledgerFile(rows);
+        const int runs = rows >= 500000 ? 5 : rows >= 100000 ? 7 : 9;
+        Samples samples;
+        for (int run = 0; run < runs; ++run) {
+            QFile data(QStringLiteral("data.obm"));
+            if (!data.open(QIODevice::WriteOnly) || data.write(file) != file.size()) {
+                qFatal("cannot write data.obm");
+            }
+            data.close();
+            journey.run(samples, 20, 3);
+        }
+        const QByteArray at = " at " + QByteArray::number(rows) + " rows";
+        std::printf("\n%d data rows, %.1f MB, %d runs, load %s\n", rows, double(file.size()) / 1e6,
+                    runs, loadAverage().constData());
+        report("open, file to grid painted" + at, samples.open);
+        report("fee keystroke until painted" + at, samples.keystroke);
+        report("\"-\" on row 1 until painted" + at, samples.remove);
+        report("\"+\" until painted" + at, samples.add);
+        report("close without the disk's flush" + at, samples.closeWithoutFlush);
+        report("  the disk's flush (fsync)" + at, samples.flush);
+        report("  close with the flush" + at, samples.close);
+        report("teardown" + at, samples.teardown);
+        std::printf("%-48s   %8.1f MiB\n", QByteArray("resident, ledger open" + at).constData(),
+                    samples.openResident);
+        std::printf("%-48s   %8.1f MiB\n", QByteArray("resident, after closing" + at).constData(),
+                    samples.closedResident);
+    }
+    return 0;
+}
