@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
     Journey journey(start, counter);
     for (const int rows : sizes()) {
         const QByteArray file = ledgerFile(rows);
-        const int runs = rows >= 500000 ? 5 : rows >= 100000 ? 7 : 9;
+        const int runs = rows >= 400000 ? 5 : rows >= 100000 ? 7 : 9;
         Samples samples;
         for (int run = 0; run < runs; ++run) {
             QFile data(QStringLiteral("data.obm"));
