@@ -41,6 +41,7 @@ void fill(QTextDocument& document, const RichText& text) {
     document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     bool first = true;
     for (const RichTextParagraph& paragraph : text.paragraphs) {
         const QTextBlockFormat block = blockFormatOf(paragraph);
@@ -56,6 +57,7 @@ void fill(QTextDocument& document, const RichText& text) {
             cursor.insertText(run.text, charFormatOf(run.format));
         }
     }
+    cursor.endEditBlock();
 }
 
 // As Qt resolves the screen's resolution for the layout of a document.
