@@ -4,34 +4,34 @@ namespace {
 
 enum class Direction { Encrypt, Decrypt };
 
-// The update of the running value for any key.
-struct AnyKeyUpdate {
-    quint32 multiplier;
-    quint32 increment;
-    quint32 operator()(quint32 mixed) const { return mixed * multiplier + increment; }
-};
-
-// The same for the ledger's key, whose constants let the compiler replace the multiplication:
-// the loop is one long chain of dependent steps, so every cycle saved in it counts.
-struct LedgerKeyUpdate {
-    quint32 operator()(quint32 mixed) const {
-        return mixed * LedgerCryptKey.Multiplier + LedgerCryptKey.Increment;
+// The key stream of any key, in the way of CellKeyStream.
+class AnyKeyStream {
+public:
+    explicit AnyKeyStream(CryptKey key)
+        : m_multiplier(key.Multiplier)
+        , m_increment(key.Increment)
+        , m_running(key.Current) {}
+    unsigned char key() const { return static_cast<unsigned char>(m_running >> 8); }
+    void feed(unsigned char plain) {
+        m_running = static_cast<unsigned char>(plain + m_running) * m_multiplier + m_increment;
     }
+
+private:
+    quint32 m_multiplier;
+    quint32 m_increment;
+    quint32 m_running;
 };
 
-// The running value is kept in 32 bits: only its low byte and its second byte are ever used, and
-// neither depends on the bits above 16, so the reduction modulo 65536 is left out of the loop.
 // Input and output may be the same buffer.
-template <Direction direction, typename Update>
-void cryptBytes(const char* input, qint32 length, char* output, quint32 running, Update update) {
+template <Direction direction, typename KeyStream>
+void cryptBytes(const char* input, qint32 length, char* output, KeyStream stream) {
     const auto* in = reinterpret_cast<const unsigned char*>(input);
     auto* out = reinterpret_cast<unsigned char*>(output);
     for (qint32 i = 0; i < length; ++i) {
         const unsigned char source = in[i];
-        const unsigned char result = source ^ static_cast<unsigned char>(running >> 8);
+        const unsigned char result = source ^ stream.key();
         out[i] = result;
-        const unsigned char plain = direction == Direction::Encrypt ? source : result;
-        running = update(static_cast<unsigned char>(plain + running));
+        stream.feed(direction == Direction::Encrypt ? source : result);
     }
 }
 
@@ -41,11 +41,13 @@ bool cryptBuffer(const char* input, qint32 inputLength, char* output, qint32 out
     if (inputLength != outputLength) {
         return false;
     }
-    if (key.Multiplier == LedgerCryptKey.Multiplier && key.Increment == LedgerCryptKey.Increment) {
-        cryptBytes<direction>(input, inputLength, output, key.Current, LedgerKeyUpdate{});
+    // The ledger's constants let the compiler replace the multiplication: the loop is one long
+    // chain of dependent steps, so every cycle saved in it counts.
+    if (key.Multiplier == LedgerCryptKey.Multiplier && key.Increment == LedgerCryptKey.Increment &&
+        key.Current == LedgerCryptKey.Current) {
+        cryptBytes<direction>(input, inputLength, output, CellKeyStream());
     } else {
-        cryptBytes<direction>(input, inputLength, output, key.Current,
-                              AnyKeyUpdate{key.Multiplier, key.Increment});
+        cryptBytes<direction>(input, inputLength, output, AnyKeyStream(key));
     }
     return true;
 }

@@ -18,6 +18,40 @@ struct CryptKey {
 // that is one long chain of dependent steps.
 inline constexpr CryptKey LedgerCryptKey{9, 2969, 0x1357};
 
+// The claim above, checked: the start value and every value after a byte (b + R mod 256 can be
+// any t, and R becomes t × Multiplier + Increment) have a key byte below 0x20.
+inline constexpr bool LedgerKeyBytesBelowSpace = [] {
+    if ((LedgerCryptKey.Current >> 8) >= 0x20) {
+        return false;
+    }
+    for (unsigned mixed = 0; mixed < 256; ++mixed) {
+        const unsigned running =
+            (mixed * LedgerCryptKey.Multiplier + LedgerCryptKey.Increment) & 0xFFFF;
+        if ((running >> 8) >= 0x20) {
+            return false;
+        }
+    }
+    return true;
+}();
+
+// The key stream of one cell under LedgerCryptKey, a byte at a time, for loops that do more with
+// each byte than scramble it: a byte is scrambled or unscrambled by XOR with key(), and then the
+// plain byte is fed. The running value is kept in 32 bits: only its low byte and its second byte
+// are ever used, and neither depends on the bits above 16, so the reduction modulo 65536 is left
+// out of the loop.
+class CellKeyStream {
+public:
+    unsigned char key() const { return static_cast<unsigned char>(m_running >> 8); }
+    void feed(unsigned char plain) {
+        m_running =
+            static_cast<unsigned char>(plain + m_running) * quint32(LedgerCryptKey.Multiplier) +
+            LedgerCryptKey.Increment;
+    }
+
+private:
+    quint32 m_running = LedgerCryptKey.Current;
+};
+
 // Scramble (Encrypt) and unscramble (Decrypt) a buffer under a copy of the key. Both feed the
 // plain byte into the running value. False, with nothing written, when the lengths differ.
 bool EncryptBuffer(const char* input, qint32 inputLength, char* output, qint32 outputLength,
