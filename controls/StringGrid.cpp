@@ -82,6 +82,7 @@ private:
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent)
     , m_model(new StringGridModel(this))
+    , m_cells(&m_model->cells())
     , m_cellColor(Qt::white)
     , m_fixedColor(ColorValue::resolve(ColorValue::ButtonFace)) {
     m_editor = new QLineEdit(viewport());
@@ -167,14 +168,6 @@ StringGrid::StringGrid(QWidget* parent)
 
 StringGrid::~StringGrid() = default;
 
-int StringGrid::columnCount() const {
-    return m_model->cells().columnCount();
-}
-
-int StringGrid::rowCount() const {
-    return m_model->cells().rowCount();
-}
-
 void StringGrid::setColumnCount(int count) {
     m_model->setGridColumnCount(qMax(2, count));
     updateScrollBarPolicies();
@@ -187,14 +180,6 @@ void StringGrid::setRowCount(int count) {
     keepCurrentInside();
 }
 
-QString StringGrid::cell(int column, int row) const {
-    return m_model->cells().cell(column, row);
-}
-
-const QString& StringGrid::cellText(int column, int row) const {
-    return m_model->cells().text(column, row);
-}
-
 void StringGrid::setCell(int column, int row, const QString& text) {
     m_model->setCell(column, row, text);
     if (CellPos{column, row} == m_editorCell) {
@@ -203,13 +188,26 @@ void StringGrid::setCell(int column, int row, const QString& text) {
 }
 
 QStringList StringGrid::rowTexts(int row) const {
-    return m_model->cells().rowTexts(row);
+    return m_cells->rowTexts(row);
 }
 
 void StringGrid::setRowTexts(int row, const QStringList& texts) {
     m_model->setRowTexts(row, texts);
     if (row == m_editorCell.row) {
         showInEditor(cell(m_editorCell.column, row), false);
+    }
+}
+
+void StringGrid::setCells(CellTable cells) {
+    cells.setColumnCount(qMax(2, cells.columnCount()));
+    cells.setRowCount(qMax(2, cells.rowCount()));
+    // The header views keep their sections' sizes through a reset, only adding or dropping the
+    // last ones.
+    m_model->setCells(std::move(cells));
+    updateScrollBarPolicies();
+    keepCurrentInside();
+    if (m_editorCell.column >= 1) {
+        showInEditor(cell(m_editorCell.column, m_editorCell.row), false);
     }
 }
 

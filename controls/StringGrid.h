@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/CellGrid.h"
+#include "platform/core/CellTable.h"
 
 #include <QColor>
 #include <QTableView>
@@ -45,7 +45,7 @@ class StringGridModel;
 // - OnDrawCell(column, row, rect, state, surface) comes for every painted cell after the grid's own
 //   fill and text at 2 px / 2 px. rect is the cell without grid lines, the surface's brush is the
 //   fill colour and its pen the text colour.
-class StringGrid : public QTableView, public CellGrid {
+class StringGrid final : public QTableView, public CellGrid {
     Q_OBJECT
     Q_PROPERTY(int columnCount READ columnCount WRITE setColumnCount)
     Q_PROPERTY(int rowCount READ rowCount WRITE setRowCount)
@@ -73,16 +73,18 @@ public:
     explicit StringGrid(QWidget* parent = nullptr);
     ~StringGrid() override;
 
-    int columnCount() const override;
-    int rowCount() const override;
+    int columnCount() const override { return m_cells->columnCount(); }
+    int rowCount() const override { return m_cells->rowCount(); }
     void setColumnCount(int count) override;
     void setRowCount(int count) override;
-    QString cell(int column, int row) const override;
-    // The same without a copy, for loops over many cells.
-    const QString& cellText(int column, int row) const;
+    QString cell(int column, int row) const override { return m_cells->cell(column, row); }
+    QStringView text(int column, int row) const override { return m_cells->text(column, row); }
     void setCell(int column, int row, const QString& text) override;
     QStringList rowTexts(int row) const override;
     void setRowTexts(int row, const QStringList& texts) override;
+    // The views hear of it once, by a model reset; the columns that stay keep their widths, the
+    // editor shows the new text of its cell.
+    void setCells(CellTable cells) override;
     // Removes a data row at once: the same as assigning each later row to the one above it and
     // then lowering the row count by one, events included. The only data row stays.
     void removeRow(int row);
@@ -171,6 +173,8 @@ private:
     QColor gridLineColor() const;
 
     StringGridModel* m_model;
+    // The model's cells, read directly: loops over many rows ask for them.
+    const CellTable* m_cells;
     QHeaderView* m_columnHeader;
     QHeaderView* m_rowHeader;
     QWidget* m_corner = nullptr;

@@ -75,6 +75,14 @@ void StringGridModel::setRowTexts(int row, const QStringList& texts) {
     }
 }
 
+void StringGridModel::setCells(CellTable cells) {
+    beginResetModel();
+    m_cells = std::move(cells);
+    m_fixedColumnFirst = m_fixedColumnLast = -1;
+    endResetModel();
+    Q_EMIT cornerChanged();
+}
+
 void StringGridModel::announceChange(int column, int row) {
     if (column == 0 && row == 0) {
         Q_EMIT cornerChanged();

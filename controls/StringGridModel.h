@@ -21,6 +21,8 @@ public:
     void removeGridRow(int row);
     void setCell(int column, int row, const QString& text);
     void setRowTexts(int row, const QStringList& texts);
+    // Every count and cell at once: the views are told once, by a reset.
+    void setCells(CellTable cells);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

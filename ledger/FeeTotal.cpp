@@ -75,7 +75,7 @@ void FeeTotal::recount() {
 // Texts that do not convert count as nothing.
 void FeeTotal::reread(int firstRow, int lastRow) {
     for (int row = firstRow; row <= lastRow && row - 1 < m_fees.size(); ++row) {
-        const QString& text = m_grid.cellText(m_feeColumn, row);
+        const QStringView text = m_grid.text(m_feeColumn, row);
         const double fee = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
         double& kept = m_fees[row - 1];
         if (fee != kept) {

@@ -2,7 +2,7 @@
 
 #include "ledger/CellScrambler.h"
 #include "platform/core/AppError.h"
-#include "platform/core/CellGrid.h"
+#include "platform/core/CellTable.h"
 #include "platform/core/Cp1252.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/TextFileWriter.h"
@@ -66,44 +66,55 @@ Count readRowCount(CellGrid& grid, TextFileReader& reader, int columns) {
     }
 }
 
-// Shrinks before it grows, so the grid never holds more cells than before or after.
-void resize(CellGrid& grid, int columns, int rows) {
-    if (rows < grid.rowCount()) {
-        grid.setRowCount(rows);
-        grid.setColumnCount(columns);
-    } else {
-        grid.setColumnCount(columns);
-        grid.setRowCount(rows);
+// Cell lines unscrambled and decoded in one pass, straight into the table's room for them.
+char16_t unscrambled(CellKeyStream& stream, char byte) {
+    const auto plain = static_cast<unsigned char>(static_cast<unsigned char>(byte) ^ stream.key());
+    stream.feed(plain);
+    return Cp1252::characterOf(plain);
+}
+
+void unscrambleInto(QByteArrayView line, char16_t* out, CellKeyStream stream = {}) {
+    for (const char byte : line) {
+        *out++ = unscrambled(stream, byte);
     }
 }
 
-// The cells column by column, as the file holds them; cells whose lines the file lacks are left
-// out.
-QList<QString> readCells(TextFileReader& reader, qsizetype count) {
-    QList<QString> cells;
-    cells.reserve(count);
-    QByteArray plain;
-    while (cells.size() < count && !reader.atEnd()) {
-        const QByteArrayView line = reader.readLineView();
-        plain.resize(line.size());
-        DecryptBuffer(line.data(), qint32(line.size()), plain.data(), qint32(plain.size()),
-                      LedgerCryptKey);
-        cells.append(Cp1252::decode(plain));
+// Each step of a cell waits for the one before, and nothing of one cell waits for another: two
+// cells side by side keep the processor nearly twice as busy.
+void unscrambleInto(QByteArrayView first, char16_t* firstOut, QByteArrayView second,
+                    char16_t* secondOut) {
+    CellKeyStream firstStream;
+    CellKeyStream secondStream;
+    const qsizetype common = qMin(first.size(), second.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        firstOut[i] = unscrambled(firstStream, first[i]);
+        secondOut[i] = unscrambled(secondStream, second[i]);
+    }
+    unscrambleInto(first.sliced(common), firstOut + common, firstStream);
+    unscrambleInto(second.sliced(common), secondOut + common, secondStream);
+}
+
+// The cells column by column, as the file holds them, into a table of the file's counts (raised
+// to the fixed row and column and one of data); cells whose lines the file lacks stay empty. The
+// room reserved holds every line, so the places of two cells stay put while both are filled.
+CellTable readCells(TextFileReader& reader, int columns, int rows) {
+    CellTable cells(qMax(columns, MinimumCount), qMax(rows, MinimumCount));
+    cells.reserveTexts(reader.bytesLeft());
+    for (int column = 0; column < columns && !reader.atEnd(); ++column) {
+        int row = 0;
+        for (; row + 1 < rows && !reader.atEnd(); row += 2) {
+            const QByteArrayView first = reader.readLineView();
+            const QByteArrayView second = reader.readLineView();
+            char16_t* firstOut = cells.placeText(column, row, first.size());
+            unscrambleInto(first, firstOut, second,
+                           cells.placeText(column, row + 1, second.size()));
+        }
+        if (row < rows && !reader.atEnd()) {
+            const QByteArrayView line = reader.readLineView();
+            unscrambleInto(line, cells.placeText(column, row, line.size()));
+        }
     }
     return cells;
-}
-
-// The cells lie as the file's counts say; the grid may be larger, its other cells stay empty. A
-// widget grid is far quicker filled a row at a time than a cell at a time.
-void assignRows(CellGrid& grid, QList<QString>& cells, int columns, int rows) {
-    QStringList texts(grid.columnCount());
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        for (int column = 0; column < columns; ++column) {
-            const qsizetype cell = qsizetype(column) * rows + row;
-            texts[column] = row < rows && cell < cells.size() ? std::move(cells[cell]) : QString();
-        }
-        grid.setRowTexts(row, texts);
-    }
 }
 
 // The cell lines, column by column, each but the last followed by CR LF, and where each starts
@@ -192,9 +203,7 @@ FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
         // Nothing a ledger can show: the grid stays as it would without a file.
         return FileRead::Partial;
     }
-    resize(grid, qMax(columns.value, MinimumCount), qMax(rows.value, MinimumCount));
-    QList<QString> cells = readCells(reader, qsizetype(columns.value) * rows.value);
-    assignRows(grid, cells, columns.value, rows.value);
+    grid.setCells(readCells(reader, columns.value, rows.value));
 
     const bool fitted = columns.value < MinimumCount || rows.value < MinimumCount;
     const bool whole = columns.alone && rows.alone && !fitted && reader.readWhole();

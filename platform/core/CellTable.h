@@ -3,32 +3,103 @@
 #include "platform/core/CellGrid.h"
 
 #include <QList>
+#include <QString>
 
-// Plain storage for a table of cells, held row by row so that rows move cheaply.
+#include <array>
+#include <cstring>
+#include <vector>
+
+// Plain storage for a table of cells, row by row, built for ledgers of half a million rows. A text
+// of up to seven characters (a row number, a fee) lies in its cell; the texts a reader placed lie
+// one after another in one buffer of the table's own; any other text is a QString of its own,
+// shared with the caller's. So loading, renumbering and freeing a large table cost no allocation
+// per cell, and moving rows moves sixteen bytes per cell.
 class CellTable : public CellGrid {
 public:
     CellTable() = default;
     CellTable(int columns, int rows);
 
     int columnCount() const override { return m_columns; }
-    int rowCount() const override { return int(m_rows.size()); }
+    int rowCount() const override { return m_rows; }
     void setColumnCount(int count) override;
     void setRowCount(int count) override;
 
     QString cell(int column, int row) const override;
-    // The same without a copy, for loops over many cells; an empty text outside the table.
-    const QString& text(int column, int row) const;
+    QStringView text(int column, int row) const override {
+        return contains(column, row) ? view(at(column, row)) : QStringView();
+    }
     void setCell(int column, int row, const QString& text) override;
 
     QStringList rowTexts(int row) const override;
     void setRowTexts(int row, const QStringList& texts) override;
+    void setCells(CellTable cells) override;
 
     void insertRow(int row);
     void removeRow(int row);
 
+    // For a reader that decodes straight into the table: room for that many characters of texts
+    // to come, then the place of a cell's text of that length, which the reader fills before it
+    // changes the table again. The room of a placed text comes back only with the table.
+    void reserveTexts(qsizetype characters);
+    char16_t* placeText(int column, int row, qsizetype length);
+
 private:
-    bool contains(int column, int row) const;
+    static constexpr qsizetype InlineLength = 7;
+
+    // The text itself, or where it lies: for a placed text its start and length in m_placed, for
+    // an owned one its slot in m_owned, each number in two of the characters.
+    struct Cell {
+        static constexpr quint16 Placed = 0xFFFF;
+        static constexpr quint16 Owned = 0xFFFE;
+
+        std::array<char16_t, InlineLength> chars{};
+        // The length of a text held in the cell, or Placed or Owned.
+        quint16 kind = 0;
+    };
+    static_assert(sizeof(Cell) == 16);
+
+    static quint32 number(const Cell& cell, int index) {
+        quint32 value;
+        std::memcpy(&value, cell.chars.data() + 2 * index, sizeof value);
+        return value;
+    }
+    static void setNumber(Cell& cell, int index, quint32 value) {
+        std::memcpy(cell.chars.data() + 2 * index, &value, sizeof value);
+    }
+
+    bool contains(int column, int row) const {
+        return column >= 0 && column < m_columns && row >= 0 && row < m_rows;
+    }
+    Cell& at(int column, int row) { return m_cells[std::size_t(row) * m_columns + column]; }
+    const Cell& at(int column, int row) const {
+        return m_cells[std::size_t(row) * m_columns + column];
+    }
+    QStringView view(const Cell& cell) const {
+        if (cell.kind <= InlineLength) {
+            return QStringView(cell.chars.data(), cell.kind);
+        }
+        if (cell.kind == Cell::Placed) {
+            return QStringView(m_placed.constData() + number(cell, 0), number(cell, 1));
+        }
+        return m_owned[number(cell, 0)];
+    }
+    void write(Cell& cell, const QString& text);
+    // Empties the cell, giving its slot back.
+    void release(Cell& cell) {
+        if (cell.kind == Cell::Owned) {
+            releaseSlot(number(cell, 0));
+        }
+        cell = Cell();
+    }
+    void releaseSlot(quint32 slot);
+    void releaseRows(int first, int end);
 
     int m_columns = 0;
-    QList<QStringList> m_rows;
+    int m_rows = 0;
+    std::vector<Cell> m_cells;
+    // The placed texts fill the first m_placedLength characters; the rest is room reserved.
+    QString m_placed;
+    qsizetype m_placedLength = 0;
+    QList<QString> m_owned;
+    std::vector<quint32> m_freeSlots;
 };

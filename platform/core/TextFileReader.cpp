@@ -45,22 +45,6 @@ QByteArray TextFileReader::readLine() {
     return readLineView().toByteArray();
 }
 
-QByteArrayView TextFileReader::readLineView() {
-    if (atEnd()) {
-        return {};
-    }
-    qsizetype end = m_data.indexOf('\r', m_position);
-    if (end < 0) {
-        end = m_data.size();
-    }
-    const QByteArrayView line = QByteArrayView(m_data).sliced(m_position, end - m_position);
-    m_position = end + 1;
-    if (m_position < m_data.size() && m_data.at(m_position) == '\n') {
-        ++m_position;
-    }
-    return line;
-}
-
 QString TextFileReader::readTextLine() {
     return Cp1252::decode(readLineView());
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstring>
 #include <optional>
 
 // Reads a text file line by line: a line ends at CR, an LF right after it belongs to the line end,
@@ -21,14 +22,30 @@ public:
     static TextFileReader fromBytes(const QByteArray& bytes);
 
     bool atEnd() const { return m_position >= m_data.size(); }
+    // The bytes of the data not read yet.
+    qsizetype bytesLeft() const { return qMax<qsizetype>(0, m_data.size() - m_position); }
     // Whether the lines read so far are all the file holds: they reach the end of the data,
     // nothing follows a 0x1A, and the file has a CR at all (without one, its line ends were
     // converted elsewhere and its lines read as one).
     bool readWhole() const { return atEnd() && m_whole; }
     // The next line's bytes, without its line end.
     QByteArray readLine();
-    // The same without a copy; the view lives as long as the reader.
-    QByteArrayView readLineView();
+    // The same without a copy; the view lives as long as the reader. Inline, as a reader of many
+    // short lines calls it once a line.
+    QByteArrayView readLineView() {
+        if (atEnd()) {
+            return {};
+        }
+        const char* begin = m_data.constData() + m_position;
+        const auto* cr = static_cast<const char*>(
+            std::memchr(begin, '\r', std::size_t(m_data.size() - m_position)));
+        const qsizetype length = cr ? cr - begin : m_data.size() - m_position;
+        m_position += length + 1;
+        if (m_position < m_data.size() && m_data.at(m_position) == '\n') {
+            ++m_position;
+        }
+        return QByteArrayView(begin, length);
+    }
     // The next line, decoded from code page 1252.
     QString readTextLine();
     // An integer as a text file's numeric read takes it: line ends, blanks and control characters

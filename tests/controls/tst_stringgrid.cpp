@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void removeRowIsShiftingUpAndShrinking_data();
     void removeRowIsShiftingUpAndShrinking();
     void numberColumnWritesReachTheScreen();
+    void takesAWholeTableInOneReset();
 };
 
 void TestStringGrid::cleanup() {
@@ -691,6 +693,53 @@ void TestStringGrid::numberColumnWritesReachTheScreen() {
                      numbers->sectionSize(row - 1));
     };
     QTRY_VERIFY(painted.contains(section(2)) && painted.contains(section(4)));
+}
+
+// What a reader hands over whole reaches the views as one reset; the grid then keeps the widths of
+// the columns that stay, its current cell inside, and the editor on its cell's new text.
+void TestStringGrid::takesAWholeTableInOneReset() {
+    Fixture f;
+    f.grid.setColWidth(1, 60);
+    f.grid.setColWidth(2, 33);
+    f.grid.setCurrentCell(3, 5);
+    f.log.clear();
+    const QAbstractItemModel* model = f.grid.model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QList<QSignalSpy*> pieces{new QSignalSpy(model, &QAbstractItemModel::dataChanged),
+                              new QSignalSpy(model, &QAbstractItemModel::headerDataChanged),
+                              new QSignalSpy(model, &QAbstractItemModel::rowsInserted),
+                              new QSignalSpy(model, &QAbstractItemModel::rowsRemoved),
+                              new QSignalSpy(model, &QAbstractItemModel::columnsInserted),
+                              new QSignalSpy(model, &QAbstractItemModel::columnsRemoved)};
+
+    CellTable cells(6, 3);
+    cells.setRowTexts(1, {QStringLiteral("1."), QStringLiteral("a"), QStringLiteral("b"),
+                          QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
+    cells.setCell(3, 2, QStringLiteral("neu"));
+    f.grid.setCells(cells);
+
+    QCOMPARE(resets.count(), 1);
+    for (const QSignalSpy* piece : std::as_const(pieces)) {
+        QCOMPARE(piece->count(), 0);
+    }
+    qDeleteAll(pieces);
+    QCOMPARE(f.grid.rowTexts(1), cells.rowTexts(1));
+    QCOMPARE(model->headerData(0, Qt::Vertical), QVariant(QStringLiteral("1.")));
+    QCOMPARE(model->columnCount(), 5);
+    QCOMPARE(f.grid.colWidth(1), 60);
+    QCOMPARE(f.grid.colWidth(2), 33);
+    QCOMPARE(f.grid.colWidth(5), StringGrid::DefaultColWidth);
+    QCOMPARE(f.current(), QPoint(3, 2));
+    QCOMPARE(f.log, QStringList{QStringLiteral("select 3,2 from 3,5")});
+    QCOMPARE(f.editor()->text(), QStringLiteral("neu"));
+
+    // Where the current cell stays, only the editor's text changes.
+    f.log.clear();
+    cells.setCell(3, 2, QStringLiteral("anders"));
+    f.grid.setCells(cells);
+    QCOMPARE(f.current(), QPoint(3, 2));
+    QCOMPARE(f.editor()->text(), QStringLiteral("anders"));
+    QCOMPARE(f.log, QStringList());
 }
 
 QTEST_MAIN(TestStringGrid)

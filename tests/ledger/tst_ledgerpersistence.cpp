@@ -18,6 +18,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void cleanup();
     void firstClosingWritesTheDefaultLedger();
     void reopenedLedgerShowsEveryCell();
+    void loadReachesTheGridInOneReset();
     void refusedSaveKeepsDialogOpenUntilSaved_data();
     void refusedSaveKeepsDialogOpenUntilSaved();
     void secondFailedSaveMayCloseWithoutSaving();
@@ -200,6 +202,32 @@ void TestLedgerPersistence::reopenedLedgerShowsEveryCell() {
     QCOMPARE(reopened.total->text(), QStringLiteral("12,50 €"));
     reopened.dialog.close();
     QVERIFY(boxes.errors.isEmpty());
+}
+
+// However long the ledger, its views hear of the load once, not once a row or a cell.
+void TestLedgerPersistence::loadReachesTheGridInOneReset() {
+    const WorkingDirectory directory;
+    Rows rows{header()};
+    for (int row = 1; row <= 300; ++row) {
+        rows.append({QStringLiteral("%1.").arg(row), QStringLiteral("12.01.2004"),
+                     QStringLiteral("Praxisgebühr Hausärztin"), QStringLiteral("%1,50").arg(row)});
+    }
+    directory.write(LedgerName, ledgerBytes(rows));
+    StringGrid grid;
+    const QAbstractItemModel* model = grid.model();
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    QList<QSignalSpy*> pieces{new QSignalSpy(model, &QAbstractItemModel::dataChanged),
+                              new QSignalSpy(model, &QAbstractItemModel::headerDataChanged),
+                              new QSignalSpy(model, &QAbstractItemModel::rowsInserted),
+                              new QSignalSpy(model, &QAbstractItemModel::columnsInserted)};
+
+    QCOMPARE(LedgerFile::LoadGridFromFile(grid, LedgerName), FileRead::Whole);
+    QCOMPARE(resets.count(), 1);
+    for (const QSignalSpy* piece : std::as_const(pieces)) {
+        QCOMPARE(piece->count(), 0);
+    }
+    qDeleteAll(pieces);
+    QCOMPARE(gridRows(grid), rows);
 }
 
 void TestLedgerPersistence::refusedSaveKeepsDialogOpenUntilSaved_data() {
