@@ -48,6 +48,12 @@ protected:
             m_painter(*painter, rect, logicalIndex);
         }
     }
+    // The grid gives every section its size and the headers a fixed height and width, so no text
+    // needs measuring for the size hint: in a long ledger that took a good part of each layout.
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        return orientation() == Qt::Horizontal ? QSize(sectionSize(logicalIndex), height())
+                                               : QSize(width(), sectionSize(logicalIndex));
+    }
 
 private:
     SectionPainter m_painter;
