@@ -7,9 +7,6 @@
 #include "platform/core/FileAccess.h"
 #include "platform/core/TextFileWriter.h"
 
-#include <QList>
-#include <QStringList>
-
 #include <algorithm>
 
 namespace {
@@ -117,74 +114,23 @@ CellTable readCells(TextFileReader& reader, int columns, int rows) {
     return cells;
 }
 
-// The cell lines, column by column, each but the last followed by CR LF, and where each starts
-// (with one start more after the end). Code page 1252 gives one byte for every character.
-struct CellLines {
-    QByteArray bytes;
-    QList<qsizetype> starts;
-};
-
-// Refuses a file above the size bound before its bytes are put together; `countLines` holds the
-// bytes of the two count lines.
-CellLines joinCells(const CellGrid& grid, int columns, int rows, qsizetype countLines) {
-    const qsizetype count = qsizetype(columns) * rows;
-    if (count == 0) {
-        return {};
+// Encodes, scrambles and copies one cell's text in one pass; false when a scrambled byte is a CR
+// or 0x1A, which would split the file or cut it short and shift every later cell. Only a control
+// character, which no cell editor lets in, can scramble into one of them, so only a cell that
+// holds one is looked at again.
+static_assert(LedgerKeyBytesBelowSpace);
+bool scrambleInto(QStringView text, char*& out) {
+    CellKeyStream stream;
+    unsigned char lowest = 0xFF;
+    char* const line = out;
+    for (const QChar character : text) {
+        const unsigned char plain = Cp1252::byteOf(character);
+        lowest = std::min(lowest, plain);
+        *out++ = static_cast<char>(plain ^ stream.key());
+        stream.feed(plain);
     }
-    QList<QStringList> texts;
-    texts.reserve(rows);
-    qsizetype length = 2 * (count - 1);
-    for (int row = 0; row < rows; ++row) {
-        texts.append(grid.rowTexts(row));
-        const QStringList& cells = texts.last();
-        for (qsizetype column = 0; column < qMin(qsizetype(columns), cells.size()); ++column) {
-            length += cells[column].size();
-        }
-    }
-    if (const qint64 bytes = qint64(countLines) + length + 2; bytes > FileAccess::MaxFileBytes) {
-        throw FileAccess::tooLargeToSave(bytes);
-    }
-
-    QString joined(length, Qt::Uninitialized);
-    QChar* out = joined.data();
-    CellLines lines;
-    lines.starts.reserve(count + 1);
-    for (int column = 0; column < columns; ++column) {
-        for (int row = 0; row < rows; ++row) {
-            if (!lines.starts.isEmpty()) {
-                *out++ = u'\r';
-                *out++ = u'\n';
-            }
-            lines.starts.append(out - joined.constData());
-            const QStringList& cells = texts.at(row);
-            if (column < cells.size()) {
-                out = std::copy(cells[column].cbegin(), cells[column].cend(), out);
-            }
-        }
-    }
-    Q_ASSERT(out == joined.constData() + length);
-    lines.starts.append(length + 2);
-    lines.bytes = Cp1252::encode(joined);
-    return lines;
-}
-
-// The first cell whose scrambled line holds a CR or 0x1A, which would split the file or cut it
-// short and shift every later cell; -1 when there is none. Only a control character, which no
-// cell editor lets in, can scramble into one of them.
-qsizetype firstBreakingCell(const CellLines& lines) {
-    const qsizetype count = lines.starts.size() - 1;
-    if (count <= 0 || (lines.bytes.count('\r') == count - 1 && !lines.bytes.contains('\x1A'))) {
-        return -1;
-    }
-    for (qsizetype cell = 0; cell < count; ++cell) {
-        const QByteArrayView line =
-            QByteArrayView(lines.bytes)
-                .sliced(lines.starts[cell], lines.starts[cell + 1] - lines.starts[cell] - 2);
-        if (line.contains('\r') || line.contains('\x1A')) {
-            return cell;
-        }
-    }
-    return -1;
+    return lowest >= 0x20 ||
+           std::none_of(line, out, [](char byte) { return byte == '\r' || byte == '\x1A'; });
 }
 
 } // namespace
@@ -216,29 +162,42 @@ void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileAccess::O
     writer.commit(old);
 }
 
+// Every line goes straight into one buffer of the file's size, known before a byte is written.
 void WriteGridLines(const CellGrid& grid, TextFileWriter& writer) {
     const int columns = grid.columnCount();
     const int rows = grid.rowCount();
     writer.writeLine(QByteArrayView(QByteArray::number(columns)));
     writer.writeLine(QByteArrayView(QByteArray::number(rows)));
 
-    // Encoded, scrambled and handed to the writer in one piece, which is many times quicker
-    // than a line at a time; the writer ends the last line.
-    CellLines lines = joinCells(grid, columns, rows, writer.contents().size());
-    const qsizetype count = lines.starts.size() - 1;
-    for (qsizetype cell = 0; cell < count; ++cell) {
-        char* line = lines.bytes.data() + lines.starts[cell];
-        const auto length = qint32(lines.starts[cell + 1] - lines.starts[cell] - 2);
-        EncryptBuffer(line, length, line, length, LedgerCryptKey);
+    // Code page 1252 gives one byte for every character.
+    qint64 length = 0;
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            length += grid.text(column, row).size() + 2;
+        }
     }
-    if (const qsizetype cell = firstBreakingCell(lines); cell >= 0) {
+    const qsizetype countLines = writer.contents().size();
+    if (const qint64 bytes = countLines + length; bytes > FileAccess::MaxFileBytes) {
+        throw FileAccess::tooLargeToSave(bytes);
+    }
+
+    char* out = writer.extend(qsizetype(length));
+    qsizetype breaking = -1;
+    for (int column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            if (!scrambleInto(grid.text(column, row), out) && breaking < 0) {
+                breaking = qsizetype(column) * rows + row;
+            }
+            *out++ = '\r';
+            *out++ = '\n';
+        }
+    }
+    if (breaking >= 0) {
+        writer.truncate(countLines);
         throw AppError::conversion(QStringLiteral("Die Zelle in Spalte %1, Zeile %2 enthält ein "
                                                   "Steuerzeichen und kann nicht gespeichert werden")
-                                       .arg(cell / rows + 1)
-                                       .arg(cell % rows));
-    }
-    if (!lines.starts.isEmpty()) {
-        writer.writeLine(QByteArrayView(lines.bytes));
+                                       .arg(breaking / rows + 1)
+                                       .arg(breaking % rows));
     }
 }
 

@@ -14,6 +14,16 @@ void TextFileWriter::writeLine(QByteArrayView bytes) {
     m_contents.append("\r\n");
 }
 
+char* TextFileWriter::extend(qsizetype bytes) {
+    const qsizetype start = m_contents.size();
+    m_contents.resize(start + bytes);
+    return m_contents.data() + start;
+}
+
+void TextFileWriter::truncate(qsizetype size) {
+    m_contents.truncate(size);
+}
+
 void TextFileWriter::commit(FileAccess::OldFile old) {
     FileAccess::replace(m_path, m_contents, old);
 }

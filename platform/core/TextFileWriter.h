@@ -13,6 +13,10 @@ public:
 
     void writeLine(QStringView text);
     void writeLine(QByteArrayView bytes);
+    // Room for that many more bytes at the end, for a caller that writes its lines into it at
+    // once; and the way back to a shorter content, should that caller give up.
+    char* extend(qsizetype bytes);
+    void truncate(qsizetype size);
     // Replaces the file with the lines written; throws AppError on failure.
     void commit(FileAccess::OldFile old = FileAccess::OldFile::Replace);
 
