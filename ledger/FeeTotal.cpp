@@ -74,10 +74,13 @@ void FeeTotal::recount() {
 
 // Texts that do not convert count as nothing.
 void FeeTotal::reread(int firstRow, int lastRow) {
+    const QChar separator = DecimalSeparator::current();
+    double* fees = m_fees.data();
     for (int row = firstRow; row <= lastRow && row - 1 < m_fees.size(); ++row) {
         const QStringView text = m_grid.text(m_feeColumn, row);
-        const double fee = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
-        double& kept = m_fees[row - 1];
+        const double fee =
+            text.isEmpty() ? 0 : DecimalAmount::tryParse(text, separator).value_or(0);
+        double& kept = fees[row - 1];
         if (fee != kept) {
             add(-kept);
             add(fee);
@@ -103,16 +106,17 @@ void FeeTotal::add(double fee) {
         return;
     }
     double x = fee;
+    double* parts = m_parts.data();
     qsizetype kept = 0;
     for (qsizetype part = 0; part < m_parts.size(); ++part) {
-        double y = m_parts[part];
+        double y = parts[part];
         if (std::fabs(x) < std::fabs(y)) {
             std::swap(x, y);
         }
         const double high = x + y;
         const double low = y - (high - x);
         if (low != 0) {
-            m_parts[kept++] = low;
+            parts[kept++] = low;
         }
         x = high;
     }

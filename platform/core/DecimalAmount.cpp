@@ -3,6 +3,8 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalSeparator.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -13,11 +15,12 @@ bool isDigit(QChar character) {
     return character >= u'0' && character <= u'9';
 }
 
-// The text split into its parts by the reading grammar.
+// The text split into its parts by the reading grammar; the digits are views of the text, so
+// reading a fee allocates nothing.
 struct NumberParts {
     bool negative = false;
-    std::string integerDigits;
-    std::string fractionDigits;
+    QStringView integerDigits;
+    QStringView fractionDigits;
     bool exponentNegative = false;
     int exponent = 0;
 };
@@ -36,20 +39,23 @@ public:
         } else {
             accept(u'+');
         }
-        bool separatorSeen = false;
+        const qsizetype start = m_position;
+        qsizetype separatorAt = -1;
         while (m_position < m_text.size()) {
             const QChar character = m_text[m_position];
-            if (isDigit(character)) {
-                (separatorSeen ? parts.fractionDigits : parts.integerDigits)
-                    .push_back(char(character.unicode()));
-            } else if (character == m_separator && !separatorSeen) {
-                separatorSeen = true;
-            } else {
+            if (character == m_separator && separatorAt < 0) {
+                separatorAt = m_position;
+            } else if (!isDigit(character)) {
                 break;
             }
             ++m_position;
         }
-        if (!separatorSeen && parts.integerDigits.empty()) {
+        const qsizetype integerEnd = separatorAt < 0 ? m_position : separatorAt;
+        parts.integerDigits = m_text.sliced(start, integerEnd - start);
+        if (separatorAt >= 0) {
+            parts.fractionDigits = m_text.sliced(separatorAt + 1, m_position - separatorAt - 1);
+        }
+        if (separatorAt < 0 && parts.integerDigits.isEmpty()) {
             return std::nullopt;
         }
         if ((accept(u'e') || accept(u'E')) && !scanExponent(parts)) {
@@ -98,25 +104,82 @@ private:
     qsizetype m_position = 0;
 };
 
+// Where the first digit other than 0 stands, or -1.
+qsizetype firstNonZero(QStringView digits) {
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (digits[i] != u'0') {
+            return i;
+        }
+    }
+    return -1;
+}
+
 // The power of ten of the leading digit plus one; only compared against 0.
 long magnitudeOf(const NumberParts& parts) {
     const long exponent = parts.exponentNegative ? -parts.exponent : parts.exponent;
-    const auto firstNonZero = parts.integerDigits.find_first_not_of('0');
-    if (firstNonZero != std::string::npos) {
-        return long(parts.integerDigits.size() - firstNonZero) + exponent;
+    if (const qsizetype first = firstNonZero(parts.integerDigits); first >= 0) {
+        return long(parts.integerDigits.size() - first) + exponent;
     }
-    const auto leading = parts.fractionDigits.find_first_not_of('0');
-    return -long(leading == std::string::npos ? 0 : leading) + exponent;
+    const qsizetype leading = firstNonZero(parts.fractionDigits);
+    return -long(leading < 0 ? 0 : leading) + exponent;
 }
 
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A fee of up to 15 digits and a power of ten up to 22 are both exact doubles, so one
+// multiplication or division rounds their exact product once, to the value the conversion of
+// the whole text gives.
+std::optional<double> fromFewDigits(const NumberParts& parts) {
+    constexpr int MaxPower = int(std::size(PowersOfTen)) - 1;
+    if (parts.integerDigits.size() + parts.fractionDigits.size() > 15) {
+        return std::nullopt;
+    }
+    const int power = (parts.exponentNegative ? -parts.exponent : parts.exponent) -
+                      int(parts.fractionDigits.size());
+    if (power < -MaxPower || power > MaxPower) {
+        return std::nullopt;
+    }
+    qint64 digits = 0;
+    for (const QStringView run : {parts.integerDigits, parts.fractionDigits}) {
+        for (const QChar digit : run) {
+            digits = digits * 10 + (digit.unicode() - u'0');
+        }
+    }
+    const double value =
+        power >= 0 ? double(digits) * PowersOfTen[power] : double(digits) / PowersOfTen[-power];
+    return parts.negative ? -value : value;
+}
+
+// The parts as the text "-123.4560e-7", converted exactly; on the stack unless the digits are
+// many.
 std::optional<double> valueOf(const NumberParts& parts) {
-    std::string text = parts.negative ? "-" : "";
-    text += parts.integerDigits.empty() ? "0" : parts.integerDigits;
-    text += '.';
-    text += parts.fractionDigits;
-    text += "0e";
-    text += parts.exponentNegative ? "-" : "";
-    text += std::to_string(parts.exponent);
+    if (const auto value = fromFewDigits(parts)) {
+        return value;
+    }
+    QVarLengthArray<char, 64> text;
+    const auto appendDigits = [&text](QStringView digits) {
+        for (const QChar digit : digits) {
+            text.append(char(digit.unicode()));
+        }
+    };
+    if (parts.negative) {
+        text.append('-');
+    }
+    if (parts.integerDigits.isEmpty()) {
+        text.append('0');
+    }
+    appendDigits(parts.integerDigits);
+    text.append('.');
+    appendDigits(parts.fractionDigits);
+    text.append("0e", 2);
+    if (parts.exponentNegative) {
+        text.append('-');
+    }
+    char exponent[16];
+    const auto written = std::to_chars(exponent, exponent + sizeof exponent, parts.exponent);
+    text.append(exponent, written.ptr - exponent);
 
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -167,11 +230,37 @@ std::string hundredthsOf(double magnitude) {
     return hundredths.empty() ? "0" : hundredths;
 }
 
+// The fee as the ledger's cells hold it, digits with one separator among them: read in one pass,
+// for the total of a long ledger reads every fee. Anything else is left to the scanner.
+std::optional<double> plainFee(QStringView text, QChar separator) {
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1;
+    for (const QChar character : text) {
+        if (isDigit(character) && count < 15) {
+            digits = digits * 10 + (character.unicode() - u'0');
+            ++count;
+            decimals += decimals >= 0;
+        } else if (character == separator && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0) {
+        return std::nullopt;
+    }
+    return decimals > 0 ? double(digits) / PowersOfTen[decimals] : double(digits);
+}
+
 } // namespace
 
 namespace DecimalAmount {
 
 std::optional<double> tryParse(QStringView text, QChar separator) {
+    if (const auto fee = plainFee(text, separator)) {
+        return fee;
+    }
     const auto parts = NumberScanner(text, separator).scan();
     return parts ? valueOf(*parts) : std::nullopt;
 }

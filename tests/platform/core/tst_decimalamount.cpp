@@ -3,9 +3,11 @@
 #include "platform/core/DecimalSeparator.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 
 class TestDecimalAmount : public QObject {
     Q_OBJECT
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void refuses_data();
     void refuses();
     void refusalNamesTheText();
+    void readsAsTheExactConversionDoes();
     void formats_data();
     void formats();
     void separatorOfLocale_data();
@@ -106,6 +109,52 @@ void TestDecimalAmount::refusalNamesTheText() {
         QCOMPARE(error.message(), QStringLiteral("'zwölf' ist kein gültiger Gleitkommawert"));
     }
     QCOMPARE(DecimalAmount::parse(QStringLiteral("2,5")), 2.5);
+}
+
+// Short fees take a quicker way than long or written with an exponent; every one must read as the
+// C library's correctly rounded conversion reads it, on both sides of 15 digits and ties included.
+void TestDecimalAmount::readsAsTheExactConversionDoes() {
+    QRandomGenerator random(2004);
+    const auto digits = [&random](int count) {
+        QString text;
+        for (int i = 0; i < count; ++i) {
+            text.append(QChar(char16_t(u'0' + random.bounded(10))));
+        }
+        return text;
+    };
+    QStringList texts{QStringLiteral("0,1"),
+                      QStringLiteral("9007199254740993"),
+                      QStringLiteral("900719925474099,3"),
+                      QStringLiteral("1,7976931348623157e308"),
+                      QStringLiteral("4,9e-324"),
+                      QStringLiteral("123456789012345"),
+                      QStringLiteral("1234567890123456"),
+                      QStringLiteral("0,000000000000001")};
+    for (int i = 0; i < 20000; ++i) {
+        const int integers = int(random.bounded(10));
+        QString text =
+            (random.bounded(4) == 0 ? QStringLiteral("-") : QString()) + digits(integers);
+        if (integers == 0 || random.bounded(3) > 0) {
+            text += u',' + digits(int(random.bounded(integers == 0 ? 1 : 0, 10)));
+        }
+        if (random.bounded(4) == 0) {
+            text += u'e' + QString::number(int(random.bounded(-30, 31)));
+        }
+        texts.append(text);
+    }
+    for (const QString& text : std::as_const(texts)) {
+        const QByteArray c = text.toLatin1().replace(',', '.');
+        char* end = nullptr;
+        const double expected = std::strtod(c.constData(), &end);
+        QVERIFY2(*end == '\0', c.constData());
+        const auto read = DecimalAmount::tryParse(text, u',');
+        QVERIFY2(read.has_value(), qPrintable(text));
+        QVERIFY2(*read == expected && std::signbit(*read) == std::signbit(expected),
+                 qPrintable(QStringLiteral("%1 reads as %2, not %3")
+                                .arg(text)
+                                .arg(*read, 0, 'g', 17)
+                                .arg(expected, 0, 'g', 17)));
+    }
 }
 
 void TestDecimalAmount::formats_data() {
