@@ -45,6 +45,20 @@ constexpr int ScrollBarAllowance = 15;
 // However little a panel's controls need, the splitter leaves it this wide.
 constexpr int NarrowestPanel = 30;
 
+// A row's number "12." becomes the next one, "13.", in the string's own buffer.
+void countUp(QString& number) {
+    QChar* digits = number.data();
+    qsizetype digit = number.size() - 2;
+    for (; digit >= 0 && digits[digit] == u'9'; --digit) {
+        digits[digit] = u'0';
+    }
+    if (digit < 0) {
+        number.prepend(u'1');
+    } else {
+        digits[digit] = QChar(digits[digit].unicode() + 1);
+    }
+}
+
 } // namespace
 
 TListDlg::TListDlg(QWidget* parent)
@@ -211,11 +225,17 @@ void TListDlg::InitGridHeader() {
     ui->DataGrid->setCell(3, 0, QStringLiteral("Gebühr"));
 }
 
+// Only the numbers that differ are written, from one string counted up in place: after "+" that is
+// one row, after "-" the rows below, and no number costs an allocation.
 void TListDlg::NumberRows() {
-    for (int row = 1; row < ui->DataGrid->rowCount(); ++row) {
-        ui->DataGrid->setCell(0, row, QString::number(row) + u'.');
+    StringGrid& grid = *ui->DataGrid;
+    QString number = QStringLiteral("1.");
+    for (int row = 1; row < grid.rowCount(); ++row, countUp(number)) {
+        if (grid.text(0, row) != number) {
+            grid.setCell(0, row, number);
+        }
     }
-    ui->DataGrid->repaintAll();
+    grid.repaintAll();
 }
 
 void TListDlg::FitColumns() {
