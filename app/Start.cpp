@@ -4,6 +4,7 @@
 #include "app/Info.h"
 #include "calculator/Main.h"
 #include "ledger/liste.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/forms/EventGuard.h"
 #include "ui_Start.h"
 
@@ -49,12 +50,16 @@ void TStartDlg::btnOneClick() {
     MainDlg->exec();
 }
 
+// A long ledger leaves much memory freed once its dialog is gone.
 void TStartDlg::btnTwoClick() {
-    const auto dialog = std::make_unique<TListDlg>();
-    ListDlg = dialog.get();
-    if (!ListDlg->ledgerInUseElsewhere()) {
-        ListDlg->exec();
+    {
+        const auto dialog = std::make_unique<TListDlg>();
+        ListDlg = dialog.get();
+        if (!ListDlg->ledgerInUseElsewhere()) {
+            ListDlg->exec();
+        }
     }
+    FreedMemory::giveBack();
 }
 
 void TStartDlg::btnInfoClick() {
