@@ -2,15 +2,19 @@
 // 100,000 and 499,999 data rows (500,000 rows with the header, the most a file may hold) or at
 // the counts given:
 // - open: from the click on "Bisherige Zuzahlungen verwalten", with data.obm on the disk (in the
-//   page cache, as it was just written), until the grid's first paint is done;
+//   page cache, as it was just written), until the grid's first paint is done, shown with and
+//   without the disk's flush of the lock file beside the ledger (fdatasync), which has its own
+//   line;
 // - keystroke: a digit or Backspace in a fee cell until the new total is painted;
 // - "-" on row 1 (confirmed), then "+", each until painted and the event loop is idle;
 // - close: from the click on "Schließen" until the file is saved and the dialog hidden, shown
 //   with and without the disk's flush (fsync of the file and its folder), which has its own line;
+//   the dialog's work, not the disk's, is what the goals are about;
 // - teardown: from the hidden dialog until it is destroyed and the start dialog's click returns.
-// Resident memory: the start dialog alone, then for each size with the ledger open (largest seen)
-// and after it closed (last run). Prints the median and the range of the runs.
-// Run: build/bench/bench_ledgerdialog [rows ...]; offscreen unless QT_QPA_PLATFORM says otherwise.
+// Resident memory, all of it and the program's own data: the start dialog alone, then for each
+// size with the ledger open (largest seen) and after it closed (last run). Prints the median and
+// the range of the runs. Run: build/bench/bench_ledgerdialog [rows ...]; offscreen unless
+// QT_QPA_PLATFORM says otherwise.
 
 #include "app/Start.h"
 #include "bench/LedgerBench.h"
@@ -24,6 +28,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,18 +45,31 @@ using namespace LedgerBench;
 
 namespace {
 
-// Every fsync of the program passes here, so the close can be told apart from the disk's flush.
-qint64 fsyncNanoseconds = 0;
+// Every fsync and fdatasync of the program and of Qt passes here, so that what the dialog does can
+// be told apart from the disk's flush.
+qint64 flushNanoseconds = 0;
+
+int timedFlush(const char* name, int descriptor) {
+    const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, name));
+    QElapsedTimer timer;
+    timer.start();
+    const int result = real(descriptor);
+    flushNanoseconds += timer.nsecsElapsed();
+    return result;
+}
+
+double flushMilliseconds() {
+    return double(std::exchange(flushNanoseconds, 0)) / 1e6;
+}
 
 } // namespace
 
 extern "C" int fsync(int descriptor) {
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    QElapsedTimer timer;
-    timer.start();
-    const int result = real(descriptor);
-    fsyncNanoseconds += timer.nsecsElapsed();
-    return result;
+    return timedFlush("fsync", descriptor);
+}
+
+extern "C" int fdatasync(int descriptor) {
+    return timedFlush("fdatasync", descriptor);
 }
 
 namespace {
@@ -65,13 +83,33 @@ public:
     Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
 };
 
-double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
-        return 0;
+// Resident memory in MiB: all of it, and the part of it that is the program's own data rather
+// than pages of the libraries and files it maps.
+struct Resident {
+    double total = 0;
+    double anonymous = 0;
+};
+
+Resident resident() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return {};
     }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / 1048576 : 0;
+    Resident figures;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 1 && fields[0] == "VmRSS:") {
+            figures.total = fields[1].toDouble() / 1024;
+        } else if (fields.size() > 1 && fields[0] == "RssAnon:") {
+            figures.anonymous = fields[1].toDouble() / 1024;
+        }
+    }
+    return figures;
+}
+
+void printResident(const QByteArray& what, Resident figures) {
+    std::printf("%-48s   %8.1f MiB  (own data %.1f MiB)\n", what.constData(), figures.total,
+                figures.anonymous);
 }
 
 QByteArray loadAverage() {
@@ -103,8 +141,8 @@ public:
 // column, each scrambled.
 QByteArray ledgerFile(int dataRows) {
     const QStringList purposes{
-        QStringLiteral("Praxisgebühr Hausärztin"), QStringLiteral("Arznei: Ibuprofen 400"),
-        QStringLiteral("Krankengymnastik, 6 Übungen"), QStringLiteral("Fußpflege (Diabetes)"),
+        QStringLiteral("Praxisgebühr Hausärztin"),        QStringLiteral("Arznei: Ibuprofen 400"),
+        QStringLiteral("Krankengymnastik, 6 Übungen"),    QStringLiteral("Fußpflege (Diabetes)"),
         QStringLiteral("Zuzahlung Krankenhaus, 10 Tage"), QStringLiteral("Hörgerätebatterien")};
     QList<QStringList> columns(4);
     columns[0] << QStringLiteral("Nr.");
@@ -117,7 +155,8 @@ QByteArray ledgerFile(int dataRows) {
                           .arg(1 + row % 28, 2, 10, QLatin1Char('0'))
                           .arg(1 + row % 12, 2, 10, QLatin1Char('0'));
         columns[2] << purposes[row % purposes.size()];
-        columns[3] << QStringLiteral("%1,%2").arg(row % 200).arg(row % 100, 2, 10, QLatin1Char('0'));
+        columns[3] << QStringLiteral("%1,%2").arg(row % 200).arg(row % 100, 2, 10,
+                                                                 QLatin1Char('0'));
     }
     QByteArray bytes = "4\r\n" + QByteArray::number(dataRows + 1) + "\r\n";
     for (const QStringList& column : std::as_const(columns)) {
@@ -128,10 +167,27 @@ QByteArray ledgerFile(int dataRows) {
     return bytes;
 }
 
+void writeFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        ::fsync(file.handle()) != 0) {
+        qFatal("cannot write %s", qPrintable(name));
+    }
+}
+
+void copyFile(const QString& from, const QString& to) {
+    QFile::remove(to);
+    QFile file(to);
+    if (!QFile::copy(from, to) || !file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0) {
+        qFatal("cannot copy %s", qPrintable(from));
+    }
+}
+
 struct Samples {
-    QList<double> open, keystroke, add, remove, close, flush, closeWithoutFlush, teardown;
-    double openResident = 0;
-    double closedResident = 0;
+    QList<double> open, openFlush, openWithoutFlush, keystroke, add, remove, close, closeFlush,
+        closeWithoutFlush, teardown;
+    Resident openResident;
+    Resident closedResident;
 };
 
 class Journey {
@@ -145,26 +201,34 @@ public:
         QElapsedTimer clock;
         double closed = 0;
         m_counter.onGridPainted = [&] {
-            samples.open << ms(clock);
+            const double opened = ms(clock);
+            const double openFlush = flushMilliseconds();
+            samples.open << opened;
+            samples.openFlush << openFlush;
+            samples.openWithoutFlush << opened - openFlush;
             TListDlg* dialog = ListDlg;
             steps(*dialog, samples, keystrokes, rowPairs);
-            samples.openResident = qMax(samples.openResident, residentMiB());
-            fsyncNanoseconds = 0;
+            if (const Resident now = resident(); now.total > samples.openResident.total) {
+                samples.openResident = now;
+            }
+            flushMilliseconds();
             const double before = ms(clock);
             dialog->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
             closed = ms(clock);
             if (dialog->isVisible()) {
                 qFatal("the ledger did not close");
             }
+            const double closeFlush = flushMilliseconds();
             samples.close << closed - before;
-            samples.flush << double(fsyncNanoseconds) / 1e6;
-            samples.closeWithoutFlush << closed - before - double(fsyncNanoseconds) / 1e6;
+            samples.closeFlush << closeFlush;
+            samples.closeWithoutFlush << closed - before - closeFlush;
         };
+        flushMilliseconds();
         clock.start();
         m_start.btnTwoClick();
         samples.teardown << ms(clock) - closed;
         QApplication::processEvents();
-        samples.closedResident = residentMiB();
+        samples.closedResident = resident();
     }
 
 private:
@@ -249,36 +313,37 @@ int main(int argc, char** argv) {
     QTest::qWait(200);
     std::printf("platform %s, load %s\n", qPrintable(QGuiApplication::platformName()),
                 loadAverage().constData());
-    std::printf("%-48s   %8.1f MiB\n", "resident, start dialog alone", residentMiB());
+    printResident("resident, start dialog alone", resident());
 
     Journey journey(start, counter);
     for (const int rows : sizes()) {
-        const QByteArray file = ledgerFile(rows);
+        // Kept on the disk, not in memory, so the benchmark's own memory stays out of the figures.
+        const QString master = QStringLiteral("ledger-%1.obm").arg(rows);
+        writeFile(master, ledgerFile(rows));
+        const double megabytes = double(QFileInfo(master).size()) / 1e6;
         const int runs = rows >= 400000 ? 5 : rows >= 100000 ? 7 : 9;
         Samples samples;
         for (int run = 0; run < runs; ++run) {
-            QFile data(QStringLiteral("data.obm"));
-            if (!data.open(QIODevice::WriteOnly) || data.write(file) != file.size()) {
-                qFatal("cannot write data.obm");
-            }
-            data.close();
+            // Flushed, as the ledger's last close left it, so the open pays for no one's writing.
+            copyFile(master, QStringLiteral("data.obm"));
             journey.run(samples, 20, 3);
         }
+        QFile::remove(master);
         const QByteArray at = " at " + QByteArray::number(rows) + " rows";
-        std::printf("\n%d data rows, %.1f MB, %d runs, load %s\n", rows, double(file.size()) / 1e6,
-                    runs, loadAverage().constData());
-        report("open, file to grid painted" + at, samples.open);
+        std::printf("\n%d data rows, %.1f MB, %d runs, load %s\n", rows, megabytes, runs,
+                    loadAverage().constData());
+        report("open without the disk's flush" + at, samples.openWithoutFlush);
+        report("  the disk's flush (fdatasync)" + at, samples.openFlush);
+        report("  open, file to grid painted" + at, samples.open);
         report("fee keystroke until painted" + at, samples.keystroke);
         report("\"-\" on row 1 until painted" + at, samples.remove);
         report("\"+\" until painted" + at, samples.add);
         report("close without the disk's flush" + at, samples.closeWithoutFlush);
-        report("  the disk's flush (fsync)" + at, samples.flush);
+        report("  the disk's flush (fsync)" + at, samples.closeFlush);
         report("  close with the flush" + at, samples.close);
         report("teardown" + at, samples.teardown);
-        std::printf("%-48s   %8.1f MiB\n", QByteArray("resident, ledger open" + at).constData(),
-                    samples.openResident);
-        std::printf("%-48s   %8.1f MiB\n", QByteArray("resident, after closing" + at).constData(),
-                    samples.closedResident);
+        printResident("resident, ledger open" + at, samples.openResident);
+        printResident("resident, after closing" + at, samples.closedResident);
     }
     return 0;
 }

@@ -1,9 +1,24 @@
-// Saves and loads a ledger of 100,000 rows and scrambles a large buffer; prints the medians.
+// The ledger file without the dialog, on a bare cell table of 100,000 data rows (or the count
+// given) of realistic texts:
+// - lines: the cells encoded and scrambled into the file's lines in memory, nothing written;
+// - save: the same, then the file written through a sibling, flushed to the disk (fsync) and
+//   renamed into place;
+// - read: data.obm read into memory, nothing parsed;
+// - parse: the file's bytes, already in memory, unscrambled and decoded into a new table;
+// - load: read and parse together, as the dialog loads;
+// - the scrambler alone on one 64 MB buffer in each direction, and the unscrambling rate of the
+//   parse (the bytes of all cell lines over its time).
+// Prints the median and the range of the runs.
+// Run: build/bench/bench_ledgerfile [rows]
 
 #include "ledger/CellScrambler.h"
 #include "ledger/LedgerFile.h"
 #include "platform/core/CellTable.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/TextFileReader.h"
+#include "platform/core/TextFileWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -17,7 +32,6 @@
 
 namespace {
 
-constexpr int Rows = 100000;
 constexpr int Runs = 9;
 
 const char* const Purposes[] = {
@@ -38,12 +52,12 @@ const char* const Purposes[] = {
     "Kur, Anschlussheilbehandlung",
 };
 
-CellTable realisticLedger() {
+CellTable realisticLedger(int rows) {
     QRandomGenerator generator(2004);
-    CellTable grid(4, Rows + 1);
+    CellTable grid(4, rows + 1);
     grid.setRowTexts(0, {QStringLiteral("Nr."), QStringLiteral("Datum"),
                          QStringLiteral("Zuzahlung für"), QStringLiteral("Gebühr")});
-    for (int row = 1; row <= Rows; ++row) {
+    for (int row = 1; row <= rows; ++row) {
         const int day = 1 + int(generator.bounded(28));
         const int month = 1 + int(generator.bounded(12));
         const int cents = int(generator.bounded(20000));
@@ -58,13 +72,18 @@ CellTable realisticLedger() {
                  .arg(day, 2, 10, QLatin1Char('0'))
                  .arg(month, 2, 10, QLatin1Char('0')),
              purpose,
-             QStringLiteral("%1,%2 €").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'))});
+             QStringLiteral("%1,%2").arg(cents / 100).arg(cents % 100, 2, 10, QLatin1Char('0'))});
     }
     return grid;
 }
 
-// The median of the runs in milliseconds.
-double medianMilliseconds(const std::function<void()>& run) {
+struct Timing {
+    double median;
+    double min;
+    double max;
+};
+
+Timing milliseconds(const std::function<void()>& run) {
     std::vector<double> times;
     for (int i = 0; i < Runs; ++i) {
         QElapsedTimer timer;
@@ -72,32 +91,76 @@ double medianMilliseconds(const std::function<void()>& run) {
         run();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
-    return times[Runs / 2];
+    std::sort(times.begin(), times.end());
+    return {times[Runs / 2], times.front(), times.back()};
+}
+
+void report(const char* what, Timing timing) {
+    std::printf("%-52s median %8.2f ms  (min %.2f, max %.2f, n = %d)\n", what, timing.median,
+                timing.min, timing.max, Runs);
+}
+
+void reportRate(const char* what, double megabytes, Timing timing) {
+    std::printf("%-52s median %8.0f MB/s  (%.0f to %.0f)\n", what, megabytes / timing.median * 1e3,
+                megabytes / timing.max * 1e3, megabytes / timing.min * 1e3);
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const QCoreApplication application(argc, argv);
+    const int rows =
+        argc > 1 && QByteArray(argv[1]).toInt() > 0 ? QByteArray(argv[1]).toInt() : 100000;
     QTemporaryDir directory;
     if (!directory.isValid()) {
         std::fprintf(stderr, "no temporary directory\n");
         return 1;
     }
     const QString fileName = directory.filePath(QStringLiteral("data.obm"));
-    const CellTable ledger = realisticLedger();
+    const CellTable ledger = realisticLedger(rows);
 
-    const double save = medianMilliseconds([&] { LedgerFile::SaveGridToFile(ledger, fileName); });
-    std::vector<CellTable> grids(Runs, CellTable(4, 5));
-    auto grid = grids.begin();
-    const double load =
-        medianMilliseconds([&] { LedgerFile::LoadGridFromFile(*grid++, fileName); });
-    if (!haveSameCells(grids.back(), ledger)) {
+    QByteArray lines;
+    const Timing writing = milliseconds([&] {
+        TextFileWriter writer(fileName);
+        LedgerFile::WriteGridLines(ledger, writer);
+        lines = writer.contents();
+    });
+    const Timing saving = milliseconds([&] { LedgerFile::SaveGridToFile(ledger, fileName); });
+    QByteArray bytes;
+    const Timing reading = milliseconds([&] { bytes = FileAccess::readAll(fileName); });
+    std::vector<CellTable> parsed(Runs);
+    auto parsedTable = parsed.begin();
+    const Timing parsing = milliseconds([&] {
+        TextFileReader reader = TextFileReader::fromBytes(bytes);
+        LedgerFile::LoadGridFromReader(*parsedTable++, reader);
+    });
+    std::vector<CellTable> loaded(Runs);
+    auto loadedTable = loaded.begin();
+    const Timing loading =
+        milliseconds([&] { LedgerFile::LoadGridFromFile(*loadedTable++, fileName); });
+    if (bytes != lines || !haveSameCells(parsed.back(), ledger) ||
+        !haveSameCells(loaded.back(), ledger)) {
         std::fprintf(stderr, "the loaded ledger differs from the saved one\n");
         return 1;
     }
-    std::printf("ledger of %d rows, %d cells, %.1f MB: save %.1f ms, load %.1f ms (median of %d)\n",
-                Rows, 4 * (Rows + 1), double(QFileInfo(fileName).size()) / 1e6, save, load, Runs);
+
+    std::printf("ledger of %d data rows, %d cells, %.1f MB\n", rows, 4 * (rows + 1),
+                double(QFileInfo(fileName).size()) / 1e6);
+    report("lines: encode and scramble into memory", writing);
+    report("save: lines, write, fsync, rename", saving);
+    report("read: the file into memory", reading);
+    report("parse: unscramble and decode into a bare table", parsing);
+    report("load: read and parse", loading);
+
+    // Every byte of the file but the count lines and the line ends is a cell byte.
+    qint64 cellBytes = 0;
+    for (int column = 0; column < ledger.columnCount(); ++column) {
+        for (int row = 0; row < ledger.rowCount(); ++row) {
+            cellBytes += ledger.text(column, row).size();
+        }
+    }
+    reportRate("unscrambling on the load path (cell bytes / parse)", double(cellBytes) / 1e6,
+               parsing);
 
     QByteArray plain(64 << 20, Qt::Uninitialized);
     QRandomGenerator generator(1);
@@ -106,14 +169,14 @@ int main() {
     }
     QByteArray scrambled(plain.size(), Qt::Uninitialized);
     const auto length = qint32(plain.size());
-    const double encrypt = medianMilliseconds([&] {
+    const Timing encrypt = milliseconds([&] {
         EncryptBuffer(plain.constData(), length, scrambled.data(), length, LedgerCryptKey);
     });
-    const double decrypt = medianMilliseconds([&] {
+    const Timing decrypt = milliseconds([&] {
         DecryptBuffer(scrambled.constData(), length, plain.data(), length, LedgerCryptKey);
     });
     const double megabytes = double(plain.size()) / 1e6;
-    std::printf("scrambler on %.0f MB: encrypt %.0f MB/s, decrypt %.0f MB/s (median of %d)\n",
-                megabytes, megabytes / encrypt * 1e3, megabytes / decrypt * 1e3, Runs);
+    reportRate("scramble one 64 MB buffer (EncryptBuffer)", megabytes, encrypt);
+    reportRate("unscramble one 64 MB buffer (DecryptBuffer)", megabytes, decrypt);
     return 0;
 }
