@@ -1,5 +1,8 @@
-// The ledger at 100,000 data rows (or the count given): opening it, one keystroke in a fee cell,
-// painting one screen and scrolling by a page. Prints medians.
+// The ledger dialog with 100,000 data rows (or the count given) that come from memory, not from a
+// file (bench_ledgerdialog times the real opening): creating the dialog, filling its grid row by
+// row and showing it; writing every cell one at a time, column by column; a keystroke in a fee
+// cell without its repaint; painting one screen; scrolling by 100 pages and painting. Prints
+// medians.
 // Run: build/bench/bench_ledger [rows]
 
 #include "bench/LedgerBench.h"
@@ -38,7 +41,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
         });
     }
-    report(rowsLabel("open"), opening);
+    report(rowsLabel("create, fill row by row, show"), opening);
 
     auto* grid = dialog->findChild<StringGrid*>(QStringLiteral("DataGrid"));
     // The ledger file lists its cells column by column.
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
         keystrokes << milliseconds(
             [&] { QTest::keyClick(grid->cellEditor(), key % 2 ? Qt::Key_Backspace : Qt::Key_5); });
     }
-    report("keystroke in a fee cell", keystrokes);
+    report("fee keystroke, no repaint", keystrokes);
     std::printf("%-40s %s\n", "total", qPrintable(total->text()));
 
     QList<double> paints;

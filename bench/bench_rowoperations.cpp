@@ -1,5 +1,6 @@
-// The row buttons of the ledger at 100,000 data rows (or the count given): "+" and "-" on the
-// first row, which moves every row below it, and the two arrows. Prints medians.
+// The row buttons of the ledger dialog with 100,000 data rows (or the count given) that come from
+// memory, not from a file: "+" and "-" on the first row, which moves every row below it, and the
+// two arrows in the middle, each from the click until the event loop is idle. Prints medians.
 // Run: build/bench/bench_rowoperations [rows]
 
 #include "bench/LedgerBench.h"
@@ -58,13 +59,14 @@ int main(int argc, char** argv) {
         });
     };
 
-    // Each "+" is undone by a "-" on row 1, so both run at the same row count (and one more).
+    // Each "-" on row 1 is undone by a "+", so both run at the same row count (and one less), and
+    // "+" finds room at the most rows a file may hold.
     QList<double> adds;
     QList<double> deletes;
     for (int run = 0; run < 30; ++run) {
-        adds << click("btnAdd");
         grid->setCurrentCell(1, 1);
         deletes << click("btnDel");
+        adds << click("btnAdd");
     }
     report(rowsLabel("\"+\""), adds);
     report(rowsLabel("\"-\" on row 1"), deletes);
