@@ -4,32 +4,23 @@
 #include <limits>
 
 CellTable::CellTable(int columns, int rows)
-    : m_columns(qMax(0, columns))
-    , m_rows(qMax(0, rows))
-    , m_cells(std::size_t(m_columns) * m_rows) {}
+    : m_rows(qMax(0, rows))
+    , m_columns(std::size_t(qMax(0, columns)), std::vector<Cell>(std::size_t(m_rows))) {}
 
 void CellTable::setColumnCount(int count) {
     count = qMax(0, count);
-    if (count == m_columns) {
-        return;
+    for (int column = count; column < columnCount(); ++column) {
+        releaseCells(column, 0, m_rows);
     }
-    std::vector<Cell> cells(std::size_t(count) * m_rows);
-    const int kept = qMin(count, m_columns);
-    for (int row = 0; row < m_rows; ++row) {
-        for (int column = kept; column < m_columns; ++column) {
-            release(at(column, row));
-        }
-        std::copy_n(m_cells.begin() + std::ptrdiff_t(row) * m_columns, kept,
-                    cells.begin() + std::ptrdiff_t(row) * count);
-    }
-    m_cells = std::move(cells);
-    m_columns = count;
+    m_columns.resize(std::size_t(count), std::vector<Cell>(std::size_t(m_rows)));
 }
 
 void CellTable::setRowCount(int count) {
     count = qMax(0, count);
-    releaseRows(qMin(count, m_rows), m_rows);
-    m_cells.resize(std::size_t(count) * m_columns);
+    for (int column = 0; column < columnCount(); ++column) {
+        releaseCells(column, qMin(count, m_rows), m_rows);
+        m_columns[column].resize(std::size_t(count));
+    }
     m_rows = count;
 }
 
@@ -77,14 +68,12 @@ void CellTable::releaseSlot(quint32 slot) {
     m_freeSlots.push_back(slot);
 }
 
-void CellTable::releaseRows(int first, int end) {
+void CellTable::releaseCells(int column, int first, int end) {
     if (m_owned.size() == qsizetype(m_freeSlots.size())) {
         return; // no cell owns a text
     }
     for (int row = first; row < end; ++row) {
-        for (int column = 0; column < m_columns; ++column) {
-            release(at(column, row));
-        }
+        release(at(column, row));
     }
 }
 
@@ -93,8 +82,8 @@ QStringList CellTable::rowTexts(int row) const {
     if (row < 0 || row >= m_rows) {
         return texts;
     }
-    texts.reserve(m_columns);
-    for (int column = 0; column < m_columns; ++column) {
+    texts.reserve(columnCount());
+    for (int column = 0; column < columnCount(); ++column) {
         texts.append(cell(column, row));
     }
     return texts;
@@ -104,7 +93,7 @@ void CellTable::setRowTexts(int row, const QStringList& texts) {
     if (row < 0 || row >= m_rows) {
         return;
     }
-    for (int column = 0; column < m_columns; ++column) {
+    for (int column = 0; column < columnCount(); ++column) {
         write(at(column, row), column < texts.size() ? texts[column] : QString());
     }
 }
@@ -115,8 +104,9 @@ void CellTable::setCells(CellTable cells) {
 
 void CellTable::insertRow(int row) {
     row = qBound(0, row, m_rows);
-    m_cells.insert(m_cells.begin() + std::ptrdiff_t(row) * m_columns, std::size_t(m_columns),
-                   Cell());
+    for (std::vector<Cell>& cells : m_columns) {
+        cells.insert(cells.begin() + row, Cell());
+    }
     ++m_rows;
 }
 
@@ -124,9 +114,10 @@ void CellTable::removeRow(int row) {
     if (row < 0 || row >= m_rows) {
         return;
     }
-    releaseRows(row, row + 1);
-    const auto first = m_cells.begin() + std::ptrdiff_t(row) * m_columns;
-    m_cells.erase(first, first + m_columns);
+    for (int column = 0; column < columnCount(); ++column) {
+        releaseCells(column, row, row + 1);
+        m_columns[column].erase(m_columns[column].begin() + row);
+    }
     --m_rows;
 }
 

@@ -9,17 +9,18 @@
 #include <cstring>
 #include <vector>
 
-// Plain storage for a table of cells, row by row, built for ledgers of half a million rows. A text
-// of up to seven characters (a row number, a fee) lies in its cell; the texts a reader placed lie
-// one after another in one buffer of the table's own; any other text is a QString of its own,
-// shared with the caller's. So loading, renumbering and freeing a large table cost no allocation
-// per cell, and moving rows moves sixteen bytes per cell.
+// Plain storage for a table of cells, column by column as the ledger file lists them and its total
+// reads them, built for ledgers of half a million rows. A text of up to seven characters (a row
+// number, a fee) lies in its cell; the texts a reader placed lie one after another in one buffer of
+// the table's own; any other text is a QString of its own, shared with the caller's. So loading,
+// renumbering and freeing a large table cost no allocation per cell, and moving rows moves sixteen
+// bytes per cell.
 class CellTable : public CellGrid {
 public:
     CellTable() = default;
     CellTable(int columns, int rows);
 
-    int columnCount() const override { return m_columns; }
+    int columnCount() const override { return int(m_columns.size()); }
     int rowCount() const override { return m_rows; }
     void setColumnCount(int count) override;
     void setRowCount(int count) override;
@@ -68,12 +69,10 @@ private:
     }
 
     bool contains(int column, int row) const {
-        return column >= 0 && column < m_columns && row >= 0 && row < m_rows;
+        return column >= 0 && column < columnCount() && row >= 0 && row < m_rows;
     }
-    Cell& at(int column, int row) { return m_cells[std::size_t(row) * m_columns + column]; }
-    const Cell& at(int column, int row) const {
-        return m_cells[std::size_t(row) * m_columns + column];
-    }
+    Cell& at(int column, int row) { return m_columns[column][row]; }
+    const Cell& at(int column, int row) const { return m_columns[column][row]; }
     QStringView view(const Cell& cell) const {
         if (cell.kind <= InlineLength) {
             return QStringView(cell.chars.data(), cell.kind);
@@ -92,11 +91,10 @@ private:
         cell = Cell();
     }
     void releaseSlot(quint32 slot);
-    void releaseRows(int first, int end);
+    void releaseCells(int column, int first, int end);
 
-    int m_columns = 0;
     int m_rows = 0;
-    std::vector<Cell> m_cells;
+    std::vector<std::vector<Cell>> m_columns;
     // The placed texts fill the first m_placedLength characters; the rest is room reserved.
     QString m_placed;
     qsizetype m_placedLength = 0;
