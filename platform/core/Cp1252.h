@@ -24,9 +24,18 @@ bool canEncode(QChar character);
 // The byte of a character outside Latin-1's printable ranges, '?' where there is none.
 unsigned char byteBeyondLatin1(char16_t unicode);
 
+// The character of every byte, looked up without a branch.
+inline constexpr std::array<char16_t, 256> Characters = [] {
+    std::array<char16_t, 256> characters{};
+    for (int byte = 0; byte < 256; ++byte) {
+        characters[byte] = byte >= 0x80 && byte < 0xA0 ? HighControls[byte - 0x80] : char16_t(byte);
+    }
+    return characters;
+}();
+
 // One byte or one character at a time, for loops that convert as they go.
 inline char16_t characterOf(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? HighControls[byte - 0x80] : char16_t(byte);
+    return Characters[byte];
 }
 inline unsigned char byteOf(QChar character) {
     const char16_t unicode = character.unicode();
