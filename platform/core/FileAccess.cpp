@@ -392,12 +392,17 @@ QByteArray readAll(const QString& path) {
         throw notRegular(path, QStringLiteral("gelesen"));
     }
 
-    // The size is only a hint: the bytes actually read are what is bounded.
-    QByteArray contents;
-    contents.reserve(qsizetype(qMin<qint64>(status.st_size, MaxFileBytes) + 1));
-    char buffer[65536];
+    // The size is only a hint: the bytes actually read are what is bounded. They go straight into
+    // the result, one byte more than the size says, so the end shows at the first read past it.
+    QByteArray contents(qsizetype(qMin<qint64>(status.st_size, MaxFileBytes) + 1),
+                        Qt::Uninitialized);
+    qsizetype length = 0;
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (length == contents.size()) {
+            contents.resize(qMin<qsizetype>(2 * length, MaxFileBytes + 1));
+        }
+        const ssize_t count =
+            ::read(file.get(), contents.data() + length, std::size_t(contents.size() - length));
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -407,14 +412,15 @@ QByteArray readAll(const QString& path) {
         if (count == 0) {
             break;
         }
-        if (contents.size() + count > MaxFileBytes) {
+        length += qsizetype(count);
+        if (length > MaxFileBytes) {
             throw tooLargeToRead(path);
         }
-        contents.append(buffer, qsizetype(count));
     }
     if (!file.close()) {
         fail(Direction::Reading);
     }
+    contents.truncate(length);
     return contents;
 }
 
