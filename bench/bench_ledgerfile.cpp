@@ -4,16 +4,20 @@
 // - save: the same, then the file written through a sibling, flushed to the disk (fsync) and
 //   renamed into place;
 // - read: data.obm read into memory, nothing parsed;
-// - parse: the file's bytes, already in memory, unscrambled and decoded into a new table;
+// - parse: the file's bytes, already in memory, unscrambled and decoded into a new table, in
+//   memory the program gets fresh from the system, as the dialog does once the memory of the last
+//   ledger went back;
 // - load: read and parse together, as the dialog loads;
-// - the scrambler alone on one 64 MB buffer in each direction, and the unscrambling rate of the
-//   parse (the bytes of all cell lines over its time).
+// - the unscrambling of the file's cell lines alone, into memory of its own: one line at a time by
+//   DecryptBuffer, and two at a time decoded to text as the load does;
+// - the scrambler alone on one 64 MB buffer in each direction.
 // Prints the median and the range of the runs.
 // Run: build/bench/bench_ledgerfile [rows]
 
 #include "ledger/CellScrambler.h"
 #include "ledger/LedgerFile.h"
 #include "platform/core/CellTable.h"
+#include "platform/core/Cp1252.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/TextFileReader.h"
 #include "platform/core/TextFileWriter.h"
@@ -152,15 +156,43 @@ int main(int argc, char** argv) {
     report("parse: unscramble and decode into a bare table", parsing);
     report("load: read and parse", loading);
 
-    // Every byte of the file but the count lines and the line ends is a cell byte.
-    qint64 cellBytes = 0;
-    for (int column = 0; column < ledger.columnCount(); ++column) {
-        for (int row = 0; row < ledger.rowCount(); ++row) {
-            cellBytes += ledger.text(column, row).size();
-        }
+    // The cell lines, after the two count lines.
+    std::vector<QByteArrayView> cellLines;
+    TextFileReader reader = TextFileReader::fromBytes(bytes);
+    reader.readLineView();
+    reader.readLineView();
+    qsizetype cellBytes = 0;
+    while (!reader.atEnd()) {
+        cellLines.push_back(reader.readLineView());
+        cellBytes += cellLines.back().size();
     }
-    reportRate("unscrambling on the load path (cell bytes / parse)", double(cellBytes) / 1e6,
-               parsing);
+    std::vector<char> unscrambledBytes(static_cast<std::size_t>(cellBytes));
+    std::vector<char16_t> unscrambledText(static_cast<std::size_t>(cellBytes));
+    const Timing oneByOne = milliseconds([&] {
+        char* out = unscrambledBytes.data();
+        for (const QByteArrayView line : cellLines) {
+            const auto length = qint32(line.size());
+            DecryptBuffer(line.data(), length, out, length, LedgerCryptKey);
+            out += length;
+        }
+    });
+    const Timing twoAtATime = milliseconds([&] {
+        const auto decoded = [](unsigned char byte) { return Cp1252::characterOf(byte); };
+        char16_t* out = unscrambledText.data();
+        std::size_t line = 0;
+        for (; line + 1 < cellLines.size(); line += 2) {
+            const QByteArrayView first = cellLines[line];
+            const QByteArrayView second = cellLines[line + 1];
+            unscrambleTwoLines(first, out, second, out + first.size(), decoded);
+            out += first.size() + second.size();
+        }
+        if (line < cellLines.size()) {
+            unscrambleLine(cellLines[line], out, decoded);
+        }
+    });
+    const double cellMegabytes = double(cellBytes) / 1e6;
+    reportRate("unscramble the cell lines one by one (DecryptBuffer)", cellMegabytes, oneByOne);
+    reportRate("unscramble and decode two at a time (the load)", cellMegabytes, twoAtATime);
 
     QByteArray plain(64 << 20, Qt::Uninitialized);
     QRandomGenerator generator(1);

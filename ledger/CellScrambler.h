@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 
 // The key of the cell scrambler: a running value updated from every plain byte.
@@ -51,6 +52,41 @@ public:
 private:
     quint32 m_running = LedgerCryptKey.Current;
 };
+
+// Unscrambles a cell's line under a fresh LedgerCryptKey into out, each plain byte turned into
+// what out holds by `convert` on the way, so a reader decodes in the same pass.
+template <typename Unit, typename Convert>
+void unscrambleLine(QByteArrayView line, Unit* out, Convert convert, CellKeyStream stream = {}) {
+    for (const char byte : line) {
+        const auto plain =
+            static_cast<unsigned char>(static_cast<unsigned char>(byte) ^ stream.key());
+        stream.feed(plain);
+        *out++ = convert(plain);
+    }
+}
+
+// The same for two cells side by side. Each step of a cell waits for the one before and nothing
+// of one cell waits for the other, so the processor runs both chains at once: two cells take
+// little longer than one.
+template <typename Unit, typename Convert>
+void unscrambleTwoLines(QByteArrayView first, Unit* firstOut, QByteArrayView second,
+                        Unit* secondOut, Convert convert) {
+    CellKeyStream firstStream;
+    CellKeyStream secondStream;
+    const qsizetype common = qMin(first.size(), second.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const auto firstPlain =
+            static_cast<unsigned char>(static_cast<unsigned char>(first[i]) ^ firstStream.key());
+        const auto secondPlain =
+            static_cast<unsigned char>(static_cast<unsigned char>(second[i]) ^ secondStream.key());
+        firstStream.feed(firstPlain);
+        secondStream.feed(secondPlain);
+        firstOut[i] = convert(firstPlain);
+        secondOut[i] = convert(secondPlain);
+    }
+    unscrambleLine(first.sliced(common), firstOut + common, convert, firstStream);
+    unscrambleLine(second.sliced(common), secondOut + common, convert, secondStream);
+}
 
 // Scramble (Encrypt) and unscramble (Decrypt) a buffer under a copy of the key. Both feed the
 // plain byte into the running value. False, with nothing written, when the lengths differ.

@@ -63,38 +63,12 @@ Count readRowCount(CellGrid& grid, TextFileReader& reader, int columns) {
     }
 }
 
-// Cell lines unscrambled and decoded in one pass, straight into the table's room for them.
-char16_t unscrambled(CellKeyStream& stream, char byte) {
-    const auto plain = static_cast<unsigned char>(static_cast<unsigned char>(byte) ^ stream.key());
-    stream.feed(plain);
-    return Cp1252::characterOf(plain);
-}
-
-void unscrambleInto(QByteArrayView line, char16_t* out, CellKeyStream stream = {}) {
-    for (const char byte : line) {
-        *out++ = unscrambled(stream, byte);
-    }
-}
-
-// Each step of a cell waits for the one before, and nothing of one cell waits for another: two
-// cells side by side keep the processor nearly twice as busy.
-void unscrambleInto(QByteArrayView first, char16_t* firstOut, QByteArrayView second,
-                    char16_t* secondOut) {
-    CellKeyStream firstStream;
-    CellKeyStream secondStream;
-    const qsizetype common = qMin(first.size(), second.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        firstOut[i] = unscrambled(firstStream, first[i]);
-        secondOut[i] = unscrambled(secondStream, second[i]);
-    }
-    unscrambleInto(first.sliced(common), firstOut + common, firstStream);
-    unscrambleInto(second.sliced(common), secondOut + common, secondStream);
-}
-
 // The cells column by column, as the file holds them, into a table of the file's counts (raised
-// to the fixed row and column and one of data); cells whose lines the file lacks stay empty. The
-// room reserved holds every line, so the places of two cells stay put while both are filled.
+// to the fixed row and column and one of data); cells whose lines the file lacks stay empty. Each
+// line is unscrambled and decoded in one pass straight into the table's room for it, two lines
+// at a time; the room reserved holds every line, so the places of both stay put while they fill.
 CellTable readCells(TextFileReader& reader, int columns, int rows) {
+    const auto decoded = [](unsigned char byte) { return Cp1252::characterOf(byte); };
     CellTable cells(qMax(columns, MinimumCount), qMax(rows, MinimumCount));
     cells.reserveTexts(reader.bytesLeft());
     for (int column = 0; column < columns && !reader.atEnd(); ++column) {
@@ -103,12 +77,12 @@ CellTable readCells(TextFileReader& reader, int columns, int rows) {
             const QByteArrayView first = reader.readLineView();
             const QByteArrayView second = reader.readLineView();
             char16_t* firstOut = cells.placeText(column, row, first.size());
-            unscrambleInto(first, firstOut, second,
-                           cells.placeText(column, row + 1, second.size()));
+            unscrambleTwoLines(first, firstOut, second,
+                               cells.placeText(column, row + 1, second.size()), decoded);
         }
         if (row < rows && !reader.atEnd()) {
             const QByteArrayView line = reader.readLineView();
-            unscrambleInto(line, cells.placeText(column, row, line.size()));
+            unscrambleLine(line, cells.placeText(column, row, line.size()), decoded);
         }
     }
     return cells;

@@ -39,8 +39,9 @@ public:
     void removeRow(int row);
 
     // For a reader that decodes straight into the table: room for that many characters of texts
-    // to come, then the place of a cell's text of that length, which the reader fills before it
-    // changes the table again. The room of a placed text comes back only with the table.
+    // to come, then the place of a cell's text of that length, for the reader to fill. While the
+    // texts placed fit the room reserved, every place stays where it is, so a reader may take
+    // several before it fills them. The room of a placed text comes back only with the table.
     void reserveTexts(qsizetype characters);
     char16_t* placeText(int column, int row, qsizetype length);
 
