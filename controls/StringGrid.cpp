@@ -215,6 +215,7 @@ void StringGrid::setCells(CellTable cells) {
     if (m_editorCell.column >= 1) {
         showInEditor(cell(m_editorCell.column, m_editorCell.row), false);
     }
+    nameEditor();
 }
 
 // The editor keeps its place and shows what now stands there; the rest is what lowering the row

@@ -83,7 +83,7 @@ public:
     QStringList rowTexts(int row) const override;
     void setRowTexts(int row, const QStringList& texts) override;
     // The views hear of it once, by a model reset; the columns that stay keep their widths, the
-    // editor shows the new text of its cell.
+    // editor shows the new text of its cell and is named by the new header.
     void setCells(CellTable cells) override;
     // Removes a data row at once: the same as assigning each later row to the one above it and
     // then lowering the row count by one, events included. The only data row stays.

@@ -713,6 +713,7 @@ void TestStringGrid::takesAWholeTableInOneReset() {
                               new QSignalSpy(model, &QAbstractItemModel::columnsRemoved)};
 
     CellTable cells(6, 3);
+    cells.setCell(3, 0, QStringLiteral("Gebühr"));
     cells.setRowTexts(1, {QStringLiteral("1."), QStringLiteral("a"), QStringLiteral("b"),
                           QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("e")});
     cells.setCell(3, 2, QStringLiteral("neu"));
@@ -732,13 +733,16 @@ void TestStringGrid::takesAWholeTableInOneReset() {
     QCOMPARE(f.current(), QPoint(3, 2));
     QCOMPARE(f.log, QStringList{QStringLiteral("select 3,2 from 3,5")});
     QCOMPARE(f.editor()->text(), QStringLiteral("neu"));
+    QCOMPARE(f.editor()->accessibleName(), QStringLiteral("Gebühr, Zeile 2"));
 
-    // Where the current cell stays, only the editor's text changes.
+    // Where the current cell stays, only the editor's text and name change.
     f.log.clear();
+    cells.setCell(3, 0, QStringLiteral("Betrag"));
     cells.setCell(3, 2, QStringLiteral("anders"));
     f.grid.setCells(cells);
     QCOMPARE(f.current(), QPoint(3, 2));
     QCOMPARE(f.editor()->text(), QStringLiteral("anders"));
+    QCOMPARE(f.editor()->accessibleName(), QStringLiteral("Betrag, Zeile 2"));
     QCOMPARE(f.log, QStringList());
 }
 
