@@ -53,8 +53,9 @@ private:
     quint32 m_running = LedgerCryptKey.Current;
 };
 
-// Unscrambles a cell's line under a fresh LedgerCryptKey into out, each plain byte turned into
-// what out holds by `convert` on the way, so a reader decodes in the same pass.
+// Unscrambles a cell's line under LedgerCryptKey into out, each plain byte turned into what out
+// holds by `convert` on the way, so a reader decodes in the same pass. The stream is a fresh one
+// unless the line goes on where another left off.
 template <typename Unit, typename Convert>
 void unscrambleLine(QByteArrayView line, Unit* out, Convert convert, CellKeyStream stream = {}) {
     for (const char byte : line) {
