@@ -11,8 +11,10 @@
 //   with and without the disk's flush (fsync of the file and its folder), which has its own line;
 //   the dialog's work, not the disk's, is what the goals are about;
 // - teardown: from the hidden dialog until it is destroyed and the start dialog's click returns.
-// Resident memory, all of it and the program's own data: the start dialog alone, then for each
-// size with the ledger open (largest seen) and after it closed (last run). Prints the median and
+// Resident memory, all of it and the program's own data: the start dialog alone, then after a
+// ledger of one row was opened and closed (what the first opening of any ledger leaves: library
+// code paged in, fonts, Qt's caches), then for each size with the ledger open (largest seen) and
+// after it closed (last run). Prints the median and
 // the range of the runs. Run: build/bench/bench_ledgerdialog [rows ...]; offscreen unless
 // QT_QPA_PLATFORM says otherwise.
 
@@ -316,6 +318,10 @@ int main(int argc, char** argv) {
     printResident("resident, start dialog alone", resident());
 
     Journey journey(start, counter);
+    Samples firstOpening;
+    writeFile(QStringLiteral("data.obm"), ledgerFile(1));
+    journey.run(firstOpening, 0, 0);
+    printResident("resident, start dialog after a one-row ledger", firstOpening.closedResident);
     for (const int rows : sizes()) {
         // Kept on the disk, not in memory, so the benchmark's own memory stays out of the figures.
         const QString master = QStringLiteral("ledger-%1.obm").arg(rows);
