@@ -6,8 +6,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 class TestDecimalAmount : public QObject {
     Q_OBJECT
@@ -144,9 +144,11 @@ void TestDecimalAmount::readsAsTheExactConversionDoes() {
     }
     for (const QString& text : std::as_const(texts)) {
         const QByteArray c = text.toLatin1().replace(',', '.');
-        char* end = nullptr;
-        const double expected = std::strtod(c.constData(), &end);
-        QVERIFY2(*end == '\0', c.constData());
+        // Unlike strtod, from_chars reads the same whatever the C locale is.
+        double expected = 0;
+        const auto [end, error] =
+            std::from_chars(c.constData(), c.constData() + c.size(), expected);
+        QVERIFY2(error == std::errc() && end == c.constData() + c.size(), c.constData());
         const auto read = DecimalAmount::tryParse(text, u',');
         QVERIFY2(read.has_value(), qPrintable(text));
         QVERIFY2(*read == expected && std::signbit(*read) == std::signbit(expected),
