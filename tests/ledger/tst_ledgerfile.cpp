@@ -4,6 +4,7 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/Cp1252.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/LedgerRows.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -26,22 +27,12 @@ using namespace LedgerFile;
 
 namespace {
 
-using Rows = QList<QStringList>;
+using LedgerRows::defaultRows;
+using LedgerRows::header;
+using LedgerRows::Rows;
+using LedgerRows::tableOf;
 
 const QString LedgerName = QStringLiteral("data.obm");
-
-QStringList header() {
-    return {QStringLiteral("Nr."), QStringLiteral("Datum"), QStringLiteral("Zuzahlung für"),
-            QStringLiteral("Gebühr")};
-}
-
-Rows defaultRows() {
-    Rows rows{header()};
-    for (int number = 1; number <= 4; ++number) {
-        rows.append({QStringLiteral("%1.").arg(number), QString(), QString(), QString()});
-    }
-    return rows;
-}
 
 // The cells of the fixture filled.obm.
 Rows filledRows() {
@@ -66,14 +57,6 @@ Rows widened(Rows rows, int columns) {
         row.resize(columns);
     }
     return rows;
-}
-
-CellTable tableOf(const Rows& rows) {
-    CellTable table(rows.isEmpty() ? 0 : int(rows.first().size()), int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        table.setRowTexts(row, rows[row]);
-    }
-    return table;
 }
 
 void compareCells(const CellGrid& grid, const Rows& expected) {

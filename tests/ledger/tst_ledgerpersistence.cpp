@@ -6,6 +6,7 @@
 #include "platform/core/TextFileWriter.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
@@ -51,40 +52,18 @@ public:
     QLabel* total = nullptr;
 };
 
-using Rows = QList<QStringList>;
+using LedgerRows::defaultRows;
+using LedgerRows::header;
+using LedgerRows::Rows;
+using LedgerRows::rowsOf;
 
 const QString LedgerName = QStringLiteral("data.obm");
 const QString BackupName = QStringLiteral("data.obm.bak");
 
-QStringList header() {
-    return {QStringLiteral("Nr."), QStringLiteral("Datum"), QStringLiteral("Zuzahlung für"),
-            QStringLiteral("Gebühr")};
-}
-
-Rows defaultRows() {
-    Rows rows{header()};
-    for (int number = 1; number <= 4; ++number) {
-        rows.append({QStringLiteral("%1.").arg(number), QString(), QString(), QString()});
-    }
-    return rows;
-}
-
-Rows gridRows(const StringGrid& grid) {
-    Rows rows;
-    for (int row = 0; row < grid.rowCount(); ++row) {
-        rows.append(grid.rowTexts(row));
-    }
-    return rows;
-}
-
 // What the ledger writes for those cells.
 QByteArray ledgerBytes(const Rows& rows) {
-    CellTable table(int(rows.first().size()), int(rows.size()));
-    for (int row = 0; row < rows.size(); ++row) {
-        table.setRowTexts(row, rows[row]);
-    }
     TextFileWriter writer(QStringLiteral("unused"));
-    LedgerFile::WriteGridLines(table, writer);
+    LedgerFile::WriteGridLines(LedgerRows::tableOf(rows), writer);
     return writer.contents();
 }
 
@@ -227,7 +206,7 @@ void TestLedgerPersistence::loadReachesTheGridInOneReset() {
         QCOMPARE(piece->count(), 0);
     }
     qDeleteAll(pieces);
-    QCOMPARE(gridRows(grid), rows);
+    QCOMPARE(rowsOf(grid), rows);
 }
 
 void TestLedgerPersistence::refusedSaveKeepsDialogOpenUntilSaved_data() {
@@ -431,7 +410,7 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
     {
         OpenLedger ledger;
         QCOMPARE(boxes.errorTexts(), messages);
-        QCOMPARE(gridRows(*ledger.grid), loaded);
+        QCOMPARE(rowsOf(*ledger.grid), loaded);
         ledger.typeInto(1, 1, closed[1][1]);
         ledger.dialog.close();
         QVERIFY(!ledger.dialog.isVisible());

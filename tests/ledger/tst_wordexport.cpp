@@ -1,8 +1,8 @@
 #include "controls/StringGrid.h"
 #include "platform/core/DecimalSeparator.h"
-#include "tests/support/ExportLedger.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Ledger.h"
+#include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingAutomation.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
@@ -70,8 +70,8 @@ void TestWordExport::cleanup() {
 void TestWordExport::everyCellInOrder_data() {
     QTest::addColumn<Rows>("table");
     QTest::addColumn<bool>("fill");
-    QTest::newRow("new ledger") << ExportLedger::fresh() << false;
-    QTest::newRow("twelve rows with euro and umlauts") << ExportLedger::twelveRows() << true;
+    QTest::newRow("new ledger") << LedgerRows::defaultRows() << false;
+    QTest::newRow("twelve rows with euro and umlauts") << LedgerRows::twelveRows() << true;
 }
 
 void TestWordExport::everyCellInOrder() {
@@ -79,9 +79,9 @@ void TestWordExport::everyCellInOrder() {
     QFETCH(bool, fill);
     Ledger ledger;
     if (fill) {
-        ExportLedger::fill(*ledger.grid, table);
+        LedgerRows::fill(*ledger.grid, table);
     }
-    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), table);
+    QCOMPARE(LedgerRows::rowsOf(*ledger.grid), table);
     RecordingAutomation word;
     RecordingMessageDialogs boxes;
     int idleCalls = 0;
@@ -94,7 +94,7 @@ void TestWordExport::everyCellInOrder() {
     QCOMPARE(idleCalls, 0);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(boxes.errors.size(), 0);
-    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), table);
+    QCOMPARE(LedgerRows::rowsOf(*ledger.grid), table);
 }
 
 void TestWordExport::wordMissingDoesNothing() {
@@ -108,7 +108,7 @@ void TestWordExport::wordMissingDoesNothing() {
     QCOMPARE(word.calls, QStringList{QStringLiteral("create Word.Application fails")});
     QCOMPARE(boxes.errors.size(), 0);
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), ExportLedger::fresh());
+    QCOMPARE(LedgerRows::rowsOf(*ledger.grid), LedgerRows::defaultRows());
 }
 
 void TestWordExport::failureEndsExportAtFailingCall_data() {
@@ -171,9 +171,8 @@ void TestWordExport::failureEndsExportAtFailingCall() {
     QCOMPARE(boxes.errorTexts(), QStringList{message});
     QCOMPARE(liveAtBox, 0);
     QVERIFY(!busyAtBox);
-    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), ExportLedger::fresh());
-    QCOMPARE(ExportLedger::totalAfterTypingFee(ledger, QStringLiteral("5")),
-             QStringLiteral("5,00 €"));
+    QCOMPARE(LedgerRows::rowsOf(*ledger.grid), LedgerRows::defaultRows());
+    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("5")), QStringLiteral("5,00 €"));
 
     // The next click starts afresh.
     word.unknownMembers.clear();

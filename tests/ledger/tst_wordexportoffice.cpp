@@ -2,10 +2,10 @@
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
-#include "tests/support/ExportLedger.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HeadlessOffice.h"
 #include "tests/support/Ledger.h"
+#include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
 #include <QElapsedTimer>
@@ -107,8 +107,8 @@ void TestWordExportOffice::cleanup() {
 
 void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
     Ledger ledger;
-    const Rows table = ExportLedger::twelveRows();
-    ExportLedger::fill(*ledger.grid, table);
+    const Rows table = LedgerRows::twelveRows();
+    LedgerRows::fill(*ledger.grid, table);
     RecordingMessageDialogs boxes;
 
     QElapsedTimer clock;
@@ -125,7 +125,7 @@ void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
     QVERIFY(!documents[0].viewLocked);
     QCOMPARE(documents[0].tables, QList<Rows>{table});
     QCOMPARE(boxes.errors.size(), 0);
-    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), table);
+    QCOMPARE(LedgerRows::rowsOf(*ledger.grid), table);
 }
 
 void TestWordExportOffice::secondClickGivesSecondDocument() {
@@ -136,7 +136,7 @@ void TestWordExportOffice::secondClickGivesSecondDocument() {
     QCOMPARE(documents.size(), 2);
     QCOMPARE_NE(documents[0].title, documents[1].title);
     for (const HeadlessOffice::TextDocument& document : documents) {
-        QCOMPARE(document.tables, QList<Rows>{ExportLedger::fresh()});
+        QCOMPARE(document.tables, QList<Rows>{LedgerRows::defaultRows()});
     }
 }
 
@@ -151,9 +151,8 @@ void TestWordExportOffice::officeEndedDuringExport() {
     QVERIFY(!m_office.running());
     QCOMPARE(boxes.errorTexts(),
              QStringList{QStringLiteral("Der RPC-Server ist nicht verfügbar.")});
-    QCOMPARE(ExportLedger::rowsOf(*ledger.grid), ExportLedger::fresh());
-    QCOMPARE(ExportLedger::totalAfterTypingFee(ledger, QStringLiteral("7")),
-             QStringLiteral("7,00 €"));
+    QCOMPARE(LedgerRows::rowsOf(*ledger.grid), LedgerRows::defaultRows());
+    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
 
     // With the office gone the next export cannot start, and says nothing.
     ledger.press(QStringLiteral("btnWord"));

@@ -83,3 +83,9 @@ void Ledger::paste(const QString& text) const {
 void Ledger::press(const QString& button) const {
     QTest::mouseClick(GuiTest::find<QPushButton>(dialog, qPrintable(button)), Qt::LeftButton);
 }
+
+QString Ledger::totalAfterTypingFee(const QString& fee) const {
+    click(3, 1);
+    type(fee);
+    return total->text();
+}

@@ -37,6 +37,8 @@ public:
     void key(Qt::Key key) const;
     void paste(const QString& text) const;
     void press(const QString& button) const;
+    // Types the fee into the first row and gives the total then shown: the ledger is still usable.
+    QString totalAfterTypingFee(const QString& fee) const;
 
     WorkingDirectory directory;
     ProbeListDlg dialog;

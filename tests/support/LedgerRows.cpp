@@ -1,30 +1,21 @@
-#include "tests/support/ExportLedger.h"
+#include "tests/support/LedgerRows.h"
 
-#include "platform/core/CellGrid.h"
-#include "tests/support/Ledger.h"
-
-#include <QLabel>
-
-namespace ExportLedger {
-
-namespace {
+namespace LedgerRows {
 
 QStringList header() {
     return {QStringLiteral("Nr."), QStringLiteral("Datum"), QStringLiteral("Zuzahlung für"),
             QStringLiteral("Gebühr")};
 }
 
-} // namespace
-
-QList<QStringList> fresh() {
-    QList<QStringList> rows = {header()};
+Rows defaultRows() {
+    Rows rows = {header()};
     for (int row = 1; row <= 4; ++row) {
         rows.append({QString::number(row) + u'.', {}, {}, {}});
     }
     return rows;
 }
 
-QList<QStringList> twelveRows() {
+Rows twelveRows() {
     return {
         header(),
         {QStringLiteral("1."), QStringLiteral("12.01.2004"),
@@ -52,25 +43,27 @@ QList<QStringList> twelveRows() {
     };
 }
 
-void fill(CellGrid& grid, const QList<QStringList>& rows) {
+CellTable tableOf(const Rows& rows) {
+    CellTable table(rows.isEmpty() ? 0 : int(rows.first().size()), int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        table.setRowTexts(row, rows[row]);
+    }
+    return table;
+}
+
+void fill(CellGrid& grid, const Rows& rows) {
     grid.setRowCount(int(rows.size()));
     for (int row = 0; row < rows.size(); ++row) {
         grid.setRowTexts(row, rows[row]);
     }
 }
 
-QList<QStringList> rowsOf(const CellGrid& grid) {
-    QList<QStringList> rows;
+Rows rowsOf(const CellGrid& grid) {
+    Rows rows;
     for (int row = 0; row < grid.rowCount(); ++row) {
         rows.append(grid.rowTexts(row));
     }
     return rows;
 }
 
-QString totalAfterTypingFee(const Ledger& ledger, const QString& fee) {
-    ledger.click(3, 1);
-    ledger.type(fee);
-    return ledger.total->text();
-}
-
-} // namespace ExportLedger
+} // namespace LedgerRows
