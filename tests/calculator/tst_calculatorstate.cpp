@@ -2,6 +2,7 @@
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/HostileFile.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
@@ -12,7 +13,6 @@
 #include <QTest>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -73,10 +73,6 @@ private Q_SLOTS:
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
 };
-
-// What can stand where the state file is expected, besides a file.
-enum class Hostile { Pipe, LinkToDevice, LinkToFileElsewhere, DanglingLink, AboveTheSizeBound };
-Q_DECLARE_METATYPE(Hostile)
 
 void TestCalculatorState::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
@@ -278,7 +274,7 @@ void TestCalculatorState::remembersAcrossOpenings() {
 }
 
 void TestCalculatorState::hostileFilesKeepTheUsersBytes_data() {
-    QTest::addColumn<Hostile>("hostile");
+    QTest::addColumn<HostileFile>("hostile");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<CalculatorShows>("shown");
     // What berech.obm.bak is after the first calculation.
@@ -287,16 +283,17 @@ void TestCalculatorState::hostileFilesKeepTheUsersBytes_data() {
     const QString notRead =
         QStringLiteral("berech.obm ist keine gewöhnliche Datei und wird nicht gelesen.");
     const QString none = QStringLiteral("nothing");
-    QTest::newRow("pipe") << Hostile::Pipe << QStringList{notRead, NotReadWhole} << Initial
+    QTest::newRow("pipe") << HostileFile::Pipe << QStringList{notRead, NotReadWhole} << Initial
                           << QStringLiteral("a pipe");
-    QTest::newRow("link to a device") << Hostile::LinkToDevice << QStringList{notRead, NotReadWhole}
-                                      << Initial << QStringLiteral("a link to /dev/zero");
+    QTest::newRow("link to a device")
+        << HostileFile::LinkToDevice << QStringList{notRead, NotReadWhole} << Initial
+        << QStringLiteral("a link to /dev/zero");
     QTest::newRow("link to a file in another folder")
-        << Hostile::LinkToFileElsewhere << QStringList()
+        << HostileFile::LinkToFileElsewhere << QStringList()
         << shows("30000", true, "10000", "2", "0", true, "11643", "283") << none;
-    QTest::newRow("dangling link") << Hostile::DanglingLink << QStringList() << Initial << none;
+    QTest::newRow("dangling link") << HostileFile::DanglingLink << QStringList() << Initial << none;
     QTest::newRow("above the size bound")
-        << Hostile::AboveTheSizeBound
+        << HostileFile::AboveTheSizeBound
         << QStringList{QStringLiteral("Die Datei berech.obm ist zu groß, möglich sind höchstens "
                                       "268435456 Bytes."),
                        NotReadWhole}
@@ -306,7 +303,7 @@ void TestCalculatorState::hostileFilesKeepTheUsersBytes_data() {
 // Whatever stands where the state file is expected, the calculator opens at once, tells what it
 // could not read, and its first calculation leaves the user's bytes in berech.obm.bak.
 void TestCalculatorState::hostileFilesKeepTheUsersBytes() {
-    QFETCH(Hostile, hostile);
+    QFETCH(HostileFile, hostile);
     QFETCH(QStringList, messages);
     QFETCH(CalculatorShows, shown);
     QFETCH(QString, backup);
@@ -315,32 +312,7 @@ void TestCalculatorState::hostileFilesKeepTheUsersBytes() {
     const QTemporaryDir elsewhere;
     const QString file = directory.filePath(StateFile);
     const QString target = elsewhere.filePath(QStringLiteral("eingaben.txt"));
-    switch (hostile) {
-    case Hostile::Pipe:
-        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        break;
-    case Hostile::LinkToDevice:
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-        break;
-    case Hostile::LinkToFileElsewhere: {
-        QFile original(target);
-        QVERIFY(original.open(QIODevice::WriteOnly));
-        original.write(fixture("example.obm"));
-        original.close();
-        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner));
-        QVERIFY(QFile::link(target, file));
-        break;
-    }
-    case Hostile::DanglingLink:
-        QVERIFY(QFile::link(target, file));
-        break;
-    case Hostile::AboveTheSizeBound: {
-        QFile huge(file);
-        QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(FileAccess::MaxFileBytes + 1)); // sparse: no disk space is used
-        break;
-    }
-    }
+    QVERIFY(placeHostileFile(hostile, file, target, fixture("example.obm")));
 
     RecordingMessageDialogs boxes;
     TMainDlg dialog;
@@ -361,10 +333,11 @@ void TestCalculatorState::hostileFilesKeepTheUsersBytes() {
                              saved.partnerIncome.toLatin1(), saved.children.toLatin1(),
                              saved.childrenIncome.toLatin1(), saved.chronic ? "1" : "0"}));
 
-    const bool linked = hostile == Hostile::LinkToFileElsewhere || hostile == Hostile::DanglingLink;
+    const bool linked =
+        hostile == HostileFile::LinkToFileElsewhere || hostile == HostileFile::DanglingLink;
     QCOMPARE(QFileInfo(file).isSymLink(), linked);
     QVERIFY(QFileInfo(file).isFile());
-    if (hostile == Hostile::LinkToFileElsewhere) {
+    if (hostile == HostileFile::LinkToFileElsewhere) {
         QCOMPARE(QFile::permissions(target) & QFile::Permissions(0x7077),
                  QFile::ReadOwner | QFile::WriteOwner);
     }

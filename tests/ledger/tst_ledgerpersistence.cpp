@@ -6,6 +6,7 @@
 #include "platform/core/TextFileWriter.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/HostileFile.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Unprivileged.h"
@@ -87,22 +88,6 @@ mode_t defaultMode() {
     return 0666 & ~mask;
 }
 
-// What can stand where the ledger's file is expected: a file of given bytes or something else.
-enum class Hostile {
-    File,
-    Pipe,
-    LinkToDevice,
-    LinkToFileElsewhere,
-    DanglingLink,
-    AboveTheSizeBound
-};
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 QStringList columnTexts(const StringGrid& grid, int column) {
     QStringList texts;
     for (int row = 0; row < grid.rowCount(); ++row) {
@@ -112,8 +97,6 @@ QStringList columnTexts(const StringGrid& grid, int column) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Hostile)
 
 class TestLedgerPersistence : public QObject {
     Q_OBJECT
@@ -310,7 +293,7 @@ void TestLedgerPersistence::failedLoadStillOpensTheDialog() {
 }
 
 void TestLedgerPersistence::hostileFilesKeepTheUsersBytes_data() {
-    QTest::addColumn<Hostile>("hostile");
+    QTest::addColumn<HostileFile>("hostile");
     QTest::addColumn<QByteArray>("bytes"); // of a File
     QTest::addColumn<QStringList>("messages");
     // The grid after opening; none for the ledger behind the link, which is read as it is.
@@ -323,36 +306,38 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes_data() {
     const QByteArray filled = fixture(QStringLiteral("filled.obm"));
     const QString none = QStringLiteral("nothing");
 
-    QTest::newRow("pipe") << Hostile::Pipe << QByteArray() << QStringList{notRead, notReadWhole()}
-                          << defaultRows() << QStringLiteral("a pipe");
+    QTest::newRow("pipe") << HostileFile::Pipe << QByteArray()
+                          << QStringList{notRead, notReadWhole()} << defaultRows()
+                          << QStringLiteral("a pipe");
     QTest::newRow("link to a device")
-        << Hostile::LinkToDevice << QByteArray() << QStringList{notRead, notReadWhole()}
+        << HostileFile::LinkToDevice << QByteArray() << QStringList{notRead, notReadWhole()}
         << defaultRows() << QStringLiteral("a link to /dev/zero");
     QTest::newRow("link to a file in another folder")
-        << Hostile::LinkToFileElsewhere << QByteArray() << QStringList() << Rows() << none;
+        << HostileFile::LinkToFileElsewhere << QByteArray() << QStringList() << Rows() << none;
     QTest::newRow("dangling link")
-        << Hostile::DanglingLink << QByteArray() << QStringList() << defaultRows() << none;
-    QTest::newRow("zero bytes") << Hostile::File << QByteArray() << QStringList{notReadWhole()}
+        << HostileFile::DanglingLink << QByteArray() << QStringList() << defaultRows() << none;
+    QTest::newRow("zero bytes") << HostileFile::File << QByteArray() << QStringList{notReadWhole()}
                                 << defaultRows() << FileDescription::ofBytes(QByteArray());
     const QByteArray lineFeeds = QByteArray(filled).replace("\r\n", "\n");
-    QTest::newRow("line feeds only") << Hostile::File << lineFeeds << QStringList{notReadWhole()}
-                                     << defaultRows() << FileDescription::ofBytes(lineFeeds);
+    QTest::newRow("line feeds only")
+        << HostileFile::File << lineFeeds << QStringList{notReadWhole()} << defaultRows()
+        << FileDescription::ofBytes(lineFeeds);
     const QByteArray headerOnly = ledgerBytes({header()});
-    QTest::newRow("row count 1") << Hostile::File << headerOnly << QStringList{notReadWhole()}
+    QTest::newRow("row count 1") << HostileFile::File << headerOnly << QStringList{notReadWhole()}
                                  << Rows{header(), QStringList(4)}
                                  << FileDescription::ofBytes(headerOnly);
     const QByteArray negative = "-4\r\n-5\r\n" + filled.mid(6);
-    QTest::newRow("negative counts") << Hostile::File << negative << QStringList{notReadWhole()}
+    QTest::newRow("negative counts") << HostileFile::File << negative << QStringList{notReadWhole()}
                                      << defaultRows() << FileDescription::ofBytes(negative);
     const QByteArray aboveBound = "4\r\n600000\r\n" + filled.mid(6);
     QTest::newRow("counts above the bound")
-        << Hostile::File << aboveBound
+        << HostileFile::File << aboveBound
         << QStringList{QStringLiteral("Die Datei verlangt eine zu große Tabelle: 4 Spalten und "
                                       "600000 Zeilen, möglich sind höchstens 2000000 Zellen."),
                        notReadWhole()}
         << defaultRows() << FileDescription::ofBytes(aboveBound);
     QTest::newRow("above the size bound")
-        << Hostile::AboveTheSizeBound << QByteArray()
+        << HostileFile::AboveTheSizeBound << QByteArray()
         << QStringList{QStringLiteral("Die Datei data.obm ist zu groß, möglich sind höchstens "
                                       "268435456 Bytes."),
                        notReadWhole()}
@@ -362,7 +347,7 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes_data() {
 // Whatever stands where the ledger's file is expected, the ledger opens, tells what it could not
 // read, and closing it leaves the user's bytes in the file or in data.obm.bak.
 void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
-    QFETCH(Hostile, hostile);
+    QFETCH(HostileFile, hostile);
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, messages);
     QFETCH(Rows, loaded);
@@ -372,36 +357,13 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
     const QTemporaryDir elsewhere;
     const QString file = directory.filePath(LedgerName);
     const QString target = elsewhere.filePath(QStringLiteral("ledger.obm"));
-    switch (hostile) {
-    case Hostile::File:
-        writeFile(file, bytes);
-        break;
-    case Hostile::Pipe:
-        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        break;
-    case Hostile::LinkToDevice:
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-        break;
-    case Hostile::LinkToFileElsewhere: {
-        writeFile(target, fixture(QStringLiteral("filled.obm")));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(QFile::link(target, file));
+    const QByteArray placed =
+        hostile == HostileFile::LinkToFileElsewhere ? fixture(QStringLiteral("filled.obm")) : bytes;
+    QVERIFY(placeHostileFile(hostile, file, target, placed));
+    if (hostile == HostileFile::LinkToFileElsewhere) {
         CellTable behind;
         QCOMPARE(LedgerFile::LoadGridFromFile(behind, target), FileRead::Whole);
-        for (int row = 0; row < behind.rowCount(); ++row) {
-            loaded.append(behind.rowTexts(row));
-        }
-        break;
-    }
-    case Hostile::DanglingLink:
-        QVERIFY(QFile::link(target, file));
-        break;
-    case Hostile::AboveTheSizeBound: {
-        QFile huge(file);
-        QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize(FileAccess::MaxFileBytes + 1)); // sparse: no disk space is used
-        break;
-    }
+        loaded = rowsOf(behind);
     }
 
     RecordingMessageDialogs boxes;
@@ -425,10 +387,11 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
     struct stat status;
     QCOMPARE(stat(QFile::encodeName(file).constData(), &status), 0);
     QVERIFY(S_ISREG(status.st_mode));
-    const bool linked = hostile == Hostile::LinkToFileElsewhere || hostile == Hostile::DanglingLink;
+    const bool linked =
+        hostile == HostileFile::LinkToFileElsewhere || hostile == HostileFile::DanglingLink;
     QCOMPARE(QFileInfo(file).isSymLink(), linked);
     QCOMPARE(status.st_mode & 07777,
-             hostile == Hostile::LinkToFileElsewhere ? mode_t(0600) : defaultMode());
+             hostile == HostileFile::LinkToFileElsewhere ? mode_t(0600) : defaultMode());
     if (linked) {
         QCOMPARE(QFileInfo(file).symLinkTarget(), target);
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
