@@ -59,6 +59,17 @@ void countUp(QString& number) {
     }
 }
 
+// What the columns beside the purpose column take of the grid's width; that column gets the rest.
+int widthBesidePurpose(const StringGrid& grid) {
+    int width = 0;
+    for (int column = 0; column < grid.columnCount(); ++column) {
+        if (column != TListDlg::PurposeColumn) {
+            width += grid.colWidth(column);
+        }
+    }
+    return width;
+}
+
 } // namespace
 
 TListDlg::TListDlg(QWidget* parent)
@@ -102,12 +113,7 @@ void TListDlg::placePanels() {
 // takes what the others leave, still shows its header.
 void TListDlg::keepPanelsWhole() {
     StringGrid& grid = *ui->DataGrid;
-    int others = 2 * ScrollBarAllowance;
-    for (int column = 0; column < grid.columnCount(); ++column) {
-        if (column != PurposeColumn) {
-            others += grid.colWidth(column);
-        }
-    }
+    const int others = widthBesidePurpose(grid) + 2 * ScrollBarAllowance;
     const int header = grid.fontMetrics().horizontalAdvance(grid.cell(PurposeColumn, 0));
     // Where the ledger's file brought more columns than fit, the grid asks for no more than it has.
     grid.setMinimumWidth(qMin(grid.width(), others + TextOffset + header + RightTextMargin));
@@ -239,12 +245,7 @@ void TListDlg::NumberRows() {
 }
 
 void TListDlg::FitColumns() {
-    int others = 0;
-    for (int column = 0; column < ui->DataGrid->columnCount(); ++column) {
-        if (column != PurposeColumn) {
-            others += ui->DataGrid->colWidth(column);
-        }
-    }
+    int others = widthBesidePurpose(*ui->DataGrid);
     if (ui->DataGrid->verticalScrollBarShown()) {
         others += ScrollBarAllowance;
     }
