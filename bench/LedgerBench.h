@@ -4,7 +4,9 @@
 // the report of its medians.
 
 #include "platform/core/DecimalSeparator.h"
+#include "platform/core/Seam.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/MessageDialogs.h"
 #include "tests/support/ProbeListDlg.h"
 
 #include <QApplication>
@@ -54,6 +56,22 @@ private:
     bool m_offscreen; // set first, so the platform is chosen before the application starts
     Application m_application;
     QTemporaryDir m_directory;
+};
+
+// Stands in for the message boxes while it lives: every deletion is confirmed, and an error, which
+// would spoil the run, ends the program.
+class ConfirmingDialogs : public MessageDialogs {
+public:
+    ConfirmingDialogs()
+        : m_scope(*this) {}
+
+    void error(QWidget*, const QString&, const QString& text) override {
+        qFatal("error: %s", qPrintable(text));
+    }
+    Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
+
+private:
+    Seam<MessageDialogs>::Scope m_scope;
 };
 
 // The data rows of a ledger file of dataRows() rows, for ProbeListDlg::loadRows.

@@ -24,8 +24,6 @@
 #include "ledger/CellScrambler.h"
 #include "ledger/liste.h"
 #include "platform/core/Cp1252.h"
-#include "platform/core/Seam.h"
-#include "platform/forms/MessageDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -75,15 +73,6 @@ extern "C" int fdatasync(int descriptor) {
 }
 
 namespace {
-
-// Every deletion is confirmed; an error would spoil the run, so it ends the program.
-class ConfirmingDialogs : public MessageDialogs {
-public:
-    void error(QWidget*, const QString&, const QString& text) override {
-        qFatal("error: %s", qPrintable(text));
-    }
-    Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
-};
 
 // Resident memory in MiB: all of it, and the part of it that is the program's own data rather
 // than pages of the libraries and files it maps.
@@ -301,8 +290,7 @@ QList<int> sizes() {
 
 int main(int argc, char** argv) {
     const Session session(argc, argv);
-    ConfirmingDialogs dialogs;
-    Seam<MessageDialogs>::Scope confirming(dialogs);
+    ConfirmingDialogs confirming;
     PaintCounter counter;
     qApp->installEventFilter(&counter);
 

@@ -6,8 +6,6 @@
 #include "bench/LedgerBench.h"
 #include "controls/StringGrid.h"
 #include "ledger/liste.h"
-#include "platform/core/Seam.h"
-#include "platform/forms/MessageDialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,23 +19,9 @@
 
 using namespace LedgerBench;
 
-namespace {
-
-// Every deletion is confirmed.
-class ConfirmingDialogs : public MessageDialogs {
-public:
-    void error(QWidget*, const QString&, const QString& text) override {
-        std::printf("error: %s\n", qPrintable(text));
-    }
-    Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     const Session session(argc, argv);
-    ConfirmingDialogs dialogs;
-    Seam<MessageDialogs>::Scope confirming(dialogs);
+    ConfirmingDialogs confirming;
 
     ProbeListDlg dialog;
     dialog.loadRows(filledRows());
