@@ -174,9 +174,33 @@ void copyFile(const QString& from, const QString& to) {
     }
 }
 
+// The times of a step that waits for the disk's flush, and of the flushes within each.
+struct FlushedTimes {
+    QList<double> whole;
+    QList<double> flush;
+
+    // The step took `taken`, the flushes since the last reading included.
+    void add(double taken) {
+        whole << taken;
+        flush << flushMilliseconds();
+    }
+};
+
+// The step without the flush, the flush, then the step as the user waits for it.
+void reportFlushed(const char* step, const FlushedTimes& times, const char* flushCall,
+                   const char* whole, const QByteArray& at) {
+    QList<double> withoutFlush;
+    for (qsizetype run = 0; run < times.whole.size(); ++run) {
+        withoutFlush << times.whole[run] - times.flush[run];
+    }
+    report(step + QByteArray(" without the disk's flush") + at, withoutFlush);
+    report("  the disk's flush (" + QByteArray(flushCall) + ")" + at, times.flush);
+    report("  " + QByteArray(whole) + at, times.whole);
+}
+
 struct Samples {
-    QList<double> open, openFlush, openWithoutFlush, keystroke, add, remove, close, closeFlush,
-        closeWithoutFlush, teardown;
+    FlushedTimes open, close;
+    QList<double> keystroke, add, remove, teardown;
     Resident openResident;
     Resident closedResident;
 };
@@ -192,11 +216,7 @@ public:
         QElapsedTimer clock;
         double closed = 0;
         m_counter.onGridPainted = [&] {
-            const double opened = ms(clock);
-            const double openFlush = flushMilliseconds();
-            samples.open << opened;
-            samples.openFlush << openFlush;
-            samples.openWithoutFlush << opened - openFlush;
+            samples.open.add(ms(clock));
             TListDlg* dialog = ListDlg;
             steps(*dialog, samples, keystrokes, rowPairs);
             if (const Resident now = resident(); now.total > samples.openResident.total) {
@@ -209,10 +229,7 @@ public:
             if (dialog->isVisible()) {
                 qFatal("the ledger did not close");
             }
-            const double closeFlush = flushMilliseconds();
-            samples.close << closed - before;
-            samples.closeFlush << closeFlush;
-            samples.closeWithoutFlush << closed - before - closeFlush;
+            samples.close.add(closed - before);
         };
         flushMilliseconds();
         clock.start();
@@ -326,15 +343,11 @@ int main(int argc, char** argv) {
         const QByteArray at = " at " + QByteArray::number(rows) + " rows";
         std::printf("\n%d data rows, %.1f MB, %d runs, load %s\n", rows, megabytes, runs,
                     loadAverage().constData());
-        report("open without the disk's flush" + at, samples.openWithoutFlush);
-        report("  the disk's flush (fdatasync)" + at, samples.openFlush);
-        report("  open, file to grid painted" + at, samples.open);
+        reportFlushed("open", samples.open, "fdatasync", "open, file to grid painted", at);
         report("fee keystroke until painted" + at, samples.keystroke);
         report("\"-\" on row 1 until painted" + at, samples.remove);
         report("\"+\" until painted" + at, samples.add);
-        report("close without the disk's flush" + at, samples.closeWithoutFlush);
-        report("  the disk's flush (fsync)" + at, samples.closeFlush);
-        report("  close with the flush" + at, samples.close);
+        reportFlushed("close", samples.close, "fsync", "close with the flush", at);
         report("teardown" + at, samples.teardown);
         printResident("resident, ledger open" + at, samples.openResident);
         printResident("resident, after closing" + at, samples.closedResident);
