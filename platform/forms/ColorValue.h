@@ -16,8 +16,6 @@ constexpr quint32 ButtonFace = SystemBit | 15;
 constexpr quint32 InfoBackground = SystemBit | 24;
 
 constexpr quint32 White = 0x00FFFFFFu;
-// The dialogs' background, RGB #E7E8EC.
-constexpr quint32 DialogBackground = 15526119u;
 
 // System colours come from the palette where Qt has the role, else from the classic defaults.
 QColor resolve(quint32 value, const QPalette& palette);
