@@ -42,6 +42,12 @@ protected:
         return m_session->call(m_document, std::forward<Action>(action));
     }
 
+    // An object that a member of this one gives, of the same session and document.
+    template <typename Object, typename... Parts>
+    std::shared_ptr<Object> child(Parts&&... parts) const {
+        return std::make_shared<Object>(m_session, m_document, std::forward<Parts>(parts)...);
+    }
+
     // Whether the call is to that member; a known name called in a way it does not take fails.
     static bool is(const QString& member, QStringView name, Call call, Kind kind,
                    const QList<AutomationValue>& arguments, qsizetype count) {
@@ -119,8 +125,7 @@ public:
         if (is(member, u"Range", call, Kind::Property, arguments, 0)) {
             Reference<css::text::XTextRange> range =
                 office([&] { return Reference<css::text::XTextRange>(m_cell, UNO_QUERY_THROW); });
-            return AutomationRef(
-                std::make_shared<WriterRange>(m_session, m_document, std::move(range)));
+            return AutomationRef(child<WriterRange>(std::move(range)));
         }
         throw AppError::unknownMember(member);
     }
@@ -159,8 +164,7 @@ public:
             const qint32 column = integer(arguments[1]);
             Reference<css::table::XCell> cell =
                 office([&] { return m_cells->getCellByPosition(column - 1, row - 1); });
-            return AutomationRef(
-                std::make_shared<WriterCell>(m_session, m_document, std::move(cell)));
+            return AutomationRef(child<WriterCell>(std::move(cell)));
         }
         throw AppError::unknownMember(member);
     }
@@ -195,8 +199,7 @@ public:
                 const Reference<css::text::XTextRange>& at = range->textRange();
                 at->getText()->insertTextContent(
                     at, Reference<css::text::XTextContent>(created.get()), true);
-                return std::make_shared<WriterTable>(
-                    m_session, m_document,
+                return child<WriterTable>(
                     Reference<css::table::XCellRange>(created, UNO_QUERY_THROW));
             });
             table->lockView();
@@ -213,7 +216,7 @@ public:
     AutomationValue invoke(Call call, const QString& member,
                            const QList<AutomationValue>& arguments) override {
         if (is(member, u"Tables", call, Kind::Property, arguments, 0)) {
-            return AutomationRef(std::make_shared<WriterTables>(m_session, m_document));
+            return AutomationRef(child<WriterTables>());
         }
         throw AppError::unknownMember(member);
     }
@@ -262,8 +265,7 @@ public:
                 return Reference<css::text::XTextRange>(
                     m_cursor->getText()->createTextCursorByRange(selected).get());
             });
-            return AutomationRef(
-                std::make_shared<WriterRange>(m_session, m_document, std::move(range)));
+            return AutomationRef(child<WriterRange>(std::move(range)));
         }
         throw AppError::unknownMember(member);
     }
