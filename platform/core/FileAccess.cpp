@@ -96,6 +96,12 @@ AppError notRegular(const QString& path, const QString& refusal) {
         QStringLiteral("%1 ist keine gewöhnliche Datei und wird nicht %2").arg(path, refusal));
 }
 
+// The sibling pattern: the file's name, a dot and eight lowercase hex digits.
+QString siblingName(const QString& fileName) {
+    return fileName + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                QLatin1Char('0'));
+}
+
 } // namespace
 
 #ifndef Q_OS_WIN
@@ -176,12 +182,6 @@ void syncFolder(const QString& folder) {
     if (directory.isOpen() && fsync(directory.get()) != 0 && errno == EIO) {
         failWriting(folder);
     }
-}
-
-// The sibling pattern: the file's name, a dot and eight lowercase hex digits.
-QString siblingName(const QString& fileName) {
-    return fileName + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                QLatin1Char('0'));
 }
 
 bool isSiblingName(const QString& candidate, const QString& fileName) {
@@ -563,8 +563,7 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (kind == Kind::Regular && !mayWrite(path)) {
         failWriting(path);
     }
-    const QString sibling = path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(),
-                                                             8, 16, QLatin1Char('0'));
+    const QString sibling = siblingName(path);
     std::FILE* file = openFile(sibling, L"wbx");
     if (!file) {
         failWriting(path);
