@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/FileAccess.h"
-
 #include <QByteArray>
 #include <QString>
 
