@@ -15,7 +15,7 @@ bool wellFormed(const RichTextRun& run, const RichTextRun* previous) {
     if (run.text.isEmpty() || (previous && previous->format == run.format)) {
         return false;
     }
-    if (run.format.halfPoints < 1 || run.format.halfPoints > 3276) {
+    if (run.format.halfPoints < 1 || run.format.halfPoints > RtfReader::MaxHalfPoints) {
         return false;
     }
     for (const QChar character : run.text) {

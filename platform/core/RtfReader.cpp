@@ -46,7 +46,6 @@ struct Control {
     int parameter = 0;
 };
 
-constexpr int MaxHalfPoints = 3276;
 constexpr int MaxSpacingTwips = 31680;
 constexpr qint64 Saturation = qint64(1) << 31;
 
@@ -374,7 +373,7 @@ void Parser::handleTextWord(const Control& control) {
     } else if (word == "cf") {
         chars.colour = control.parameter;
     } else if (word == "fs") {
-        if (control.parameter > 0 && control.parameter <= MaxHalfPoints) {
+        if (control.parameter > 0 && control.parameter <= RtfReader::MaxHalfPoints) {
             chars.halfPoints = control.parameter;
         }
     } else if (word == "f") {

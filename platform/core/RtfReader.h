@@ -16,6 +16,8 @@
 namespace RtfReader {
 
 constexpr int MaxGroupDepth = 100;
+// The largest font size taken, in half points; a larger or a non-positive one is ignored.
+constexpr int MaxHalfPoints = 3276;
 // The program's documents are a few kilobytes; larger input is refused before it is read.
 constexpr qsizetype MaxDocumentBytes = 1 << 20;
 
