@@ -1,6 +1,7 @@
 #include "platform/core/FileAccess.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
+#include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
 #include "tests/support/RecordingMessageDialogs.h"
@@ -28,13 +29,7 @@ QString failedSave(const QString& message, const WorkingDirectory& directory) {
     return message + u'\n' + directory.filePath(StateFile);
 }
 
-QByteArray fixture(const char* name) {
-    QFile file(QStringLiteral(OBOLMETER_TEST_DATA "/calculator/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", name);
-    }
-    return file.readAll();
-}
+const FixtureFolder fixture(QStringLiteral("calculator"));
 
 QString notAnInteger(const QString& text) {
     return QStringLiteral("'%1' ist kein gültiger Integerwert.").arg(text);

@@ -4,6 +4,7 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/Cp1252.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FixtureFolder.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
@@ -73,13 +74,7 @@ void compareCells(const CellGrid& grid, const Rows& expected) {
     }
 }
 
-QByteArray fixture(const QString& name) {
-    QFile file(QStringLiteral(OBOLMETER_TEST_DATA "/ledger/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("missing fixture %s", qPrintable(name));
-    }
-    return file.readAll();
-}
+const FixtureFolder fixture(QStringLiteral("ledger"));
 
 // A ledger file from its count lines and the texts of its cells in file order.
 QByteArray ledgerBytes(const QByteArray& counts, const QStringList& cells) {

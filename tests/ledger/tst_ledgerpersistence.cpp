@@ -5,6 +5,7 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/TextFileWriter.h"
 #include "tests/support/FileDescription.h"
+#include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
 #include "tests/support/LedgerRows.h"
@@ -28,10 +29,7 @@
 
 namespace {
 
-QByteArray fixture(const QString& name) {
-    QFile file(QStringLiteral(OBOLMETER_TEST_DATA "/ledger/") + name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+const FixtureFolder fixture(QStringLiteral("ledger"));
 
 // The ledger dialog as the start dialog opens it, in the current directory.
 class OpenLedger {
