@@ -108,7 +108,7 @@ constexpr char JobsRequest[] = R"cups({
   ATTR naturalLanguage attributes-natural-language en
   ATTR uri printer-uri $uri
   ATTR name requesting-user-name $user
-  ATTR keyword which-jobs $which
+  ATTR keyword which-jobs not-completed
   ATTR keyword requested-attributes job-id,job-name,job-state
   STATUS successful-ok
   DISPLAY job-id
@@ -251,34 +251,25 @@ bool PrivateCups::removeQueue() {
                   {QStringLiteral("-x"), QString::fromLatin1(QueueName)});
 }
 
-QList<PrivateCups::Job> PrivateCups::jobs(const QString& which) {
+bool PrivateCups::jobsLeft() {
     // The socket's path stands in the host part of the address.
     const QString uri = QStringLiteral("ipp://%1/")
                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(
                                 m_directory.filePath(QStringLiteral("cups.sock")))));
     QByteArray output;
     if (!client(QStringLiteral("ipptool"),
-                {QStringLiteral("-c"), QStringLiteral("-d"), QStringLiteral("which=") + which, uri,
-                 m_directory.filePath(QStringLiteral("jobs.test"))},
+                {QStringLiteral("-c"), uri, m_directory.filePath(QStringLiteral("jobs.test"))},
                 &output)) {
-        return {};
+        return false;
     }
-    // A line for each job after the header: id, state, then the name, quoted where it holds a
-    // comma.
-    QList<Job> found;
+    // A line for each job after the header: id, state, name.
     const QStringList lines = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
     for (const QString& line : lines.mid(1)) {
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 3) {
-            continue;
+        if (line.count(u',') >= 2) {
+            return true;
         }
-        QString name = fields.mid(2).join(u',');
-        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
-            name = name.mid(1, name.size() - 2);
-        }
-        found.append({fields[0].toInt(), name, fields[1]});
     }
-    return found;
+    return false;
 }
 
 QList<PrivateCups::FinishedJob> PrivateCups::finishedJobs() const {
@@ -300,7 +291,7 @@ QList<PrivateCups::FinishedJob> PrivateCups::finishedJobs() const {
 
 bool PrivateCups::waitUntilIdle(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!jobs(QStringLiteral("not-completed")).isEmpty()) {
+    while (jobsLeft()) {
         if (deadline.hasExpired() || !m_failure.isEmpty()) {
             return false;
         }

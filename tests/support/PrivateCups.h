@@ -16,12 +16,6 @@ public:
     // The queue's sheet is A4 at 600 dpi with this much unprintable on every side, in points.
     static constexpr int UnprintablePoints = 12;
 
-    struct Job {
-        int id = 0;
-        QString name;
-        QString state;
-    };
-
     // The CUPS programs that are not installed, each with its Debian package; empty when all are.
     static QStringList missingPrograms();
 
@@ -41,8 +35,6 @@ public:
         bool operator==(const FinishedJob&) const = default;
     };
 
-    // The scheduler's jobs in that state ("completed", "not-completed"), as it tells them.
-    QList<Job> jobs(const QString& which);
     // The jobs the scheduler has finished, as its page log tells them.
     QList<FinishedJob> finishedJobs() const;
     // Waits until no job is left to print; false on timeout.
@@ -53,6 +45,9 @@ private:
     bool writeConfiguration();
     bool start();
     bool addQueue();
+    // Whether the scheduler has jobs not yet finished; false, with the failure noted, when it
+    // cannot be asked.
+    bool jobsLeft();
     // Runs a CUPS client program against this scheduler; false, with the failure noted, when it
     // fails.
     bool client(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
