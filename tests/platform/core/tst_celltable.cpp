@@ -1,11 +1,13 @@
 #include "platform/core/CellTable.h"
+#include "tests/support/LedgerRows.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
 
-using Rows = QList<QStringList>;
+using LedgerRows::Rows;
+using LedgerRows::rowsOf;
 
 // The table as plain lists, the way the grid behaved before it had a table of its own.
 class Reference {
@@ -38,14 +40,6 @@ private:
     int m_columns;
     Rows m_rows;
 };
-
-Rows rowsOf(const CellTable& table) {
-    Rows rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        rows.append(table.rowTexts(row));
-    }
-    return rows;
-}
 
 // Texts on both sides of the seven characters a cell holds itself.
 QString textOfLength(QRandomGenerator& random, int length) {
