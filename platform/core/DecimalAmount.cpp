@@ -306,4 +306,11 @@ QString format(double value) {
     return format(value, DecimalSeparator::current());
 }
 
+QString formatCents(qint64 cents, QChar separator) {
+    const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
+    QString text = QString::number(magnitude / 100) + separator;
+    text += QString::number(magnitude % 100).rightJustified(2, u'0');
+    return cents < 0 ? u'-' + text : text;
+}
+
 } // namespace DecimalAmount

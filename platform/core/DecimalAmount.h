@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
@@ -24,5 +25,7 @@ double parse(const QString& text);
 
 QString format(double value, QChar separator);
 QString format(double value);
+// An amount counted in cents, written the same way and exact at any size.
+QString formatCents(qint64 cents, QChar separator);
 
 } // namespace DecimalAmount

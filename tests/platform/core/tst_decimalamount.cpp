@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 class TestDecimalAmount : public QObject {
     Q_OBJECT
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void readsAsTheExactConversionDoes();
     void formats_data();
     void formats();
+    void formatsCents_data();
+    void formatsCents();
     void separatorOfLocale_data();
     void separatorOfLocale();
 };
@@ -191,6 +194,30 @@ void TestDecimalAmount::formats() {
     QFETCH(QString, text);
     QCOMPARE(DecimalAmount::format(value, u','), text);
     QCOMPARE(DecimalAmount::format(value, u'.'), QString(text).replace(u',', u'.'));
+}
+
+void TestDecimalAmount::formatsCents_data() {
+    QTest::addColumn<qint64>("cents");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << 0LL << QStringLiteral("0,00");
+    QTest::newRow("one cent") << 1LL << QStringLiteral("0,01");
+    QTest::newRow("below a euro, negative") << -5LL << QStringLiteral("-0,05");
+    QTest::newRow("whole euros") << 28300LL << QStringLiteral("283,00");
+    QTest::newRow("euros and cents") << 13369LL << QStringLiteral("133,69");
+    QTest::newRow("negative euros") << -16000LL << QStringLiteral("-160,00");
+    // Beyond the 15 digits that a double keeps.
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                             << QStringLiteral("92233720368547758,07");
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                              << QStringLiteral("-92233720368547758,08");
+}
+
+void TestDecimalAmount::formatsCents() {
+    QFETCH(qint64, cents);
+    QFETCH(QString, text);
+    QCOMPARE(DecimalAmount::formatCents(cents, u','), text);
+    QCOMPARE(DecimalAmount::formatCents(cents, u'.'), QString(text).replace(u',', u'.'));
 }
 
 void TestDecimalAmount::separatorOfLocale_data() {
