@@ -4,6 +4,7 @@
 #include "calculator/CalculatorStateFile.h"
 #include "infotexts/InfoText.h"
 #include "platform/core/AppError.h"
+#include "platform/core/DecimalSeparator.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/KeyPressHook.h"
@@ -132,7 +133,7 @@ void TMainDlg::calculate() {
     const CalculatorInputs read = inputs();
     const BurdenLimit::Result result = BurdenLimit::of(BurdenLimit::householdOf(read));
     ui->freibetrag->setText(QString::number(result.allowance));
-    ui->betrag->setText(QString::number(result.limit));
+    ui->betrag->setText(BurdenLimit::shownLimit(result, DecimalSeparator::current()));
     saveInputs(read);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "calculator/BurdenLimit.h"
+#include "calculator/CalculatorInputs.h"
+
 #include <QString>
-#include <QtGlobal>
 
 #include <optional>
 
@@ -9,8 +11,13 @@
 // reads: the file is neither written nor kept as a backup, and no error reaches the user.
 namespace SavedBurdenLimit {
 
-// The limit in whole euros, or none when there is no such file, it cannot be read whole or its
-// inputs do not calculate.
-std::optional<qint64> read(const QString& fileName);
+struct Saved {
+    CalculatorInputs inputs;
+    BurdenLimit::Household household;
+    BurdenLimit::Result result;
+};
+
+// None when there is no such file, it cannot be read whole or its inputs do not calculate.
+std::optional<Saved> read(const QString& fileName);
 
 } // namespace SavedBurdenLimit

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "calculator/BurdenLimit.h"
+
 #include <QChar>
 #include <QString>
-#include <QtGlobal>
 
 #include <optional>
 
@@ -21,7 +22,7 @@ struct Progress {
 };
 
 // The total is compared as it is shown, rounded to the cent; a limit of 0 or below counts as
-// reached.
-Progress of(std::optional<qint64> limit, double total, QChar separator);
+// reached. A limit by the rule from 2005 names its year.
+Progress of(const std::optional<BurdenLimit::Result>& limit, double total, QChar separator);
 
 } // namespace BurdenProgress

@@ -80,7 +80,9 @@ TListDlg::TListDlg(QWidget* parent)
     placePanels();
     setUpForm();
     connectHandlers();
-    m_burdenLimit = SavedBurdenLimit::read(CalculatorStateFile::FileName);
+    if (const auto saved = SavedBurdenLimit::read(CalculatorStateFile::FileName)) {
+        m_burdenLimit = saved->result;
+    }
     ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
     showBurdenProgress(0);
     runFormCreate([this] { FormCreate(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculator/BurdenLimit.h"
 #include "controls/StringGrid.h"
 #include "platform/core/FileAccess.h"
 #include "platform/forms/Form.h"
@@ -80,7 +81,7 @@ private:
 
     FeeTotal* m_total;
     // The household's burden limit as the calculator last saved it, read once at opening.
-    std::optional<qint64> m_burdenLimit;
+    std::optional<BurdenLimit::Result> m_burdenLimit;
     std::unique_ptr<Ui::TListDlg> ui;
 
     FileReading m_ledgerFile;

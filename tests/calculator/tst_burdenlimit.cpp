@@ -1,4 +1,5 @@
 #include "calculator/BurdenLimit.h"
+#include "calculator/BurdenYears.h"
 #include "platform/core/AppError.h"
 
 #include <QTest>
@@ -19,18 +20,41 @@ CalculatorInputs inputs(const char* ownIncome, bool partner, const char* partner
             QString::fromUtf8(childrenIncome), chronic};
 }
 
+const BurdenYear& yearOf(int year) {
+    const BurdenYear* rules = BurdenYears::find(year);
+    if (!rules) {
+        qFatal("no figures for %d", year);
+    }
+    return *rules;
+}
+
+CalculatorInputs inYear(CalculatorInputs inputs, int year, bool receivesBenefits) {
+    inputs.rules = yearOf(year);
+    inputs.receivesBenefits = receivesBenefits;
+    return inputs;
+}
+
+Household inYear(Household household, int year, bool receivesBenefits) {
+    household.rules = yearOf(year);
+    household.receivesBenefits = receivesBenefits;
+    return household;
+}
+
 } // namespace
 
 namespace BurdenLimit {
 
 char* toString(const Household& household) {
-    return QTest::toString(QStringLiteral("partner %1, %2 children, incomes %3, %4, %5%6")
-                               .arg(household.partner)
-                               .arg(household.children)
-                               .arg(household.ownIncome)
-                               .arg(household.partnerIncome)
-                               .arg(household.childrenIncome)
-                               .arg(household.chronic ? QStringLiteral(", chronic") : QString()));
+    return QTest::toString(
+        QStringLiteral("%1: partner %2, %3 children, incomes %4, %5, %6%7%8")
+            .arg(household.rules.year)
+            .arg(household.partner)
+            .arg(household.children)
+            .arg(household.ownIncome)
+            .arg(household.partnerIncome)
+            .arg(household.childrenIncome)
+            .arg(household.chronic ? QStringLiteral(", chronic") : QString())
+            .arg(household.receivesBenefits ? QStringLiteral(", benefits") : QString()));
 }
 
 } // namespace BurdenLimit
@@ -46,6 +70,15 @@ private Q_SLOTS:
     void convertsTheInputs();
     void computes_data();
     void computes();
+    void computesByTheYearsRules_data();
+    void computesByTheYearsRules();
+    void tableSpansTheYearsOfTheChoice();
+    void partnerAllowanceIsAShareOfTheReferenceValue_data();
+    void partnerAllowanceIsAShareOfTheReferenceValue();
+    void describesTheYear_data();
+    void describesTheYear();
+    void showsTheLimit_data();
+    void showsTheLimit();
 };
 
 void TestBurdenLimit::convertsTheInputs_data() {
@@ -81,6 +114,20 @@ void TestBurdenLimit::convertsTheInputs_data() {
         << inputs("\t5", false, "0", "0", "0", false) << Household() << QStringLiteral("\t5");
     QTest::newRow("beyond 32 bits") << inputs("2147483648", false, "0", "0", "0", false)
                                     << Household() << QStringLiteral("2147483648");
+
+    // On the standard rate the disabled income fields may hold anything.
+    QTest::newRow("on the standard rate the incomes are not converted")
+        << inYear(inputs("abc", true, "", "2", "x", true), 2026, true)
+        << inYear(Household{true, 2, 0, 0, 0, true}, 2026, true) << none;
+    QTest::newRow("on the standard rate the children count still is")
+        << inYear(inputs("abc", false, "0", "z", "x", false), 2026, true) << Household()
+        << QStringLiteral("z");
+    QTest::newRow("2004 has no standard rate: the incomes count")
+        << inYear(inputs("abc", false, "0", "0", "0", false), 2004, true) << Household()
+        << QStringLiteral("abc");
+    QTest::newRow("a later year without benefits converts as 2004")
+        << inYear(inputs("30000", true, "10000", "2", "500", true), 2026, false)
+        << inYear(Household{true, 2, 30000, 10000, 500, true}, 2026, false) << none;
 }
 
 void TestBurdenLimit::convertsTheInputs() {
@@ -164,7 +211,183 @@ void TestBurdenLimit::computes() {
     const BurdenLimit::Result result =
         BurdenLimit::of({partner, children, ownIncome, partnerIncome, childrenIncome, chronic});
     QCOMPARE(result.allowance, allowance);
-    QCOMPARE(result.limit, limit);
+    QCOMPARE(result.limitCents, limit * 100);
+    QCOMPARE(result.partnerAllowance + result.childrenAllowance, allowance);
+    QCOMPARE(result.partnerAllowance, partner && allowance > 0 ? 4347 : 0);
+    // Benefits count nothing in 2004.
+    const BurdenLimit::Result onBenefits = BurdenLimit::of(
+        inYear({partner, children, ownIncome, partnerIncome, childrenIncome, chronic}, 2004, true));
+    QCOMPARE(onBenefits.limitCents, result.limitCents);
+}
+
+void TestBurdenLimit::computesByTheYearsRules_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<Household>("household");
+    QTest::addColumn<qint64>("partnerAllowance");
+    QTest::addColumn<qint64>("childrenAllowance");
+    QTest::addColumn<qint64>("income");
+    QTest::addColumn<int>("ratePercent");
+    QTest::addColumn<qint64>("limitCents");
+
+    const auto row = [](const char* name, int year, Household household, bool benefits,
+                        qint64 partnerAllowance, qint64 childrenAllowance, qint64 income,
+                        int ratePercent, qint64 limitCents) {
+        QTest::newRow(name) << year << inYear(household, year, benefits) << partnerAllowance
+                            << childrenAllowance << income << ratePercent << limitCents;
+    };
+    // The worked households of the figures of the law.
+    row("2026 single", 2026, {false, 0, 30000, 0, 0, false}, false, 0, 0, 30000, 2, 60000);
+    row("2026 couple, two children, chronic", 2026, {true, 2, 30000, 10000, 0, true}, false, 7119,
+        2 * 9756, 40000, 1, 13369);
+    row("2026 single parent, one child", 2026, {false, 1, 20000, 0, 0, false}, false, 0, 9756,
+        20000, 2, 20488);
+    row("2025 couple, three children with income", 2025, {true, 3, 45000, 0, 1200, false}, false,
+        6741, 3 * 9600, 46200, 2, 21318);
+    row("2026 on Bürgergeld", 2026, {}, true, 0, 0, 12 * 563, 2, 13512);
+    // The examples that insurers published.
+    row("2022 couple, two children, 30000", 2022, {true, 2, 30000, 0, 0, false}, false, 5922,
+        2 * 8548, 30000, 2, 13964);
+    row("2023 couple, two children, 30000", 2023, {true, 2, 30000, 0, 0, false}, false, 6111,
+        2 * 8952, 30000, 2, 11970);
+    row("2023 couple, two children, 55000", 2023, {true, 2, 55000, 0, 0, false}, false, 6111,
+        2 * 8952, 55000, 2, 61970);
+    row("2023 couple, two children, 55000, chronic", 2023, {true, 2, 55000, 0, 0, true}, false,
+        6111, 2 * 8952, 55000, 1, 30985);
+    row("2026 couple, two children, 50000", 2026, {true, 2, 50000, 0, 0, false}, false, 7119,
+        2 * 9756, 50000, 2, 46738);
+    row("2024 on Bürgergeld", 2024, {}, true, 0, 0, 12 * 563, 2, 13512);
+    row("2025 on Bürgergeld, chronic", 2025, {false, 0, 0, 0, 0, true}, true, 0, 0, 12 * 563, 1,
+        6756);
+    // The first year of the rule, and the standard rate of a year with another.
+    row("2005 couple, one child", 2005, {true, 1, 30000, 0, 0, false}, false, 4347, 5808, 30000, 2,
+        39690);
+    row("2005 on Sozialhilfe", 2005, {}, true, 0, 0, 12 * 345, 2, 8280);
+
+    row("on the standard rate incomes and allowances do not count", 2026,
+        {true, 2, 30000, 10000, 5000, false}, true, 0, 0, 12 * 563, 2, 13512);
+    row("unticked partner: neither allowance nor income", 2026, {false, 0, 30000, 50000, 0, false},
+        false, 0, 0, 30000, 2, 60000);
+    row("allowances above the income give 0", 2026, {true, 1, 10000, 0, 0, false}, false, 7119,
+        9756, 10000, 2, 0);
+    row("negative income gives 0", 2026, {false, 0, -1, 0, 0, false}, false, 0, 0, -1, 2, 0);
+    row("negative children count gives no allowance", 2026, {false, -3, 30000, 0, 0, false}, false,
+        0, 0, 30000, 2, 60000);
+    row("largest typed values", 2026, {true, 99, 9999999, 9999999, 999999, false}, false, 7119,
+        99 * 9756, 20999997, 2, (20999997 - 7119 - 99 * 9756) * 2);
+    row("three largest incomes", 2026, {true, 0, Largest, Largest, Largest, false}, false, 7119, 0,
+        3LL * Largest, 2, (3LL * Largest - 7119) * 2);
+    row("largest children count", 2026, {false, Largest, Largest, 0, 0, false}, false, 0,
+        9756LL * Largest, Largest, 2, 0);
+}
+
+// Every amount of the calculation as an application lists it, exact to the cent.
+void TestBurdenLimit::computesByTheYearsRules() {
+    QFETCH(int, year);
+    QFETCH(Household, household);
+    QFETCH(qint64, partnerAllowance);
+    QFETCH(qint64, childrenAllowance);
+    QFETCH(qint64, income);
+    QFETCH(int, ratePercent);
+    QFETCH(qint64, limitCents);
+
+    const BurdenLimit::Result result = BurdenLimit::of(household);
+    QCOMPARE(result.rules.year, year);
+    QCOMPARE(result.partnerAllowance, partnerAllowance);
+    QCOMPARE(result.childrenAllowance, childrenAllowance);
+    QCOMPARE(result.allowance, partnerAllowance + childrenAllowance);
+    QCOMPARE(result.income, income);
+    QCOMPARE(result.ratePercent, ratePercent);
+    QCOMPARE(result.limitCents, limitCents);
+}
+
+// The choice offers "2004" to "2026": one row a year, none beyond.
+void TestBurdenLimit::tableSpansTheYearsOfTheChoice() {
+    const std::span<const BurdenYear> years = BurdenYears::all();
+    QCOMPARE(years.front().year, 2004);
+    QCOMPARE(years.back().year, 2026);
+    QCOMPARE(qsizetype(years.size()), 23);
+    QCOMPARE(&BurdenYears::first(), &years.front());
+    QCOMPARE(BurdenYears::find(2003), nullptr);
+    QCOMPARE(BurdenYears::find(2027), nullptr);
+    for (const BurdenYear& figures : years) {
+        QCOMPARE(BurdenYears::find(figures.year), &figures);
+    }
+}
+
+void TestBurdenLimit::partnerAllowanceIsAShareOfTheReferenceValue_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<qint64>("referenceValue");
+
+    // The Bezugsgröße of each year (West until 2024), as the figures of the law give it.
+    const QList<std::pair<int, qint64>> values = {
+        {2004, 28980}, {2005, 28980}, {2006, 29400}, {2007, 29400}, {2008, 29820}, {2009, 30240},
+        {2010, 30660}, {2011, 30660}, {2012, 31500}, {2013, 32340}, {2014, 33180}, {2015, 34020},
+        {2016, 34860}, {2017, 35700}, {2018, 36540}, {2019, 37380}, {2020, 38220}, {2021, 39480},
+        {2022, 39480}, {2023, 40740}, {2024, 42420}, {2025, 44940}, {2026, 47460}};
+    for (const auto& [year, value] : values) {
+        QTest::addRow("%d", year) << year << value;
+    }
+}
+
+// A slip in a row of the table shows against the figure the allowance is derived from.
+void TestBurdenLimit::partnerAllowanceIsAShareOfTheReferenceValue() {
+    QFETCH(int, year);
+    QFETCH(qint64, referenceValue);
+    QCOMPARE(qint64(yearOf(year).partnerAllowance) * 100, referenceValue * 15);
+}
+
+void TestBurdenLimit::describesTheYear_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("2026") << 2026 << QChar(u',')
+                          << QStringLiteral("2026: Ehepartner 7.119 €, je Kind 9.756 €, "
+                                            "Regelbedarf 563 €");
+    QTest::newRow("grouping opposite to a full stop")
+        << 2026 << QChar(u'.')
+        << QStringLiteral("2026: Ehepartner 7,119 €, je Kind 9,756 €, Regelbedarf 563 €");
+    QTest::newRow("2005") << 2005 << QChar(u',')
+                          << QStringLiteral("2005: Ehepartner 4.347 €, je Kind 5.808 €, "
+                                            "Regelbedarf 345 €");
+    QTest::newRow("2004 counts dependants")
+        << 2004 << QChar(u',')
+        << QStringLiteral("2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, Regelbedarf "
+                          "je nach Land");
+}
+
+void TestBurdenLimit::describesTheYear() {
+    QFETCH(int, year);
+    QFETCH(QChar, separator);
+    QFETCH(QString, text);
+    QCOMPARE(BurdenYears::describe(yearOf(year), separator), text);
+}
+
+void TestBurdenLimit::showsTheLimit_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<qint64>("limitCents");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("2004 in whole euros") << 2004 << 28300LL << QChar(u',') << QStringLiteral("283");
+    QTest::newRow("2004 negative") << 2004 << -16000LL << QChar(u',') << QStringLiteral("-160");
+    QTest::newRow("2026 in cents") << 2026 << 13369LL << QChar(u',') << QStringLiteral("133,69");
+    QTest::newRow("2026 with a full stop")
+        << 2026 << 13369LL << QChar(u'.') << QStringLiteral("133.69");
+    QTest::newRow("2026 nothing") << 2026 << 0LL << QChar(u',') << QStringLiteral("0,00");
+    QTest::newRow("2005 whole euros") << 2005 << 60000LL << QChar(u',') << QStringLiteral("600,00");
+}
+
+void TestBurdenLimit::showsTheLimit() {
+    QFETCH(int, year);
+    QFETCH(qint64, limitCents);
+    QFETCH(QChar, separator);
+    QFETCH(QString, shown);
+
+    BurdenLimit::Result result;
+    result.rules = yearOf(year);
+    result.limitCents = limitCents;
+    QCOMPARE(BurdenLimit::shownLimit(result, separator), shown);
 }
 
 QTEST_GUILESS_MAIN(TestBurdenLimit)
