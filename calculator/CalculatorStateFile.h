@@ -9,17 +9,21 @@
 class TextFileWriter;
 
 // The file that keeps the calculator's inputs between openings: six lines of text, the flags as
-// "1" or "0", the texts exactly as the fields hold them.
+// "1" or "0", the texts exactly as the fields hold them; then, unless the year is the first and
+// the household receives no benefits, the year ("2026") and the benefits flag. A reader that
+// knows only the six lines still reads them.
 namespace CalculatorStateFile {
 
 // In the current directory, as the program keeps all its files.
 inline const QString FileName = QStringLiteral("berech.obm");
 
 // Reads the inputs line by line in the order of the file into `inputs`. An empty line counts as
-// "0"; a flag is set when the lowest eight bits of its value are not all zero. Lines missing at
-// the end read as empty; lines after the sixth are ignored and leave the file not read whole. No
-// file of that name (a directory does not count): the inputs stay as they are. Throws AppError
-// when the file cannot be read or a flag line is no integer; the lines read before stay read.
+// "0", an empty year line as the first year; a flag is set when the lowest eight bits of its
+// value are not all zero. Lines missing at the end read as empty. A year line that is not a year
+// of BurdenYears as written ends the reading with the first year and no benefits; it and the
+// lines after the eighth are ignored and leave the file not read whole. No file of that name (a
+// directory does not count): the inputs stay as they are. Throws AppError when the file cannot be
+// read or a flag line is no integer; the lines read before stay read.
 FileRead restore(CalculatorInputs& inputs, const QString& fileName);
 // The same from an open reader; never Absent.
 FileRead restore(CalculatorInputs& inputs, TextFileReader& reader);
