@@ -47,6 +47,20 @@ QString remaining(const QString& limit, const QString& rest) {
     return QStringLiteral("Belastungsgrenze %1 € – noch %2 € bis zur Befreiung").arg(limit, rest);
 }
 
+// Reached or nothing to pay, by the rule from 2005.
+QString apply(const QString& limit) {
+    return QStringLiteral("Belastungsgrenze %1 € – Befreiung bei der Krankenkasse beantragen")
+        .arg(limit);
+}
+
+// A year after 2004 is named: "2026: 133,69".
+QString ofYear(const char* year, const char* limit) {
+    return QStringLiteral("%1: %2").arg(QLatin1String(year), QLatin1String(limit));
+}
+
+// The household of the figures' worked example: 133,69 € in 2026.
+const QByteArray Couple2026 = stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"});
+
 // The ledger opened where the calculator left its file, with data rows that hold the fees.
 class LedgerBesideCalculator {
 public:
@@ -221,6 +235,32 @@ void TestBurdenProgress::lineAndBarFromTheCalculatorsFile_data() {
                                     << QStringList() << NotCalculated << -1;
     QTest::newRow("line ends converted")
         << QByteArray("43300\n0\n0\n0\n0\n0\n") << QStringList() << NotCalculated << -1;
+
+    QTest::newRow("2026 below the limit")
+        << Couple2026 << QStringList{QStringLiteral("110")}
+        << remaining(ofYear("2026", "133,69"), QStringLiteral("23,69")) << 822;
+    QTest::newRow("2026 at the limit") << Couple2026 << QStringList{QStringLiteral("133,69")}
+                                       << apply(ofYear("2026", "133,69")) << 1000;
+    QTest::newRow("2026 on Bürgergeld")
+        << stateFileBytes({"30000", "1", "10000", "2", "0", "0", "2026", "1"})
+        << QStringList{QStringLiteral("35,12")}
+        << remaining(ofYear("2026", "135,12"), QStringLiteral("100,00")) << 259;
+    QTest::newRow("2026 limit of 0, a negative total")
+        << stateFileBytes({"0", "1", "0", "1", "0", "0", "2026", "0"})
+        << QStringList{QStringLiteral("-5")}
+        << QStringLiteral("Belastungsgrenze 2026: 0,00 € – Befreiung bei der Krankenkasse "
+                          "beantragen")
+        << 1000;
+    QTest::newRow("2026 limit of 0, nothing paid")
+        << stateFileBytes({"0", "0", "0", "0", "0", "0", "2026", "0"}) << QStringList()
+        << apply(ofYear("2026", "0,00")) << 1000;
+    // The year, not the length of the file, decides the wording.
+    QTest::newRow("2004 written out")
+        << stateFileBytes({"0", "1", "0", "1", "0", "0", "2004", "1"}) << QStringList()
+        << reached(QStringLiteral("-160,00")) << 1000;
+    QTest::newRow("a year the program does not know")
+        << stateFileBytes({"43300", "0", "0", "0", "0", "0", "2027", "0"}) << QStringList()
+        << NotCalculated << -1;
 }
 
 // Only read: no box, no backup, the file as it was.
@@ -336,6 +376,9 @@ void TestBurdenProgress::layoutControlsStayInPlace_data() {
     QTest::newRow("largest limit reached")
         << stateFileBytes({"9999999", "1", "9999999", "0", "999999", "0"})
         << QStringLiteral("999999,00") << reached(QStringLiteral("419913,00"));
+    QTest::newRow("largest limit of 2026 reached")
+        << stateFileBytes({"9999999", "1", "9999999", "0", "999999", "0", "2026", "0"})
+        << QStringLiteral("999999,00") << apply(ofYear("2026", "419857,56"));
 }
 
 // At the design size, maximised and restored: the controls of the layout where their anchors
