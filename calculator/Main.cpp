@@ -28,6 +28,14 @@ TMainDlg::TMainDlg(QWidget* parent)
         KeyPressHook::install(field, [this, field](QChar& key) { ed_jblKeyPress(field, key); });
     }
     ui->partner->installEventFilter(this);
+    for (const BurdenYear& figures : BurdenYears::all()) {
+        ui->jahr->addItem(QString::number(figures.year));
+    }
+    jahrChange();
+    EventGuard::connect(ui->jahr, &QComboBox::currentIndexChanged, this,
+                        [this](int) { jahrChange(); });
+    EventGuard::connect(ui->grundsicherung, &QCheckBox::toggled, this,
+                        [this](bool) { grundsicherungClick(); });
     EventGuard::connect(ui->btnStart, &QPushButton::clicked, this,
                         [this](bool) { btnStartClick(); });
     EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this,
@@ -105,15 +113,27 @@ bool TMainDlg::filterPartnerEvent(QEvent* event) {
 }
 
 void TMainDlg::partnerMouseUp() {
-    followPartner();
+    followInputs();
 }
 
 void TMainDlg::partnerKeyUp() {
-    followPartner();
+    followInputs();
 }
 
 void TMainDlg::partnerExit() {
-    followPartner();
+    followInputs();
+}
+
+// The figures of the year are at hand where it is chosen; results follow at the next calculation.
+void TMainDlg::jahrChange() {
+    const QString figures = BurdenYears::describe(chosenYear(), DecimalSeparator::current());
+    ui->jahr->setToolTip(figures);
+    ui->jahr->setAccessibleDescription(figures);
+    followInputs();
+}
+
+void TMainDlg::grundsicherungClick() {
+    followInputs();
 }
 
 void TMainDlg::btnStartClick() {
@@ -142,21 +162,33 @@ void TMainDlg::saveInputs(const CalculatorInputs& read) {
     m_stateFile.saved = true;
 }
 
-void TMainDlg::followPartner() {
-    ui->ed_jbl_partner->setEnabled(ui->partner->isChecked());
+void TMainDlg::followInputs() {
+    const BurdenYear& rules = chosenYear();
+    ui->grundsicherung->setEnabled(rules.standardRate.has_value());
+    const bool incomes = !BurdenLimit::onStandardRate(rules, ui->grundsicherung->isChecked());
+    ui->ed_jbl->setEnabled(incomes);
+    ui->ed_jbl_partner->setEnabled(incomes && ui->partner->isChecked());
+    ui->ed_jbl_kinder->setEnabled(incomes);
+}
+
+const BurdenYear& TMainDlg::chosenYear() const {
+    return BurdenYears::all()[std::size_t(ui->jahr->currentIndex())];
 }
 
 CalculatorInputs TMainDlg::inputs() const {
-    return {ui->ed_jbl->text(),    ui->partner->isChecked(),  ui->ed_jbl_partner->text(),
-            ui->ed_kinder->text(), ui->ed_jbl_kinder->text(), ui->chronisch->isChecked()};
+    return {ui->ed_jbl->text(),    ui->partner->isChecked(),       ui->ed_jbl_partner->text(),
+            ui->ed_kinder->text(), ui->ed_jbl_kinder->text(),      ui->chronisch->isChecked(),
+            chosenYear(),          ui->grundsicherung->isChecked()};
 }
 
 void TMainDlg::showInputs(const CalculatorInputs& inputs) {
     StorableTextValidator::setUnmended(ui->ed_jbl, inputs.ownIncome);
     ui->partner->setChecked(inputs.partner);
-    followPartner();
     StorableTextValidator::setUnmended(ui->ed_jbl_partner, inputs.partnerIncome);
     StorableTextValidator::setUnmended(ui->ed_kinder, inputs.children);
     StorableTextValidator::setUnmended(ui->ed_jbl_kinder, inputs.childrenIncome);
     ui->chronisch->setChecked(inputs.chronic);
+    ui->jahr->setCurrentIndex(int(inputs.rules.year - BurdenYears::first().year));
+    ui->grundsicherung->setChecked(inputs.receivesBenefits);
+    followInputs();
 }

@@ -10,9 +10,9 @@ namespace Ui {
 class TMainDlg;
 }
 
-// The burden-limit calculator: the household's incomes, children and chronic illness in, the
-// household allowance and the yearly burden limit out. Opening it restores the last inputs and
-// calculates; every successful calculation saves the inputs.
+// The burden-limit calculator: the household's incomes, children and chronic illness and the year
+// of the rules in, the household allowance and the yearly burden limit out. Opening it restores
+// the last inputs and calculates; every successful calculation saves the inputs.
 class TMainDlg : public Form {
     Q_OBJECT
 
@@ -31,13 +31,18 @@ private:
     void partnerMouseUp();
     void partnerKeyUp();
     void partnerExit();
+    void jahrChange();
+    void grundsicherungClick();
     void btnStartClick();
     void btnCancelClick();
     void btnPrintClick();
 
     void calculate();
     void saveInputs(const CalculatorInputs& read);
-    void followPartner();
+    // Which inputs count: the benefits box in a year with a standard rate, the incomes unless it
+    // counts, the partner's income while a partner lives in the household.
+    void followInputs();
+    const BurdenYear& chosenYear() const;
     bool filterPartnerEvent(QEvent* event);
     CalculatorInputs inputs() const;
     void showInputs(const CalculatorInputs& inputs);

@@ -222,6 +222,10 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
         QStringLiteral("Mein jährliches Bruttoeinkommen:"));
     row("ed_jbl", "QLineEdit", "GroupBox2", {285, 16, 80, 21}, zero);
     row(sized("Label2"), "QLabel", "GroupBox2", {369, 19, 0, 0}, euro);
+    // Under the own income, whose field it disables.
+    row("grundsicherung", "QCheckBox", "GroupBox2", {18, 35, 260, 17},
+        QStringLiteral("Wir erhalten Bürgergeld, Grundsicherung o. Ä."),
+        QStringLiteral("Wir erhalten Bürgergeld, Grundsicherung oder Sozialhilfe"));
     row("GroupBox3", "QGroupBox", "TMainDlg", {380, 66, 385, 87},
         QStringLiteral(" Lebenspartner "));
     row("partner", "QCheckBox", "GroupBox3", {18, 24, 300, 17},
@@ -253,6 +257,12 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     row(sized("Label10"), "QLabel", "GroupBox6", {369, 60, 0, 0}, euro);
     row("btnStart", "QPushButton", "TMainDlg", {596, 432, 171, 25},
         QStringLiteral("Zuzahlung berechnen"));
+    // Between "Schließen" and "Zuzahlung berechnen", the label keeping its right edge.
+    row(sized("Label12"), "QLabel", "TMainDlg", {434, 438, 89, 13},
+        QStringLiteral("Regeln des Jahres:"));
+    row("jahr", "QComboBox", "TMainDlg", {528, 434, 60, 21}, {},
+        QStringLiteral("2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, Regelbedarf je "
+                       "nach Land"));
     row("btnCancel", "QPushButton", "TMainDlg", {292, 432, 75, 25}, QStringLiteral("Schließen"));
     row("btnPrint", "QPushButton", "TMainDlg", {24, 432, 129, 25},
         QStringLiteral("Information drucken"));
@@ -461,7 +471,7 @@ void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
     QTest::addColumn<int>("controls");
     QTest::newRow("start") << QStringLiteral("start") << 8;
     QTest::newRow("info") << QStringLiteral("info") << 12;
-    QTest::newRow("calculator") << QStringLiteral("calculator") << 29;
+    QTest::newRow("calculator") << QStringLiteral("calculator") << 32;
     // The grid's cell editor is the one control the form file does not name.
     QTest::newRow("ledger") << QStringLiteral("ledger") << 20;
 }

@@ -1,3 +1,5 @@
+#include "platform/core/DecimalSeparator.h"
+#include "platform/forms/FontSubstitutes.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
@@ -5,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QTest>
 #include <QTextEdit>
 
@@ -12,11 +15,16 @@ namespace {
 
 const QString StateFile = QStringLiteral("berech.obm");
 
+// Six lines; the year and the benefits flag follow unless they are 2004 and none.
 QByteArray stateFileOf(const CalculatorInputs& inputs) {
     const auto flag = [](bool set) { return set ? QByteArray("1") : QByteArray("0"); };
-    return stateFileBytes({inputs.ownIncome.toLatin1(), flag(inputs.partner),
-                           inputs.partnerIncome.toLatin1(), inputs.children.toLatin1(),
-                           inputs.childrenIncome.toLatin1(), flag(inputs.chronic)});
+    QList<QByteArray> lines = {inputs.ownIncome.toLatin1(),      flag(inputs.partner),
+                               inputs.partnerIncome.toLatin1(),  inputs.children.toLatin1(),
+                               inputs.childrenIncome.toLatin1(), flag(inputs.chronic)};
+    if (inputs.rules.year != 2004 || inputs.receivesBenefits) {
+        lines << QByteArray::number(inputs.rules.year) << flag(inputs.receivesBenefits);
+    }
+    return stateFileBytes(lines);
 }
 
 CalculatorInputs ownIncome(const QString& text) {
@@ -37,6 +45,7 @@ class TestMainDlg : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void cleanup();
     void fontsAndFields();
     void neverSmallerThanItsMinimum();
@@ -54,11 +63,18 @@ private Q_SLOTS:
     void partnerSwitchOnLeaving();
     void calculates_data();
     void calculates();
+    void choosingTheYear();
+    void limitWithTheLocalesSeparator();
     void failingConversion_data();
     void failingConversion();
     void closingSavesNothing_data();
     void closingSavesNothing();
 };
+
+// Whether a caption fits depends on the face; the program's own stands in for "MS Sans Serif".
+void TestMainDlg::initTestCase() {
+    FontSubstitutes::install();
+}
 
 void TestMainDlg::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
@@ -96,14 +112,36 @@ void TestMainDlg::neverSmallerThanItsMinimum() {
     QCOMPARE(dialog.frameGeometry().width(), 710);
     // Never smaller than the design: the frames here are thinner than the minimum allows for.
     QCOMPARE(dialog.height(), 477);
+
+    // The year's choice and the benefits box stay whole and clear of their neighbours.
+    const CalculatorView view(dialog);
+    const auto place = [&](const char* name) {
+        const QWidget* control = view.control(name);
+        return QRect(control->mapTo(&dialog, QPoint()), control->size());
+    };
+    const QList<const char*> buttonRow = {"btnPrint", "btnCancel", "Label12", "jahr", "btnStart"};
+    for (qsizetype at = 0; at < buttonRow.size(); ++at) {
+        QVERIFY2(dialog.rect().contains(place(buttonRow[at])), buttonRow[at]);
+        if (at > 0) {
+            QVERIFY2(place(buttonRow[at - 1]).right() < place(buttonRow[at]).left(), buttonRow[at]);
+        }
+    }
+    QVERIFY(dialog.rect().contains(place("GroupBox2")));
+    const QRect benefits = place("grundsicherung");
+    QVERIFY(place("GroupBox2").contains(benefits));
+    for (const char* neighbour : {"Label1", "ed_jbl", "Label2"}) {
+        QVERIFY2(!place(neighbour).intersects(benefits), neighbour);
+    }
+    QVERIFY(benefits.width() >= view.box("grundsicherung")->sizeHint().width());
 }
 
 void TestMainDlg::anchorsFollowMaximising() {
     WorkingDirectory directory;
     TMainDlg dialog;
     const CalculatorView view(dialog);
-    const QList<QByteArray> names = {"GroupBox1", "Edit",     "GroupBox2", "ed_jbl",
-                                     "GroupBox6", "btnStart", "btnCancel", "btnPrint"};
+    const QList<QByteArray> names = {"GroupBox1", "Edit",     "GroupBox2",     "ed_jbl",
+                                     "GroupBox6", "btnStart", "btnCancel",     "btnPrint",
+                                     "jahr",      "Label12",  "grundsicherung"};
     QHash<QByteArray, QRect> design;
     for (const QByteArray& name : names) {
         design.insert(name, view.control(name.constData())->geometry());
@@ -126,6 +164,9 @@ void TestMainDlg::anchorsFollowMaximising() {
     QCOMPARE(geometry("btnCancel"),
              design["btnCancel"].translated(growth.width(), growth.height()));
     QCOMPARE(geometry("btnPrint"), design["btnPrint"].translated(0, growth.height()));
+    QCOMPARE(geometry("jahr"), design["jahr"].translated(growth.width(), growth.height()));
+    QCOMPARE(geometry("Label12"), design["Label12"].translated(growth.width(), growth.height()));
+    QCOMPARE(geometry("grundsicherung"), design["grundsicherung"]);
 
     dialog.showNormal();
     QTRY_COMPARE(dialog.size(), QSize(782, 477));
@@ -136,20 +177,37 @@ void TestMainDlg::anchorsFollowMaximising() {
 
 void TestMainDlg::tabOrder_data() {
     QTest::addColumn<bool>("partner");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("benefits");
     QTest::addColumn<QStringList>("order");
 
-    const QStringList before = {QStringLiteral("ed_jbl"), QStringLiteral("partner")};
-    const QStringList after = {
-        QStringLiteral("ed_kinder"),  QStringLiteral("ed_jbl_kinder"), QStringLiteral("chronisch"),
-        QStringLiteral("freibetrag"), QStringLiteral("betrag"),        QStringLiteral("btnStart"),
-        QStringLiteral("btnCancel"),  QStringLiteral("btnPrint"),      QStringLiteral("Edit")};
-    QTest::newRow("partner field disabled") << false << before + after;
+    const QString first = QStringLiteral("2004");
+    const QStringList after = {QStringLiteral("ed_kinder"), QStringLiteral("ed_jbl_kinder"),
+                               QStringLiteral("chronisch"), QStringLiteral("freibetrag"),
+                               QStringLiteral("betrag"),    QStringLiteral("jahr"),
+                               QStringLiteral("btnStart"),  QStringLiteral("btnCancel"),
+                               QStringLiteral("btnPrint"),  QStringLiteral("Edit")};
+    const QString ownIncome = QStringLiteral("ed_jbl");
+    const QString box = QStringLiteral("grundsicherung");
+    const QString partner = QStringLiteral("partner");
+    const QString partnerIncome = QStringLiteral("ed_jbl_partner");
+    QTest::newRow("partner field disabled")
+        << false << first << false << QStringList{ownIncome, partner} + after;
     QTest::newRow("partner field enabled")
-        << true << before + QStringList{QStringLiteral("ed_jbl_partner")} + after;
+        << true << first << false << QStringList{ownIncome, partner, partnerIncome} + after;
+    QTest::newRow("2026: the benefits box after own income")
+        << true << QStringLiteral("2026") << false
+        << QStringList{ownIncome, box, partner, partnerIncome} + after;
+    QStringList onBenefits = {box, partner, QStringLiteral("ed_kinder")};
+    onBenefits += after.mid(2);
+    QTest::newRow("on benefits: no income field")
+        << true << QStringLiteral("2026") << true << onBenefits;
 }
 
 void TestMainDlg::tabOrder() {
     QFETCH(bool, partner);
+    QFETCH(QString, year);
+    QFETCH(bool, benefits);
     QFETCH(QStringList, order);
 
     WorkingDirectory directory;
@@ -159,6 +217,10 @@ void TestMainDlg::tabOrder() {
     if (partner) {
         view.box("partner")->setFocus();
         QTest::keyClick(view.box("partner"), Qt::Key_Space);
+    }
+    view.year()->setCurrentText(year);
+    if (benefits) {
+        QTest::mouseClick(view.box("grundsicherung"), Qt::LeftButton);
     }
     view.control("Edit")->setFocus();
 
@@ -452,6 +514,41 @@ void TestMainDlg::calculates_data() {
     written.children = QStringLiteral("$2");
     QTest::newRow("blanks before, hexadecimal")
         << written << QStringLiteral("7995") << QStringLiteral("440");
+
+    // The worked households of the figures of the law.
+    const auto household = [](const char* ownIncome, bool partner, const char* partnerIncome,
+                              const char* children, const char* childrenIncome, bool chronic) {
+        return CalculatorInputs{QString::fromLatin1(ownIncome),      partner,
+                                QString::fromLatin1(partnerIncome),  QString::fromLatin1(children),
+                                QString::fromLatin1(childrenIncome), chronic};
+    };
+    QTest::newRow("2026 single") << inYear(household("30000", false, "0", "0", "0", false), 2026)
+                                 << QStringLiteral("0") << QStringLiteral("600,00");
+    QTest::newRow("2026 couple, two children, chronic")
+        << inYear(household("30000", true, "10000", "2", "0", true), 2026)
+        << QStringLiteral("26631") << QStringLiteral("133,69");
+    QTest::newRow("2026 single parent, one child")
+        << inYear(household("20000", false, "0", "1", "0", false), 2026) << QStringLiteral("9756")
+        << QStringLiteral("204,88");
+    QTest::newRow("2025 couple, three children with income")
+        << inYear(household("45000", true, "0", "3", "1200", false), 2025)
+        << QStringLiteral("35541") << QStringLiteral("213,18");
+    QTest::newRow("2026 on Bürgergeld")
+        << inYear(household("30000", true, "10000", "2", "0", false), 2026, true)
+        << QStringLiteral("0") << QStringLiteral("135,12");
+    QTest::newRow("2026 on Bürgergeld, chronic")
+        << inYear(household("0", false, "0", "0", "0", true), 2026, true) << QStringLiteral("0")
+        << QStringLiteral("67,56");
+    // The disabled income fields are neither converted nor changed.
+    QTest::newRow("on Bürgergeld the incomes are not read")
+        << inYear(household("", true, "abc", "1", "x", false), 2024, true) << QStringLiteral("0")
+        << QStringLiteral("135,12");
+    QTest::newRow("2026 below the allowances")
+        << inYear(household("10000", true, "0", "1", "0", false), 2026) << QStringLiteral("16875")
+        << QStringLiteral("0,00");
+    QTest::newRow("2004 with the box ticked counts the incomes")
+        << inYear(household("30000", true, "10000", "2", "0", true), 2004, true)
+        << QStringLiteral("11643") << QStringLiteral("283");
 }
 
 void TestMainDlg::calculates() {
@@ -470,6 +567,102 @@ void TestMainDlg::calculates() {
     QCOMPARE(view.shows(), (CalculatorShows{inputs, allowance, limit}));
     QCOMPARE(boxes.errorTexts(), QStringList());
     QCOMPARE(directory.read(StateFile), stateFileOf(inputs));
+}
+
+// By keys and clicks: the year's figures shown where it is chosen, the box only where the year
+// has a standard rate, the income fields only where the box does not count, the results from the
+// next calculation.
+void TestMainDlg::choosingTheYear() {
+    WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    view.enter(inYear(CalculatorInputs{QStringLiteral("30000"), true, QStringLiteral("10000"),
+                                       QStringLiteral("2"), QStringLiteral("0"), true},
+                      2004));
+    QTest::mouseClick(view.box("partner"), Qt::LeftButton);
+    QTest::mouseClick(view.box("partner"), Qt::LeftButton);
+    QComboBox* year = view.year();
+    QCheckBox* benefits = view.box("grundsicherung");
+
+    const auto seen = [&] {
+        const QString figures = year->toolTip();
+        return QStringLiteral("%1 | %2 | %3 | %4 | %5 %6 %7 | %8 | %9")
+            .arg(year->currentText(), figures,
+                 year->accessibleDescription() == figures ? QStringLiteral("described")
+                                                          : year->accessibleDescription())
+            .arg(benefits->isEnabled())
+            .arg(view.field("ed_jbl")->isEnabled())
+            .arg(view.field("ed_jbl_partner")->isEnabled())
+            .arg(view.field("ed_jbl_kinder")->isEnabled())
+            .arg(view.field("freibetrag")->text(), view.field("betrag")->text());
+    };
+    const auto expect = [](const char* chosen, const char* figures, bool box, bool incomes,
+                           const char* allowance, const char* limit) {
+        return QStringLiteral("%1 | %2 | described | %3 | %4 %4 %4 | %5 | %6")
+            .arg(QLatin1String(chosen), QString::fromUtf8(figures))
+            .arg(box)
+            .arg(incomes)
+            .arg(QLatin1String(allowance), QLatin1String(limit));
+    };
+    QStringList shown;
+    QStringList expected;
+    const auto step = [&](const std::function<void()>& action, const QString& after) {
+        action();
+        shown << seen();
+        expected << after;
+    };
+    const auto calculate = [&] { QTest::mouseClick(view.control("btnStart"), Qt::LeftButton); };
+
+    step(calculate, expect("2004",
+                           "2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, "
+                           "Regelbedarf je nach Land",
+                           false, true, "11643", "283"));
+    year->setFocus();
+    step([&] { QTest::keyClick(year, Qt::Key_End); },
+         expect("2026", "2026: Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €", true, true,
+                "11643", "283"));
+    step(calculate, expect("2026", "2026: Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €",
+                           true, true, "26631", "133,69"));
+    step([&] { QTest::keyClick(year, Qt::Key_Up); },
+         expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €", true, true,
+                "26631", "133,69"));
+    step([&] { QTest::mouseClick(benefits, Qt::LeftButton); },
+         expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €", true, false,
+                "26631", "133,69"));
+    step(calculate, expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €",
+                           true, false, "0", "67,56"));
+    // The box keeps its tick while 2004 has no use for it.
+    step([&] { QTest::keyClick(year, Qt::Key_Home); },
+         expect("2004",
+                "2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, "
+                "Regelbedarf je nach Land",
+                false, true, "0", "67,56"));
+    step(calculate, expect("2004",
+                           "2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, "
+                           "Regelbedarf je nach Land",
+                           false, true, "11643", "283"));
+    QCOMPARE(shown, expected);
+    QVERIFY(benefits->isChecked());
+    QCOMPARE(view.field("ed_jbl")->text(), QStringLiteral("30000"));
+    QCOMPARE(view.field("ed_jbl_partner")->text(), QStringLiteral("10000"));
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(benefits->toolTip(),
+             QStringLiteral("Wir erhalten Bürgergeld, Grundsicherung oder Sozialhilfe"));
+}
+
+void TestMainDlg::limitWithTheLocalesSeparator() {
+    WorkingDirectory directory;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    view.enter(inYear(CalculatorInputs{QStringLiteral("30000"), true, QStringLiteral("10000"),
+                                       QStringLiteral("2"), QStringLiteral("0"), true},
+                      2026));
+    DecimalSeparator::adopt(QLocale::c());
+    view.calculate();
+    DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(view.field("betrag")->text(), QStringLiteral("133.69"));
 }
 
 void TestMainDlg::failingConversion_data() {

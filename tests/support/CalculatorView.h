@@ -5,11 +5,12 @@
 #include "tests/support/GuiTest.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-// What the calculator shows: its six inputs and its two results.
+// What the calculator shows: its inputs with the year and the benefits box, and its two results.
 struct CalculatorShows {
     CalculatorInputs inputs;
     QString allowance = QStringLiteral("0");
@@ -24,12 +25,14 @@ Q_DECLARE_METATYPE(CalculatorShows)
 inline char* toString(const CalculatorShows& shows) {
     const CalculatorInputs& in = shows.inputs;
     return QTest::toString(QStringLiteral("ed_jbl '%1' partner %2 ed_jbl_partner '%3' ed_kinder "
-                                          "'%4' ed_jbl_kinder '%5' chronisch %6 freibetrag '%7' "
-                                          "betrag '%8'")
+                                          "'%4' ed_jbl_kinder '%5' chronisch %6 jahr %7 "
+                                          "grundsicherung %8 freibetrag '%9' betrag '%10'")
                                .arg(in.ownIncome)
                                .arg(in.partner)
                                .arg(in.partnerIncome, in.children, in.childrenIncome)
                                .arg(in.chronic)
+                               .arg(in.rules.year)
+                               .arg(in.receivesBenefits)
                                .arg(shows.allowance, shows.limit));
 }
 
@@ -45,17 +48,23 @@ public:
     }
     QLineEdit* field(const char* name) const { return control<QLineEdit>(name); }
     QCheckBox* box(const char* name) const { return control<QCheckBox>(name); }
+    QComboBox* year() const { return control<QComboBox>("jahr"); }
 
     CalculatorShows shows() const {
-        return {{field("ed_jbl")->text(), box("partner")->isChecked(),
-                 field("ed_jbl_partner")->text(), field("ed_kinder")->text(),
-                 field("ed_jbl_kinder")->text(), box("chronisch")->isChecked()},
-                field("freibetrag")->text(),
-                field("betrag")->text()};
+        const BurdenYear* rules = BurdenYears::find(year()->currentText().toInt());
+        CalculatorInputs inputs{field("ed_jbl")->text(),         box("partner")->isChecked(),
+                                field("ed_jbl_partner")->text(), field("ed_kinder")->text(),
+                                field("ed_jbl_kinder")->text(),  box("chronisch")->isChecked()};
+        inputs.rules = rules ? *rules : BurdenYear{};
+        inputs.receivesBenefits = box("grundsicherung")->isChecked();
+        return {inputs, field("freibetrag")->text(), field("betrag")->text()};
     }
 
-    // Puts the inputs into the controls as pasting would, without typing.
+    // Puts the inputs into the controls as pasting would, without typing; the year is chosen
+    // from the list.
     void enter(const CalculatorInputs& inputs) const {
+        year()->setCurrentText(QString::number(inputs.rules.year));
+        box("grundsicherung")->setChecked(inputs.receivesBenefits);
         field("ed_jbl")->setText(inputs.ownIncome);
         box("partner")->setChecked(inputs.partner);
         field("ed_jbl_partner")->setText(inputs.partnerIncome);
@@ -69,6 +78,13 @@ public:
 private:
     TMainDlg& m_dialog;
 };
+
+// The inputs in the year given, with or without benefits.
+inline CalculatorInputs inYear(CalculatorInputs inputs, int year, bool receivesBenefits = false) {
+    inputs.rules = *BurdenYears::find(year);
+    inputs.receivesBenefits = receivesBenefits;
+    return inputs;
+}
 
 // A state file's bytes: each line ended by CR LF.
 inline QByteArray stateFileBytes(const QList<QByteArray>& lines) {
