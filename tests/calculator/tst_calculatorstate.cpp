@@ -1,3 +1,4 @@
+#include "calculator/BurdenLimit.h"
 #include "platform/core/FileAccess.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
@@ -44,6 +45,11 @@ CalculatorShows shows(const char* ownIncome, bool partner, const char* partnerIn
             QString::fromUtf8(limit)};
 }
 
+CalculatorShows withYear(CalculatorShows shown, int year, bool receivesBenefits) {
+    shown.inputs = inYear(shown.inputs, year, receivesBenefits);
+    return shown;
+}
+
 const CalculatorShows Initial;
 
 QStringList filesIn(const WorkingDirectory& directory) {
@@ -64,6 +70,7 @@ private Q_SLOTS:
     void unreadableFile();
     void writeProtectedFile();
     void unwritableDirectory();
+    void remembersAcrossOpenings_data();
     void remembersAcrossOpenings();
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
@@ -135,6 +142,33 @@ void TestCalculatorState::restores_data() {
         << QStringList{NotReadWhole} << stateFileBytes({"30000", "0", "0", "0", "0", "0"})
         << fixture("extra-lines.obm");
 
+    // The year and the benefits box follow the six lines.
+    const QByteArray of2026 = stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"});
+    QTest::newRow("2026 round-trips byte for byte")
+        << of2026
+        << withYear(shows("30000", true, "10000", "2", "0", true, "26631", "133,69"), 2026, false)
+        << QStringList() << of2026 << QByteArray();
+    const QByteArray onBenefits =
+        stateFileBytes({"30000", "1", "10000", "2", "0", "0", "2026", "1"});
+    QTest::newRow("2026 on benefits round-trips byte for byte")
+        << onBenefits
+        << withYear(shows("30000", true, "10000", "2", "0", false, "0", "135,12"), 2026, true)
+        << QStringList() << onBenefits << QByteArray();
+    const QByteArray year2004 = stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2004", "0"});
+    QTest::newRow("2004 written out is six lines again")
+        << year2004 << shows("30000", true, "10000", "2", "0", true, "11643", "283")
+        << QStringList() << example << QByteArray();
+    const QByteArray unknownYear =
+        stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2027", "1"});
+    QTest::newRow("a year the program does not know")
+        << unknownYear << shows("30000", true, "10000", "2", "0", true, "11643", "283")
+        << QStringList{NotReadWhole} << example << unknownYear;
+    QTest::newRow("benefits flag no integer")
+        << stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "ja"})
+        << withYear(shows("30000", true, "10000", "2", "0", true, "0", "0"), 2026, false)
+        << QStringList{notAnInteger(QStringLiteral("ja")), NotReadWhole} << unchanged
+        << QByteArray();
+
     const QByteArray blankRun(40000, ' ');
     const QByteArray longLine = stateFileBytes({blankRun + "30000", "0", "\x80", "0", "0", "0"});
     CalculatorShows longShown = shows("", false, "€", "0", "0", false, "0", "600");
@@ -157,7 +191,11 @@ void TestCalculatorState::restores() {
     const CalculatorView view(dialog);
 
     QCOMPARE(view.shows(), shown);
-    QCOMPARE(view.field("ed_jbl_partner")->isEnabled(), shown.inputs.partner);
+    const bool incomes =
+        !BurdenLimit::onStandardRate(shown.inputs.rules, shown.inputs.receivesBenefits);
+    QCOMPARE(view.field("ed_jbl_partner")->isEnabled(), incomes && shown.inputs.partner);
+    QCOMPARE(view.field("ed_jbl")->isEnabled(), incomes);
+    QCOMPARE(view.box("grundsicherung")->isEnabled(), shown.inputs.rules.year != 2004);
     QCOMPARE(boxes.errorTexts(), errors);
     QCOMPARE(directory.read(StateFile), rewritten.isNull() ? file : rewritten);
     QCOMPARE(directory.exists(BackupFile), !backup.isNull());
@@ -251,20 +289,47 @@ void TestCalculatorState::unwritableDirectory() {
     QVERIFY(filesIn(directory).isEmpty());
 }
 
+void TestCalculatorState::remembersAcrossOpenings_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("benefits");
+    QTest::addColumn<QString>("allowance");
+    QTest::addColumn<QString>("limit");
+
+    QTest::newRow("2004") << 2004 << false << QStringLiteral("4347") << QStringLiteral("261");
+    QTest::newRow("2026") << 2026 << false << QStringLiteral("9756") << QStringLiteral("207,44");
+    QTest::newRow("2026 on benefits")
+        << 2026 << true << QStringLiteral("0") << QStringLiteral("67,56");
+    // Ticked in a later year, the box keeps its tick in 2004, which does not count it.
+    QTest::newRow("2004 with the box ticked")
+        << 2004 << true << QStringLiteral("4347") << QStringLiteral("261");
+}
+
 void TestCalculatorState::remembersAcrossOpenings() {
+    QFETCH(int, year);
+    QFETCH(bool, benefits);
+    QFETCH(QString, allowance);
+    QFETCH(QString, limit);
+
     WorkingDirectory directory;
     RecordingMessageDialogs boxes;
+    const CalculatorInputs entered =
+        inYear(shows("30000", false, "", "1", "500", true, "", "").inputs, year, benefits);
     {
         TMainDlg first;
         CalculatorView view(first);
-        view.enter(shows("30000", false, "", "1", "500", true, "", "").inputs);
+        view.enter(entered);
         view.calculate();
-        view.field("ed_jbl")->setText(QStringLiteral("99"));
+        view.field("ed_kinder")->setText(QStringLiteral("9"));
+        view.year()->setCurrentText(QStringLiteral("2010"));
     }
     TMainDlg second;
-    QCOMPARE(CalculatorView(second).shows(),
-             shows("30000", false, "0", "1", "500", true, "4347", "261"));
-    QVERIFY(!CalculatorView(second).field("ed_jbl_partner")->isEnabled());
+    const CalculatorView view(second);
+    CalculatorInputs restored = entered;
+    restored.partnerIncome = QStringLiteral("0");
+    QCOMPARE(view.shows(), (CalculatorShows{restored, allowance, limit}));
+    QVERIFY(!view.field("ed_jbl_partner")->isEnabled());
+    QCOMPARE(view.field("ed_jbl")->isEnabled(), !(benefits && year != 2004));
+    QCOMPARE(view.box("grundsicherung")->isEnabled(), year != 2004);
     QCOMPARE(boxes.errorTexts(), QStringList());
 }
 

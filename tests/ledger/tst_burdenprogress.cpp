@@ -172,6 +172,7 @@ private Q_SLOTS:
     void layoutControlsStayInPlace_data();
     void layoutControlsStayInPlace();
     void narrowPanelElidesTheLine();
+    void calculatorsLimitIsShown_data();
     void calculatorsLimitIsShown();
 };
 
@@ -460,22 +461,38 @@ void TestBurdenProgress::narrowPanelElidesTheLine() {
     QVERIFY(!QToolTip::isVisible());
 }
 
-// The limit the ledger names is the one the calculator shows for the same file.
+void TestBurdenProgress::calculatorsLimitIsShown_data() {
+    QTest::addColumn<QByteArray>("stateFile");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("2004") << stateFileBytes({"30000", "1", "10000", "2", "0", "1"})
+                          << QStringLiteral("283")
+                          << remaining(QStringLiteral("283,00"), QStringLiteral("200,00"));
+    QTest::newRow("2026") << Couple2026 << QStringLiteral("133,69")
+                          << remaining(ofYear("2026", "133,69"), QStringLiteral("50,69"));
+    QTest::newRow("2026 on Bürgergeld")
+        << stateFileBytes({"30000", "1", "10000", "2", "0", "0", "2026", "1"})
+        << QStringLiteral("135,12") << remaining(ofYear("2026", "135,12"), QStringLiteral("52,12"));
+}
+
+// The limit the ledger names is the one the calculator shows for the same file, which the
+// calculator's opening leaves as it was.
 void TestBurdenProgress::calculatorsLimitIsShown() {
+    QFETCH(QByteArray, stateFile);
+    QFETCH(QString, limit);
+    QFETCH(QString, line);
+
     RecordingMessageDialogs boxes;
     WorkingDirectory directory;
-    const QByteArray inputs = stateFileBytes({"30000", "1", "10000", "2", "0", "1"});
-    directory.write(CalculatorStateFile::FileName, inputs);
-    QString limit;
+    directory.write(CalculatorStateFile::FileName, stateFile);
     {
         TMainDlg calculator;
-        limit = CalculatorView(calculator).shows().limit;
+        QCOMPARE(CalculatorView(calculator).shows().limit, limit);
     }
-    QCOMPARE(limit, QStringLiteral("283"));
-    LedgerBesideCalculator ledger(directory.read(CalculatorStateFile::FileName),
-                                  {QStringLiteral("83")});
-    QCOMPARE(ledger.line->text(),
-             remaining(limit + QStringLiteral(",00"), QStringLiteral("200,00")));
+    QCOMPARE(directory.read(CalculatorStateFile::FileName), stateFile);
+    LedgerBesideCalculator ledger(stateFile, {QStringLiteral("83")});
+    QCOMPARE(ledger.line->text(), line);
 }
 
 QTEST_MAIN(TestBurdenProgress)
