@@ -70,7 +70,7 @@ Result of(const Household& household) {
     }
     result.income = qint64(household.ownIncome) +
                     (household.partner ? household.partnerIncome : 0) + household.childrenIncome;
-    // Whole euros times per cent of them are cents.
+    // Whole euros times a rate in per cent are cents, so the limit from 2005 is exact.
     if (household.rules.rule == BurdenYear::Rule::Of2004) {
         allowancesOf2004(household, result);
         result.limitCents =

@@ -1,6 +1,7 @@
 #include "calculator/BurdenLimit.h"
 #include "calculator/BurdenYears.h"
 #include "platform/core/AppError.h"
+#include "tests/support/CalculatorView.h"
 
 #include <QTest>
 
@@ -28,12 +29,6 @@ const BurdenYear& yearOf(int year) {
     return *rules;
 }
 
-CalculatorInputs inYear(CalculatorInputs inputs, int year, bool receivesBenefits) {
-    inputs.rules = yearOf(year);
-    inputs.receivesBenefits = receivesBenefits;
-    return inputs;
-}
-
 Household inYear(Household household, int year, bool receivesBenefits) {
     household.rules = yearOf(year);
     household.receivesBenefits = receivesBenefits;
@@ -59,7 +54,6 @@ char* toString(const Household& household) {
 
 } // namespace BurdenLimit
 
-Q_DECLARE_METATYPE(CalculatorInputs)
 Q_DECLARE_METATYPE(Household)
 
 class TestBurdenLimit : public QObject {

@@ -1,18 +1,11 @@
 #include "calculator/CalculatorStateFile.h"
 #include "platform/core/AppError.h"
 #include "platform/core/TextFileWriter.h"
+#include "tests/support/CalculatorView.h"
 
 #include <QTest>
 
 namespace {
-
-QByteArray linesOf(const QList<QByteArray>& lines) {
-    QByteArray bytes;
-    for (const QByteArray& line : lines) {
-        bytes += line + "\r\n";
-    }
-    return bytes;
-}
 
 const QList<QByteArray> SixLines = {"30000", "1", "10000", "2", "0", "1"};
 
@@ -33,7 +26,6 @@ QByteArray written(const CalculatorInputs& inputs) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(CalculatorInputs)
 Q_DECLARE_METATYPE(FileRead)
 
 char* toString(const CalculatorInputs& inputs) {
@@ -63,9 +55,9 @@ void TestCalculatorStateFile::reads_data() {
     QTest::addColumn<CalculatorInputs>("inputs");
     QTest::addColumn<FileRead>("read");
 
-    const auto after = [](QList<QByteArray> extra) { return linesOf(SixLines + extra); };
+    const auto after = [](QList<QByteArray> extra) { return stateFileBytes(SixLines + extra); };
     QTest::newRow("six lines: 2004, no benefits")
-        << linesOf(SixLines) << household(2004, false) << FileRead::Whole;
+        << stateFileBytes(SixLines) << household(2004, false) << FileRead::Whole;
     QTest::newRow("year and benefits")
         << after({"2026", "1"}) << household(2026, true) << FileRead::Whole;
     QTest::newRow("year alone") << after({"2015"}) << household(2015, false) << FileRead::Whole;
@@ -105,7 +97,7 @@ void TestCalculatorStateFile::reads() {
 void TestCalculatorStateFile::benefitsFlagNoInteger() {
     CalculatorInputs restored;
     TextFileReader reader =
-        TextFileReader::fromBytes(linesOf(SixLines + QList<QByteArray>{"2026", "ja"}));
+        TextFileReader::fromBytes(stateFileBytes(SixLines + QList<QByteArray>{"2026", "ja"}));
     try {
         CalculatorStateFile::restore(restored, reader);
         QFAIL("the flag converted");
@@ -121,13 +113,13 @@ void TestCalculatorStateFile::writes_data() {
 
     // The six lines come first and stay as they were, so a reader of six lines still reads them.
     QTest::newRow("2004 without benefits: six lines")
-        << household(2004, false) << linesOf(SixLines);
+        << household(2004, false) << stateFileBytes(SixLines);
     QTest::newRow("2004 with benefits")
-        << household(2004, true) << linesOf(SixLines + QList<QByteArray>{"2004", "1"});
+        << household(2004, true) << stateFileBytes(SixLines + QList<QByteArray>{"2004", "1"});
     QTest::newRow("2026 without benefits")
-        << household(2026, false) << linesOf(SixLines + QList<QByteArray>{"2026", "0"});
+        << household(2026, false) << stateFileBytes(SixLines + QList<QByteArray>{"2026", "0"});
     QTest::newRow("2026 with benefits")
-        << household(2026, true) << linesOf(SixLines + QList<QByteArray>{"2026", "1"});
+        << household(2026, true) << stateFileBytes(SixLines + QList<QByteArray>{"2026", "1"});
 }
 
 void TestCalculatorStateFile::writes() {
