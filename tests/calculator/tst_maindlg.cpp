@@ -465,6 +465,9 @@ void TestMainDlg::calculates_data() {
     QTest::newRow("all zero") << inputs << QStringLiteral("0") << QStringLiteral("0");
     inputs.ownIncome = QStringLiteral("30000");
     QTest::newRow("own income") << inputs << QStringLiteral("0") << QStringLiteral("600");
+    inputs.chronic = true;
+    QTest::newRow("own income, chronic") << inputs << QStringLiteral("0") << QStringLiteral("300");
+    inputs.chronic = false;
     inputs.partnerIncome = QStringLiteral("50000");
     QTest::newRow("unticked partner's income does not count")
         << inputs << QStringLiteral("0") << QStringLiteral("600");
@@ -477,6 +480,13 @@ void TestMainDlg::calculates_data() {
     inputs.chronic = true;
     QTest::newRow("partner, two children, chronic")
         << inputs << QStringLiteral("11643") << QStringLiteral("283");
+
+    CalculatorInputs single;
+    single.ownIncome = QStringLiteral("20000");
+    single.children = QStringLiteral("1");
+    QTest::newRow("one child") << single << QStringLiteral("4347") << QStringLiteral("313");
+    single.children = QStringLiteral("2");
+    QTest::newRow("two children") << single << QStringLiteral("7995") << QStringLiteral("240");
 
     CalculatorInputs negative;
     negative.partner = true;
