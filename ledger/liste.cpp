@@ -22,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QPainter>
 
@@ -68,6 +69,21 @@ int widthBesidePurpose(const StringGrid& grid) {
         }
     }
     return width;
+}
+
+// The separator of the other convention: "." where the user's is ",", and "," where it is ".".
+bool isOtherSeparator(QChar key, QChar separator) {
+    return (key == u'.' && separator == u',') || (key == u',' && separator == u'.');
+}
+
+// Whether the editor still holds a separator of either kind once a typed character has replaced
+// its selection.
+bool keepsASeparator(const QLineEdit& editor) {
+    QString kept = editor.text();
+    if (editor.hasSelectedText()) {
+        kept.remove(editor.selectionStart(), editor.selectedText().size());
+    }
+    return kept.contains(u'.') || kept.contains(u',');
 }
 
 } // namespace
@@ -338,9 +354,15 @@ void TListDlg::DataGridKeyPress(QObject*, QChar& key) {
     if (ui->DataGrid->currentColumn() != FeeColumn) {
         return;
     }
+    const QChar separator = DecimalSeparator::current();
+    // "10.50" typed under German settings means 10,50 and not 1050: while the fee has no
+    // separator, the other convention's one stands for the user's.
+    if (isOtherSeparator(key, separator) && !keepsASeparator(*ui->DataGrid->cellEditor())) {
+        key = separator;
+    }
     const bool backspace = key == QChar(8);
     const bool digit = key >= u'0' && key <= u'9';
-    if (!backspace && !digit && key != DecimalSeparator::current()) {
+    if (!backspace && !digit && key != separator) {
         key = QChar();
     }
 }

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void totalWhileTypingAndFeeAfterLeaving();
     void feeKeyFilter_data();
     void feeKeyFilter();
+    void otherSeparatorStandsForTheUsers_data();
+    void otherSeparatorStandsForTheUsers();
     void inputMethodTextPassesTheFeeFilter_data();
     void inputMethodTextPassesTheFeeFilter();
     void feeRewrittenOnLeaving_data();
@@ -241,10 +243,12 @@ void TestListe::feeKeyFilter_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("cell");
 
-    const QString refused = QStringLiteral("aZ-+ .€ä");
+    // A "." is no refused character in a fee: it stands for the separator (below).
+    const QString refused = QStringLiteral("aZ-+ €ä");
+    const QString others = refused + u'.';
     QTest::newRow("fee refuses") << 3 << refused + QStringLiteral("1,5") << QStringLiteral("1,5");
-    QTest::newRow("date takes all") << 1 << refused << refused;
-    QTest::newRow("purpose takes all") << 2 << refused << refused;
+    QTest::newRow("date takes all") << 1 << others << others;
+    QTest::newRow("purpose takes all") << 2 << others << others;
 }
 
 void TestListe::feeKeyFilter() {
@@ -262,6 +266,63 @@ void TestListe::feeKeyFilter() {
     ledger.key(Qt::Key_Delete);
     QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1).mid(1));
     QCOMPARE(ledger.current(), QPoint(column, 1));
+}
+
+void TestListe::otherSeparatorStandsForTheUsers_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("left");
+
+    const QLocale point = QLocale::c();
+    QTest::newRow("point under German settings")
+        << German << QString() << QStringLiteral("10.50") << false << QStringLiteral("10,50")
+        << QStringLiteral("10,50");
+    QTest::newRow("keypad point under German settings")
+        << German << QString() << QStringLiteral("10.50") << true << QStringLiteral("10,50")
+        << QStringLiteral("10,50");
+    QTest::newRow("a second point is dropped")
+        << German << QString() << QStringLiteral("1.2.5") << false << QStringLiteral("1,25")
+        << QStringLiteral("1,25");
+    QTest::newRow("a point after the comma is dropped")
+        << German << QString() << QStringLiteral("1,2.5") << false << QStringLiteral("1,25")
+        << QStringLiteral("1,25");
+    // Entering a cell selects its fee, which the first character typed replaces.
+    QTest::newRow("point over a selected fee")
+        << German << QStringLiteral("3,00") << QStringLiteral(".5") << false << QStringLiteral(",5")
+        << QStringLiteral("0,50");
+    QTest::newRow("comma under point settings")
+        << point << QString() << QStringLiteral("10,50") << false << QStringLiteral("10.50")
+        << QStringLiteral("10.50");
+    QTest::newRow("keypad comma under point settings, then dropped")
+        << point << QString() << QStringLiteral("7,5,") << true << QStringLiteral("7.5")
+        << QStringLiteral("7.50");
+}
+
+void TestListe::otherSeparatorStandsForTheUsers() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, fee);
+    QFETCH(QString, typed);
+    QFETCH(bool, keypad);
+    QFETCH(QString, cell);
+    QFETCH(QString, left);
+    DecimalSeparator::adopt(locale);
+    Ledger ledger;
+    ledger.grid->setCell(3, 1, fee);
+    ledger.click(3, 1);
+    for (const QChar character : typed) {
+        if (keypad && !character.isDigit()) {
+            QTest::keyClick(ledger.editor(), character.toLatin1(), Qt::KeypadModifier);
+        } else {
+            ledger.type(character);
+        }
+    }
+    QCOMPARE(ledger.grid->cell(3, 1), cell);
+    ledger.key(Qt::Key_Down);
+    QCOMPARE(ledger.grid->cell(3, 1), left);
+    QCOMPARE(ledger.total->text(), left + QStringLiteral(" €"));
 }
 
 void TestListe::inputMethodTextPassesTheFeeFilter_data() {
@@ -665,7 +726,7 @@ void TestListe::pointLocale() {
     Ledger ledger;
     QCOMPARE(ledger.total->text(), QStringLiteral("0.00 €"));
     ledger.click(3, 1);
-    ledger.type(QStringLiteral("2,5.25"));
+    ledger.type(QStringLiteral("25.2,5"));
     QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("25.25"));
     QCOMPARE(ledger.total->text(), QStringLiteral("25.25 €"));
     ledger.key(Qt::Key_Down);
