@@ -34,18 +34,43 @@ int pageOf(const QTextBlock& block, int line, qreal pageHeight) {
     return int((layout->position().y() + text.y() + text.height() / 2) / pageHeight);
 }
 
-bool keepsWithNext(const QTextBlock& block) {
-    return block.blockFormat().boolProperty(RichTextDocument::KeepWithNext);
+bool holdsText(const QTextBlock& block) {
+    return block.isValid() && !block.text().trimmed().isEmpty();
 }
 
-void breakBefore(const QTextBlock& block) {
+// A paragraph bold or coloured throughout that opens text: a heading.
+bool isHeading(const QTextBlock& block) {
+    if (!holdsText(block) || !holdsText(block.next())) {
+        return false;
+    }
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextCharFormat format = fragment.fragment().charFormat();
+        const bool emphasised =
+            format.fontWeight() >= QFont::Bold || format.hasProperty(QTextFormat::ForegroundBrush);
+        if (!emphasised && !fragment.fragment().text().trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Marked paragraphs stay with the next one, and so do headings, which the document need not mark.
+bool keepsWithNext(const QTextBlock& block) {
+    return block.blockFormat().boolProperty(RichTextDocument::KeepWithNext) || isHeading(block);
+}
+
+void breakBefore(QTextDocument& pages, const QTextBlock& block) {
     QTextBlockFormat format = block.blockFormat();
     format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     QTextCursor(block).setBlockFormat(format);
+    // After a change of format Qt lays out the paragraphs that follow only in part, leaving the
+    // later ones without lines; the page size set again lays out the whole document afresh.
+    pages.setPageSize(pages.pageSize());
 }
 
-// Where a paragraph to keep with the next one ends on another page than the next begins, the
-// chain of such paragraphs moves to the next page, unless it is longer than a page.
+// Where a paragraph to keep with the next one ends on another page than the next begins, or a
+// heading starts on another, since a heading moves whole, the chain of such paragraphs moves to
+// the next page, unless it is longer than a page.
 void keepWithNext(QTextDocument& pages, qreal pageHeight) {
     QAbstractTextDocumentLayout* layout = pages.documentLayout();
     for (QTextBlock block = pages.begin(); block.isValid(); block = block.next()) {
@@ -55,8 +80,9 @@ void keepWithNext(QTextDocument& pages, qreal pageHeight) {
         }
         layout->blockBoundingRect(next); // lays the document out down to there
         const int lines = block.layout()->lineCount();
+        const int line = isHeading(block) ? 0 : lines - 1;
         if (lines == 0 || next.layout()->lineCount() == 0 ||
-            pageOf(block, lines - 1, pageHeight) == pageOf(next, 0, pageHeight)) {
+            pageOf(block, line, pageHeight) == pageOf(next, 0, pageHeight)) {
             continue;
         }
         QTextBlock start = block;
@@ -67,7 +93,7 @@ void keepWithNext(QTextDocument& pages, qreal pageHeight) {
         const qreal bottom = next.layout()->position().y() + last.y() + last.height();
         const qreal top = start.layout()->position().y() + start.layout()->lineAt(0).y();
         if (bottom - top <= pageHeight) {
-            breakBefore(start);
+            breakBefore(pages, start);
         }
     }
 }

@@ -10,7 +10,8 @@ class QTextDocument;
 // Prints a rich-text document as one titled job, laid out from its start into the page
 // rectangle page after page, every page the same rectangle, a new page started as long as text
 // remains. An empty rectangle stands for the whole printable area. Paragraphs marked to keep
-// with the next one move to the next page with it, where that fits on a page.
+// with the next one move to the next page with it, where that fits on a page, and so do headings
+// (paragraphs bold or coloured throughout, followed by text), which never end a page.
 namespace DocumentPrinter {
 
 void print(const QTextDocument& document, QPrinter& printer, const PageRect& rect,

@@ -1,5 +1,6 @@
 #include "infotexts/DocumentPrinter.h"
 #include "infotexts/InfoText.h"
+#include "infotexts/RawResources.h"
 #include "infotexts/RichTextDocument.h"
 #include "platform/core/RtfReader.h"
 #include "platform/desktop/PrinterCaps.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +29,7 @@ constexpr qreal FontBoxSlack = 1.5;
 
 QStringList wordsOf(const QString& text) {
     static const QRegularExpression space(QStringLiteral("\\s+"));
-    return text.split(space, Qt::SkipEmptyParts);
+    return QString(text).replace(QChar::LineSeparator, u' ').split(space, Qt::SkipEmptyParts);
 }
 
 // A small document of the reader, laid out as the views lay out theirs.
@@ -36,15 +39,55 @@ std::unique_ptr<QTextDocument> documentOf(const QByteArray& rtf) {
     return document;
 }
 
-// Filler lines, then a heading and its paragraph.
-QByteArray headingAfterLines(int lines, bool keepWithNext) {
-    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\fs18 ";
-    for (int line = 1; line <= lines; ++line) {
+// Page 1 of A4 in 20 mm margins holds 69 lines of 9 points: these and a line of 10 points fill it.
+constexpr int FillerLines = 67;
+
+// Filler lines, then the paragraphs given (in 9 points unless they say otherwise), then a
+// paragraph of text.
+QByteArray afterFillerLines(const QByteArray& paragraphs) {
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}"
+                     "{\\colortbl ;\\red0\\green128\\blue0;}\\fs18 ";
+    for (int line = 1; line <= FillerLines; ++line) {
         rtf += "Zeile" + QByteArray::number(line) + "\\par ";
     }
-    rtf += keepWithNext ? "\\keepn " : "";
-    rtf += "\\b\\fs20 Abschnitt\\b0\\fs18\\par\\pard Text\\par}";
-    return rtf;
+    return rtf + paragraphs + "\\pard\\plain\\fs18 Text\\par}";
+}
+
+PdfReadBack printedOnA4(const QTextDocument& document, RecordingPrinters& printers) {
+    DocumentPrinter::print(document, printers.printer,
+                           MarginsToPageRect(PrinterCaps::of(printers.printer), 20, 20, 20, 20),
+                           QStringLiteral("Probe"));
+    return PdfReadBack::of(printers.pdfPath());
+}
+
+// A heading as the reader gives it: a paragraph all of whose words are bold or coloured, with
+// text after it. Where it and that text begin, counted in the document's words.
+struct Heading {
+    QString text;
+    qsizetype first = 0;
+    qsizetype next = 0;
+};
+
+bool emphasisedThroughout(const RichTextParagraph& paragraph) {
+    return std::all_of(paragraph.runs.cbegin(), paragraph.runs.cend(), [](const RichTextRun& run) {
+        return run.format.bold || run.format.colour || run.text.trimmed().isEmpty();
+    });
+}
+
+QList<Heading> headingsOf(const RichText& text) {
+    QList<Heading> headings;
+    qsizetype words = 0;
+    for (qsizetype index = 0; index < text.paragraphs.size(); ++index) {
+        const RichTextParagraph& paragraph = text.paragraphs.at(index);
+        const qsizetype count = wordsOf(paragraph.text()).size();
+        const bool textFollows = index + 1 < text.paragraphs.size() &&
+                                 !wordsOf(text.paragraphs.at(index + 1).text()).isEmpty();
+        if (count > 0 && textFollows && emphasisedThroughout(paragraph)) {
+            headings.append({paragraph.text().simplified(), words, words + count});
+        }
+        words += count;
+    }
+    return headings;
 }
 
 } // namespace
@@ -61,6 +104,10 @@ private Q_SLOTS:
     void refusedJobIsShown();
     void keepsAParagraphWithTheNext_data();
     void keepsAParagraphWithTheNext();
+    void headingGoesWithItsText_data();
+    void headingGoesWithItsText();
+    void headingsOfTheTextsNeverEndAPage_data();
+    void headingsOfTheTextsNeverEndAPage();
     void paragraphSpacingKeepsItsPoints();
     void smallSheets_data();
     void smallSheets();
@@ -165,35 +212,116 @@ void TestInfoTextPrint::refusedJobIsShown() {
 
 void TestInfoTextPrint::keepsAParagraphWithTheNext_data() {
     QTest::addColumn<bool>("keepWithNext");
-    QTest::addColumn<int>("headingPage");
+    QTest::addColumn<int>("paragraphPage");
 
-    // Without the mark the heading is the last line of page 1, which shows the fixture fits.
-    QTest::newRow("unmarked heading stays at the foot") << false << 0;
-    QTest::newRow("marked heading goes with its text") << true << 1;
+    // Without the mark the paragraph is the last line of page 1, which shows the fixture fits.
+    QTest::newRow("unmarked paragraph stays at the foot") << false << 0;
+    QTest::newRow("marked paragraph goes with the next") << true << 1;
 }
 
 void TestInfoTextPrint::keepsAParagraphWithTheNext() {
     QFETCH(bool, keepWithNext);
-    QFETCH(int, headingPage);
+    QFETCH(int, paragraphPage);
 
-    // Page 1 of A4 in 20 mm margins holds 69 lines of 9 points: these and the heading fill it.
-    constexpr int FillerLines = 67;
     RecordingPrinters printers;
-    const auto document = documentOf(headingAfterLines(FillerLines, keepWithNext));
-    DocumentPrinter::print(*document, printers.printer,
-                           MarginsToPageRect(PrinterCaps::of(printers.printer), 20, 20, 20, 20),
-                           QStringLiteral("Probe"));
-
-    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    const QByteArray mark = keepWithNext ? "\\keepn " : "";
+    const auto document = documentOf(afterFillerLines(mark + "\\fs20 Abschnitt\\par"));
+    const PdfReadBack pdf = printedOnA4(*document, printers);
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.texts(), wordsOf(document->toPlainText()));
     QCOMPARE(pdf.pages.size(), 2);
     const QList<PdfReadBack::Word> secondPage = pdf.wordsOnPage(1);
-    const qsizetype heading = pdf.texts().indexOf(QStringLiteral("Abschnitt"));
-    QCOMPARE(pdf.words.at(heading).page, headingPage);
-    QCOMPARE(pdf.words.at(heading + 1).page, 1);
+    const qsizetype paragraph = pdf.texts().indexOf(QStringLiteral("Abschnitt"));
+    QCOMPARE(pdf.words.at(paragraph).page, paragraphPage);
+    QCOMPARE(pdf.words.at(paragraph + 1).page, 1);
     QCOMPARE(secondPage.first().text,
              keepWithNext ? QStringLiteral("Abschnitt") : QStringLiteral("Text"));
+}
+
+void TestInfoTextPrint::headingGoesWithItsText_data() {
+    QTest::addColumn<QByteArray>("paragraphs");
+    QTest::addColumn<int>("headingPage");
+
+    // Each begins with "Abschnitt" in 10 points as the last line of page 1; "Text" follows on
+    // page 2, as does the second line of the two-line heading.
+    QTest::newRow("bold heading") << QByteArray("\\b\\fs20 Abschnitt\\par") << 1;
+    QTest::newRow("coloured heading") << QByteArray("\\cf1\\fs20 Abschnitt\\par") << 1;
+    QTest::newRow("heading over a sub-heading")
+        << QByteArray("\\b\\fs20 Abschnitt\\par\\plain\\fs18\\cf1\\ul Unterabschnitt\\par") << 1;
+    QTest::newRow("two-line heading moves whole")
+        << QByteArray("\\b\\fs20 Abschnitt\\line Fortsetzung\\par") << 1;
+    QTest::newRow("paragraph opened by a bold word is no heading")
+        << QByteArray("\\fs20\\b Abschnitt\\b0  beginnt hier\\par") << 0;
+    QTest::newRow("heading before an empty paragraph stays")
+        << QByteArray("\\b\\fs20 Abschnitt\\par\\par") << 0;
+}
+
+// Whether bold or coloured, a heading never ends a page: it goes to the next with its text.
+void TestInfoTextPrint::headingGoesWithItsText() {
+    QFETCH(QByteArray, paragraphs);
+    QFETCH(int, headingPage);
+
+    RecordingPrinters printers;
+    const auto document = documentOf(afterFillerLines(paragraphs));
+    const PdfReadBack pdf = printedOnA4(*document, printers);
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.texts(), wordsOf(document->toPlainText()));
+    const qsizetype heading = pdf.texts().indexOf(QStringLiteral("Abschnitt"));
+    QVERIFY(heading > 0);
+    QCOMPARE(pdf.words.at(heading - 1).page, 0);
+    QCOMPARE(pdf.words.at(heading).page, headingPage);
+    QCOMPARE(pdf.words.constLast().page, 1);
+}
+
+void TestInfoTextPrint::headingsOfTheTextsNeverEndAPage_data() {
+    QTest::addColumn<Beside>("beside");
+    QTest::addColumn<QString>("resource");
+    QTest::addColumn<QSizeF>("sheet");
+    QTest::addColumn<int>("dpi");
+
+    // Sheets and resolutions on which a heading would otherwise end a page.
+    QTest::newRow("catalogue on A4 at 1200 dpi, \"... beim Krankengeld\"")
+        << Beside::Ledger << QStringLiteral("katalogrtf") << QSizeF(210, 297) << 1200;
+    QTest::newRow("catalogue on 148 x 132 mm, the two-line sub-heading")
+        << Beside::Ledger << QStringLiteral("katalogrtf") << QSizeF(148, 132) << 600;
+    QTest::newRow("explanation on 148 x 165 mm, \"Zuzahlungsbefreiungen\"")
+        << Beside::Calculator << QStringLiteral("zuzahlungrtf") << QSizeF(148, 165) << 600;
+    QTest::newRow("explanation on 105 x 132 mm, a two-line heading")
+        << Beside::Calculator << QStringLiteral("zuzahlungrtf") << QSizeF(105, 132) << 600;
+}
+
+void TestInfoTextPrint::headingsOfTheTextsNeverEndAPage() {
+    QFETCH(Beside, beside);
+    QFETCH(QString, resource);
+    QFETCH(QSizeF, sheet);
+    QFETCH(int, dpi);
+
+    RecordingPrinters printers;
+    printers.printer.setPageSize(QPageSize(sheet, QPageSize::Millimeter));
+    printers.printer.setResolution(dpi);
+    RecordingMessageDialogs boxes;
+    InfoTextDialog shown(beside);
+    const QString screen = shown.view->toHtml();
+    QTest::mouseClick(shown.printButton, Qt::LeftButton);
+
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.texts(), wordsOf(shown.view->toPlainText()));
+    QVERIFY(pdf.pages.size() > 1);
+    const QList<Heading> headings = headingsOf(RtfReader::read(RawResources::find(resource)));
+    QVERIFY(!headings.isEmpty());
+    for (const Heading& heading : headings) {
+        const int page = pdf.words.at(heading.first).page;
+        const int textPage = pdf.words.at(heading.next).page;
+        QVERIFY2(page == textPage,
+                 qPrintable(QStringLiteral("\"%1\" on page %2, its text on page %3")
+                                .arg(heading.text)
+                                .arg(page + 1)
+                                .arg(textPage + 1)));
+    }
+    // The view shows the document as it was.
+    QCOMPARE(shown.view->toHtml(), screen);
 }
 
 void TestInfoTextPrint::paragraphSpacingKeepsItsPoints() {
