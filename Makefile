@@ -9,8 +9,11 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
+# What building and running need; the test targets add what the tests need, before CMake looks
+# for it.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
+test test-sanitize check-windows: DEPS = --tests
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null

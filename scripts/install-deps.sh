@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and only those that are missing.
-# Given package names, it installs those instead (the fuzz build's extras, for instance).
+# Installs the Debian packages that are missing, and only those:
+#   install-deps.sh            what building and running the program need (`make run`)
+#   install-deps.sh --tests    that, and what the tests add (`make test`)
+#   install-deps.sh NAME...    the packages named (the fuzz build's extras, for instance)
 set -euo pipefail
 
-packages=(
+build_and_run=(
     cmake
     make
     g++
@@ -16,24 +18,33 @@ packages=(
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
     fonts-dejavu-core     # DejaVu Sans stands in for "Verdana", the face of the information texts
-    poppler-utils         # pdfinfo, pdftotext, pdftoppm: the tests read printouts back from PDF files
     # The Word export drives LibreOffice Writer through UNO. The full office core, named first so
     # that the SDK's "core-nogui or core" takes it and never replaces a desktop's LibreOffice.
     libreoffice-core
     libreoffice-writer
     libreoffice-l10n-de   # the new document speaks German
     libreoffice-dev       # the UNO SDK: cppumaker, headers and libraries
+)
+
+tests=(
+    poppler-utils         # pdfinfo, pdftotext, pdftoppm: the tests read printouts back from PDF files
     g++-mingw-w64-x86-64  # checks that the Windows automation compiles
     cups-daemon           # cupsd: one test prints through a CUPS queue, on a scheduler of its own
     cups-client           # lpadmin: sets up that test's queue
     cups-ipp-utils        # ipptool: reads back the names and states of its jobs
     cups-filters-core-drivers # pdftopdf: the PDF filter of the queue
     desktop-file-utils    # desktop-file-validate: the tests check the installed desktop entry
+    dpkg-dev              # dpkg-shlibdeps: the package test builds the Debian package
+    file                  # CPack finds the package's programs and libraries with it
+    lintian               # the package test checks the package with it
+    appstream             # appstreamcli: the package test validates the AppStream metadata
 )
 
-if [ $# -gt 0 ]; then
-    packages=("$@")
-fi
+case "${1:-}" in
+    "") packages=("${build_and_run[@]}") ;;
+    --tests) packages=("${build_and_run[@]}" "${tests[@]}") ;;
+    *) packages=("$@") ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
