@@ -21,10 +21,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
-# Builds the program alone, not the test programs, then starts it.
+# Builds the program alone, not the test programs, then starts it in the current directory;
+# without a display it says so in one line.
 run: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target obolmeter
-	@scripts/run.sh $(BUILD_DIR)/obolmeter
+	@$(BUILD_DIR)/obolmeter
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)

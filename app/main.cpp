@@ -1,5 +1,6 @@
 #include "app/Start.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ToolkitMessages.h"
 
 #ifdef Q_OS_WIN
 #include "platform/desktop/ComDispatch.h"
@@ -11,7 +12,9 @@ int main(int argc, char* argv[]) {
     // released after the application object.
     const ComDispatch::Apartment apartment;
 #endif
+    ToolkitMessages::install();
     Application application(argc, argv);
+    ToolkitMessages::started();
     TStartDlg startDlg;
     StartDlg = &startDlg;
     QObject::connect(&startDlg, &QDialog::finished, &application, &QCoreApplication::quit);

@@ -14,8 +14,8 @@ foreach(library IN LISTS uno_libraries)
 endforeach()
 if(NOT LIBREOFFICE_CPPUMAKER OR NOT EXISTS ${LIBREOFFICE_SDK_DIR}/include/cppuhelper/bootstrap.hxx
    OR NOT EXISTS ${LIBREOFFICE_PROGRAM_DIR}/types/offapi.rdb OR "${uno_library_files}" MATCHES "NOTFOUND")
-    message(FATAL_ERROR "The LibreOffice SDK is missing (Debian package libreoffice-dev); "
-                        "scripts/install-deps.sh installs it.")
+    message(FATAL_ERROR "Das LibreOffice-SDK fehlt (Debian-Paket libreoffice-dev); "
+                        "scripts/install-deps.sh installiert es.")
 endif()
 
 add_library(LibreOffice::UNO INTERFACE IMPORTED)

@@ -29,11 +29,12 @@ printf '#!/bin/sh\npwd > "%s/started-in"\n' "$scratch" >"$scratch/bin/obolmeter"
 chmod +x "$scratch/bin/obolmeter"
 
 # Runs the launcher from a folder of its own with the given environment; prints where the
-# program started, or nothing when it did not.
+# program started, or nothing when it did not. What the launcher says lands in $scratch/said.
 start() {
     rm -f "$scratch/started-in"
     mkdir -p "$scratch/elsewhere"
-    (cd "$scratch/elsewhere" && env -i PATH="$PATH" "$@" "$scratch/bin/launcher") || true
+    (cd "$scratch/elsewhere" && env -i PATH="$PATH" "$@" "$scratch/bin/launcher") \
+        2>"$scratch/said" || true
     cat "$scratch/started-in" 2>/dev/null || true
 }
 
@@ -45,9 +46,14 @@ expect() { # <what> <expected folder> <environment...>
     [ "$started" = "$expected" ] || fail "$what: started in '$started', expected '$expected'"
 }
 
+said() { # <what> <the one line the launcher said, or nothing>
+    [ "$(cat "$scratch/said")" = "$2" ] || fail "$1: said '$(cat "$scratch/said")', expected '$2'"
+}
+
 home="$scratch/mein Zuhause"
 mkdir -p "$home"
 expect "default data folder" "$home/.local/share/obolmeter" HOME="$home"
+said "default data folder" ""
 [ "$(stat -c %a "$home/.local/share/obolmeter")" = 700 ] || fail "the data folder is not private"
 echo kept >"$home/.local/share/obolmeter/data.obm"
 expect "existing data folder" "$home/.local/share/obolmeter" HOME="$home"
@@ -57,7 +63,9 @@ expect "relative XDG_DATA_HOME is ignored" "$home/.local/share/obolmeter" HOME="
     XDG_DATA_HOME=relative
 expect "empty XDG_DATA_HOME" "$home/.local/share/obolmeter" HOME="$home" XDG_DATA_HOME=
 expect "no HOME" ""
+said "no HOME" "obolmeter: HOME ist nicht gesetzt, daher fehlt der Ordner für die Dateien des Programms."
 
 echo "no folder" >"$scratch/a-file"
 expect "data folder that cannot be made" "" HOME="$home" XDG_DATA_HOME="$scratch/a-file"
+said "data folder that cannot be made" "obolmeter: Der Ordner $scratch/a-file/obolmeter für die Dateien des Programms lässt sich nicht anlegen oder nicht öffnen."
 echo "PASS"
