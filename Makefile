@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Passed on to the make that CMake runs, so that it does not report every directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test test-sanitize check-windows screenshots bench fuzz clean
+.PHONY: all deps configure build run deb test test-sanitize check-windows screenshots bench fuzz clean
 
 all: build
 
@@ -26,6 +26,16 @@ build: configure
 run: configure
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target obolmeter
 	@$(BUILD_DIR)/obolmeter
+
+# The Debian package obolmeter_<version>_amd64.deb, made of the program and what goes with it
+# alone, left in the checkout.
+deb: configure
+	@scripts/install-deps.sh dpkg-dev file
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS) --target obolmeter_package_files
+	@rm -rf $(BUILD_DIR)/packages
+	@cd $(BUILD_DIR) && cpack -G DEB -B packages >packages.log 2>&1 || { cat packages.log; exit 1; }
+	@for package in $(BUILD_DIR)/packages/*.deb; do \
+		cp "$$package" . && echo "Das Paket: $$(basename "$$package")"; done
 
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
