@@ -82,3 +82,10 @@ QString AppError::inputOutputMessage(int code) {
         return QStringLiteral("E/A-Fehler %1").arg(code);
     }
 }
+
+QString AppError::quoted(const QString& text) {
+    if (text.size() <= MaxQuotedLength) {
+        return text;
+    }
+    return text.left(MaxQuotedLength) + u'…';
+}

@@ -52,6 +52,10 @@ public:
     const char* what() const noexcept override { return m_utf8.constData(); }
 
     static QString inputOutputMessage(int code);
+    // A text as a message quotes it: a long one cut to its first characters and "…", so that the
+    // box that shows the message stays quick to lay out and fits the screen.
+    static QString quoted(const QString& text);
+    static constexpr qsizetype MaxQuotedLength = 100;
 
 private:
     AppError(Kind kind, const QString& message, int ioCode = 0);

@@ -273,7 +273,8 @@ double parse(const QString& text) {
     if (const auto value = tryParse(text)) {
         return *value;
     }
-    throw AppError::conversion(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+    throw AppError::conversion(
+        QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(AppError::quoted(text)));
 }
 
 QString format(double value, QChar separator) {

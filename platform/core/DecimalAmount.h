@@ -20,7 +20,8 @@ namespace DecimalAmount {
 
 std::optional<double> tryParse(QStringView text, QChar separator);
 std::optional<double> tryParse(QStringView text);
-// Throws the conversion error "'text' ist kein gültiger Gleitkommawert".
+// Throws the conversion error "'text' ist kein gültiger Gleitkommawert", a long text quoted by
+// its start (AppError::quoted).
 double parse(const QString& text);
 
 QString format(double value, QChar separator);

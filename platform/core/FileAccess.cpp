@@ -2,10 +2,12 @@
 
 #include "platform/core/AppError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -102,6 +104,29 @@ QString siblingName(const QString& fileName) {
                                                 QLatin1Char('0'));
 }
 
+// Said in words of its own: "access denied" would send the user looking for permissions.
+AppError folderInTheWay(const QString& path) {
+    return AppError::refused(QStringLiteral("An der Stelle der Datei %1 steht ein Ordner gleichen "
+                                            "Namens. Benennen Sie den Ordner um oder verschieben "
+                                            "Sie ihn, damit die Datei gespeichert werden kann")
+                                 .arg(QFileInfo(path).fileName()))
+        .aboutFile(QFileInfo(path).absoluteFilePath());
+}
+
+// Whether anything, a dangling link included, has that name.
+bool nameTaken(const QString& path);
+
+// The moves that make room for a new backup: each backup moves one on while the next place is
+// taken, the oldest place's backup is dropped. Gives how many backups move.
+int backupsToShift(const QString& path) {
+    int moving = 0;
+    while (moving < FileAccess::KeptBackups - 1 &&
+           nameTaken(FileAccess::backupPath(path, moving))) {
+        ++moving;
+    }
+    return moving;
+}
+
 } // namespace
 
 #ifndef Q_OS_WIN
@@ -109,6 +134,11 @@ namespace {
 
 QByteArray nameOf(const QString& path) {
     return QFile::encodeName(path);
+}
+
+bool nameTaken(const QString& path) {
+    struct stat status;
+    return lstat(nameOf(path).constData(), &status) == 0;
 }
 
 // A file descriptor closed exactly once, also when the operation on it fails.
@@ -200,25 +230,27 @@ bool isSiblingName(const QString& candidate, const QString& fileName) {
 
 // A sibling being written is locked by its writer, so another save leaves it alone; the kernel
 // drops the lock when the writer dies.
+void removeIfAbandoned(const QString& path) {
+    const QByteArray name = nameOf(path);
+    Descriptor sibling(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!sibling.isOpen()) {
+        sibling =
+            Descriptor(::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
+    struct stat status;
+    if (sibling.isOpen() && fstat(sibling.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        flock(sibling.get(), LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(name.constData());
+    }
+}
+
 void removeLeftoverSiblings(const QString& folder, const QString& fileName) {
     const QDir directory(folder);
     const QStringList candidates = directory.entryList({fileName + QStringLiteral(".????????")},
                                                        QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& candidate : candidates) {
-        if (!isSiblingName(candidate, fileName)) {
-            continue;
-        }
-        const QByteArray name = nameOf(directory.filePath(candidate));
-        Descriptor sibling(
-            ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!sibling.isOpen()) {
-            sibling = Descriptor(
-                ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        }
-        struct stat status;
-        if (sibling.isOpen() && fstat(sibling.get(), &status) == 0 && S_ISREG(status.st_mode) &&
-            flock(sibling.get(), LOCK_EX | LOCK_NB) == 0) {
-            ::unlink(name.constData());
+        if (isSiblingName(candidate, fileName)) {
+            removeIfAbandoned(directory.filePath(candidate));
         }
     }
 }
@@ -230,25 +262,23 @@ struct Output {
     QString sibling; // empty when the file is rewritten in place
 };
 
-// The sibling starts private (0600) and takes the owner, group and mode of `existing` before a
-// byte is written; a new file gets the mode the user's umask gives. Where the folder may not be
-// written, an existing target may be rewritten in place instead.
-Output openOutput(const QString& target, const struct stat* existing, bool mayRewriteInPlace) {
+// The sibling gets the owner and group of `owner` where one is given and the mode before a byte is
+// written, whatever the umask. Where the folder may not be written, an existing target may be
+// rewritten in place instead.
+Output openOutput(const QString& target, const struct stat* owner, mode_t mode,
+                  bool mayRewriteInPlace) {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString sibling = QDir(folder).filePath(siblingName(info.fileName()));
         Descriptor file(::open(nameOf(sibling).constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                               existing ? 0600 : 0666));
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.isOpen()) {
             flock(file.get(), LOCK_EX);
-            if (existing) {
-                if (fchown(file.get(), existing->st_uid, existing->st_gid) != 0) {
-                    [[maybe_unused]] const int ignored = fchown(file.get(), -1, existing->st_gid);
-                }
-                fchmod(file.get(), existing->st_mode & 07777);
+            if (owner && fchown(file.get(), owner->st_uid, owner->st_gid) != 0) {
+                [[maybe_unused]] const int ignored = fchown(file.get(), -1, owner->st_gid);
             }
+            fchmod(file.get(), mode);
             return {std::move(file), target, sibling};
         }
         if (errno == EEXIST) {
@@ -267,65 +297,338 @@ Output openOutput(const QString& target, const struct stat* existing, bool mayRe
     failWriting(target);
 }
 
-// Copies the file's bytes to a new file of the same mode, which then replaces `copy`.
-void copyFile(const QString& original, const struct stat& status, const QString& copy) {
+// Copies the bytes read from one descriptor to the other; false with errno set on failure.
+bool copyBytes(int source, int destination, off_t& copied) {
+    char buffer[65536];
+    copied = 0;
+    for (;;) {
+        const ssize_t count = ::read(source, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return count == 0;
+        }
+        if (!writeAll(destination, buffer, count)) {
+            return false;
+        }
+        copied += count;
+    }
+}
+
+// A new file of the original's bytes, private to the user (0600) and owned like `owner` where one
+// is given, flushed to the disk under a sibling of `copy`; gives the sibling.
+QString copyToSibling(const QString& original, const QString& copy, const struct stat* owner) {
     Descriptor source = openRegular(original, O_RDONLY);
     if (!source.isOpen()) {
         failWriting(original);
     }
-    Output output = openOutput(copy, &status, false);
-    const QByteArray siblingName = nameOf(output.sibling);
-    try {
-        char buffer[65536];
-        for (;;) {
-            const ssize_t count = ::read(source.get(), buffer, sizeof buffer);
-            if (count < 0 && errno == EINTR) {
-                continue;
-            }
-            if (count < 0) {
-                failWriting(original);
-            }
-            if (count == 0) {
-                break;
-            }
-            if (!writeAll(output.file.get(), buffer, count)) {
-                failWriting(copy);
-            }
+    Output output = openOutput(copy, owner, 0600, false);
+    off_t copied = 0;
+    if (!copyBytes(source.get(), output.file.get(), copied) || fsync(output.file.get()) != 0) {
+        const int error = errno;
+        ::unlink(nameOf(output.sibling).constData());
+        errno = error;
+        failWriting(copy);
+    }
+    return output.sibling;
+}
+
+// A second link to the file under a sibling of `backup`, where the file system allows one; gives
+// the sibling, or nothing.
+QString linkToSibling(const QString& target, const QString& backup) {
+    const QFileInfo info(backup);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString sibling = QDir(info.absolutePath()).filePath(siblingName(info.fileName()));
+        if (::link(nameOf(target).constData(), nameOf(sibling).constData()) == 0) {
+            return sibling;
         }
-        if (fsync(output.file.get()) != 0 ||
-            ::rename(siblingName.constData(), nameOf(copy).constData()) != 0) {
-            failWriting(copy);
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
+}
+
+void refuseFolder(const QString& path) {
+    struct stat status;
+    if (lstat(nameOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        throw folderInTheWay(path);
+    }
+}
+
+// Makes room for a new backup of the name: the backups there move one on as far as they must,
+// the oldest is dropped.
+void shiftBackups(const QString& path) {
+    for (int age = backupsToShift(path); age > 0; --age) {
+        const QString from = FileAccess::backupPath(path, age - 1);
+        const QString to = FileAccess::backupPath(path, age);
+        refuseFolder(from);
+        refuseFolder(to);
+        if (::rename(nameOf(from).constData(), nameOf(to).constData()) != 0) {
+            failWriting(to);
+        }
+    }
+}
+
+// Keeps the regular file as it is under backupPath(path), the older backups moved on: a second
+// link to it where the file system allows one and the file is about to be replaced rather than
+// rewritten, else a copy. The new backup is whole on the disk before an older one moves.
+void keepRegular(const QString& target, const struct stat& status, const QString& path,
+                 bool mayLink) {
+    const QString backup = FileAccess::backupPath(path);
+    refuseFolder(backup);
+    QString kept = mayLink ? linkToSibling(target, backup) : QString();
+    if (kept.isEmpty()) {
+        kept = copyToSibling(target, backup, &status);
+    }
+    try {
+        shiftBackups(path);
+        if (::rename(nameOf(kept).constData(), nameOf(backup).constData()) != 0) {
+            failWriting(backup);
         }
     } catch (...) {
-        ::unlink(siblingName.constData());
+        ::unlink(nameOf(kept).constData());
         throw;
     }
 }
 
-// Keeps the regular file as it is under `backup`: a second link to it where the file system
-// allows one and the file is about to be replaced rather than rewritten, else a copy.
-void keepRegular(const QString& target, const struct stat& status, const QString& backup,
-                 bool mayLink) {
-    const QByteArray backupName = nameOf(backup);
-    if (::unlink(backupName.constData()) != 0 && errno != ENOENT) {
-        failWriting(backup);
-    }
-    if (mayLink && ::link(nameOf(target).constData(), backupName.constData()) == 0) {
-        return;
-    }
-    copyFile(target, status, backup);
-}
-
 void writeOutput(Output& output, const QByteArray& contents) {
-    if (output.sibling.isEmpty() && ftruncate(output.file.get(), 0) != 0) {
-        failWriting(output.target);
-    }
     if (!writeAll(output.file.get(), contents.constData(), contents.size()) ||
         fsync(output.file.get()) != 0) {
         failWriting(output.target);
     }
-    if (!output.sibling.isEmpty() &&
-        ::rename(nameOf(output.sibling).constData(), nameOf(output.target).constData()) != 0) {
+    if (::rename(nameOf(output.sibling).constData(), nameOf(output.target).constData()) != 0) {
+        failWriting(output.target);
+    }
+}
+
+// A file whose folder may not be written is rewritten where it is. Until its new bytes are on the
+// disk, a copy of its old ones waits in the user's cache folder under the file's name, a key of
+// its path and the device and number of the file, so that it is only ever put back into that very
+// file. A save cut off leaves the copy behind, which the next reading or saving of the file puts
+// back. Whoever rewrites the file or puts a copy back holds an exclusive lock on it meanwhile.
+
+QString pathKey(const QString& target) {
+    const QByteArray path = nameOf(QFileInfo(target).absoluteFilePath());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// "data.obm-<key>-" followed by the device and the file's number.
+QString copyPrefix(const QString& target) {
+    return QFileInfo(target).fileName() + u'-' + pathKey(target) + u'-';
+}
+
+QString copyName(const QString& target, const struct stat& status) {
+    return copyPrefix(target) +
+           QStringLiteral("%1-%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
+}
+
+// A copy's name rather than that of a sibling it is written under.
+bool isCopyName(const QString& name, const QString& prefix) {
+    const QStringList numbers = name.mid(prefix.size()).split(u'-');
+    bool device = false;
+    bool number = false;
+    return numbers.size() == 2 && (numbers[0].toULongLong(&device), device) &&
+           (numbers[1].toULongLong(&number), number);
+}
+
+// Waits a little for another program's rewriting of the file to end; false if it does not.
+bool lockForRewriting(int descriptor) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            return true; // a file system without locks: nothing to wait for
+        }
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+AppError rewrittenElsewhere(const QString& target) {
+    return AppError::refused(QStringLiteral("Die Datei %1 wird gerade von einem anderen Programm "
+                                            "gespeichert. Versuchen Sie es gleich noch einmal")
+                                 .arg(QFileInfo(target).fileName()))
+        .aboutFile(QFileInfo(target).absoluteFilePath());
+}
+
+AppError notPutBack(const QString& target, const QString& copy) {
+    return AppError::refused(
+               QStringLiteral("Die Datei %1 wurde beim letzten Speichern nicht fertig geschrieben "
+                              "und lässt sich nicht wiederherstellen. Ihr Stand davor liegt in %2")
+                   .arg(QFileInfo(target).fileName(), QDir::toNativeSeparators(copy)))
+        .aboutFile(QFileInfo(target).absoluteFilePath());
+}
+
+// Puts the copy's bytes back into the file, whole, and flushes it; false with errno set on failure.
+bool putBack(const QString& copy, int file) {
+    Descriptor source = openRegular(copy, O_RDONLY);
+    off_t length = 0;
+    return source.isOpen() && lseek(file, 0, SEEK_SET) == 0 &&
+           copyBytes(source.get(), file, length) && ftruncate(file, length) == 0 &&
+           fsync(file) == 0;
+}
+
+void dropCopy(const QString& copy) {
+    ::unlink(nameOf(copy).constData());
+    syncFolder(QFileInfo(copy).absolutePath());
+}
+
+// Puts back what an in-place save of the file that was cut off left in its copy. What else saves
+// at that path left (copies of a file that stood there before, copies half written) goes. A save
+// going on elsewhere is waited for a little, then left alone.
+void undoInterruptedSave(const QString& target, const struct stat& status) {
+    const QString folder = FileAccess::inPlaceCopyFolder();
+    if (folder.isEmpty()) {
+        return;
+    }
+    const QDir directory(folder);
+    const QString prefix = copyPrefix(target);
+    const QString own = copyName(target, status);
+    bool waiting = false;
+    for (const QString& name : directory.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        if (name == own) {
+            waiting = true;
+        } else if (isCopyName(name, prefix)) {
+            ::unlink(nameOf(directory.filePath(name)).constData());
+        } else {
+            removeIfAbandoned(directory.filePath(name));
+        }
+    }
+    if (!waiting) {
+        return;
+    }
+    const QString copy = directory.filePath(own);
+    Descriptor file = openRegular(target, O_WRONLY);
+    if (!file.isOpen()) {
+        throw notPutBack(target, copy);
+    }
+    if (!lockForRewriting(file.get()) || !nameTaken(copy)) {
+        return; // still being saved, or that save has ended meanwhile
+    }
+    if (!putBack(copy, file.get())) {
+        throw notPutBack(target, copy);
+    }
+    dropCopy(copy);
+}
+
+// Creates the folder and those above it that are missing, each the user's alone; false with
+// errno set when one cannot be made.
+bool makePrivateFolder(const QString& folder) {
+    struct stat status;
+    if (statusOf(folder, status)) {
+        errno = ENOTDIR;
+        return S_ISDIR(status.st_mode);
+    }
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder && !makePrivateFolder(parent)) {
+        return false;
+    }
+    const QByteArray name = nameOf(folder);
+    if (::mkdir(name.constData(), 0700) == 0) {
+        return ::chmod(name.constData(), 0700) == 0;
+    }
+    return errno == EEXIST;
+}
+
+AppError noInPlaceCopy(const QString& target, const QString& reason) {
+    return AppError::refused(QStringLiteral("Die Datei %1 wird nicht gespeichert: Ihr Ordner ist "
+                                            "schreibgeschützt, daher müsste sie an ihrer Stelle "
+                                            "überschrieben werden, und %2")
+                                 .arg(QFileInfo(target).fileName(), reason))
+        .aboutFile(QFileInfo(target).absoluteFilePath());
+}
+
+// The copy of the file's old bytes, on the disk before anything of the file changes. Without it
+// the save is refused.
+QString makeInPlaceCopy(const QString& target, const struct stat& status) {
+    const QString folder = FileAccess::inPlaceCopyFolder();
+    if (folder.isEmpty()) {
+        throw noInPlaceCopy(target, QStringLiteral("für die Kopie ihres bisherigen Stands, die "
+                                                   "das absichert, ist kein Ordner bekannt "
+                                                   "(weder XDG_CACHE_HOME noch HOME ist gesetzt)"));
+    }
+    const auto refused = [&](const QString& why) {
+        return noInPlaceCopy(target, QStringLiteral("die Kopie ihres bisherigen Stands, die das "
+                                                    "absichert, lässt sich in %1 nicht anlegen "
+                                                    "(%2)")
+                                         .arg(QDir::toNativeSeparators(folder), why));
+    };
+    if (!makePrivateFolder(folder)) {
+        throw refused(ioError(errno, Direction::Writing).message());
+    }
+    const QString copy = QDir(folder).filePath(copyName(target, status));
+    try {
+        const QString sibling = copyToSibling(target, copy, nullptr);
+        if (::rename(nameOf(sibling).constData(), nameOf(copy).constData()) != 0) {
+            const int error = errno;
+            ::unlink(nameOf(sibling).constData());
+            errno = error;
+            failWriting(copy);
+        }
+        syncFolder(folder);
+    } catch (const AppError& error) {
+        throw refused(error.message());
+    }
+    removeLeftoverSiblings(folder, QFileInfo(copy).fileName());
+    return copy;
+}
+
+// Takes the room the new content needs before a byte of the file changes, so that a full disk
+// fails here with the file as it was. Where the file system cannot reserve room, the copy alone
+// keeps the old bytes.
+void reserve(int file, off_t oldSize, qint64 newSize, const QString& target) {
+    if (newSize == 0) {
+        return;
+    }
+    int error;
+    do {
+        error = posix_fallocate(file, 0, off_t(newSize));
+    } while (error == EINTR);
+    if (error != ENOSPC && error != EFBIG && error != EDQUOT) {
+        return;
+    }
+    // A system that reserves by writing may have grown the file on the way.
+    struct stat status;
+    if (fstat(file, &status) == 0 && status.st_size != oldSize) {
+        [[maybe_unused]] const int ignored = ftruncate(file, oldSize);
+    }
+    throw ioError(error, Direction::Writing).aboutFile(QFileInfo(target).absoluteFilePath());
+}
+
+void rewriteInPlace(Output& output, const struct stat& status, const QByteArray& contents,
+                    FileAccess::OldFile old, const QString& path) {
+    const int file = output.file.get();
+    if (!lockForRewriting(file)) {
+        throw rewrittenElsewhere(output.target);
+    }
+    if (old == FileAccess::OldFile::KeepAsBackup) {
+        // A second link would change with the file.
+        keepRegular(output.target, status, path, false);
+    }
+    const QString copy = makeInPlaceCopy(output.target, status);
+    try {
+        reserve(file, status.st_size, contents.size(), output.target);
+    } catch (...) {
+        dropCopy(copy);
+        throw;
+    }
+    if (lseek(file, 0, SEEK_SET) != 0 || !writeAll(file, contents.constData(), contents.size()) ||
+        ftruncate(file, off_t(contents.size())) != 0 || fsync(file) != 0) {
+        const int error = errno;
+        // Where the old bytes go back at once the copy has done its work; else the next reading
+        // puts them back.
+        if (putBack(copy, file)) {
+            dropCopy(copy);
+        }
+        errno = error;
+        failWriting(output.target);
+    }
+    dropCopy(copy);
+    if (!output.file.close()) {
         failWriting(output.target);
     }
 }
@@ -378,6 +681,7 @@ QByteArray readAll(const QString& path) {
     if (!S_ISREG(status.st_mode)) {
         throw notRegular(path, QStringLiteral("gelesen"));
     }
+    undoInterruptedSave(resolved(path), status);
     if (status.st_size > MaxFileBytes) {
         throw tooLargeToRead(path);
     }
@@ -441,6 +745,7 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
             throw notRegular(path, QStringLiteral("überschrieben"))
                 .aboutFile(QFileInfo(path).absoluteFilePath());
         }
+        shiftBackups(path);
         if (::rename(nameOf(path).constData(), nameOf(backupPath(path)).constData()) != 0) {
             failWriting(backupPath(path));
         }
@@ -448,36 +753,36 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
         exists = false;
     }
     if (exists && S_ISDIR(status.st_mode)) {
-        errno = EISDIR;
-        failWriting(target);
+        throw folderInTheWay(target);
     }
     if (exists && !mayWrite(target)) {
         failWriting(target);
     }
+    if (exists) {
+        undoInterruptedSave(target, status);
+    }
 
-    Output output = openOutput(target, exists ? &status : nullptr, exists);
+    Output output = openOutput(target, exists ? &status : nullptr,
+                               exists ? status.st_mode & 07777 : 0600, exists);
+    if (output.sibling.isEmpty()) {
+        rewriteInPlace(output, status, contents, old, path);
+        return;
+    }
     try {
         if (exists && old == OldFile::KeepAsBackup) {
-            // A file rewritten in place would change a second link to it as well.
-            keepRegular(target, status, backupPath(path), !output.sibling.isEmpty());
+            keepRegular(target, status, path, true);
         }
         writeOutput(output, contents);
     } catch (...) {
-        if (!output.sibling.isEmpty()) {
-            ::unlink(nameOf(output.sibling).constData());
-        }
+        ::unlink(nameOf(output.sibling).constData());
         throw;
     }
     const QFileInfo info(target);
-    if (!output.sibling.isEmpty()) {
-        syncFolder(info.absolutePath());
-    }
+    syncFolder(info.absolutePath());
     if (!output.file.close()) {
         failWriting(target);
     }
-    if (!output.sibling.isEmpty()) {
-        removeLeftoverSiblings(info.absolutePath(), info.fileName());
-    }
+    removeLeftoverSiblings(info.absolutePath(), info.fileName());
 }
 
 } // namespace FileAccess
@@ -500,6 +805,20 @@ bool mayWrite(const QString& path) {
         return false;
     }
     return true;
+}
+
+bool nameTaken(const QString& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(nativePath(path), ignored));
+}
+
+// Makes room for a new backup of the name: the backups there move one on as far as they must,
+// the oldest is dropped.
+void shiftBackups(const QString& path, std::error_code& error) {
+    for (int age = backupsToShift(path); age > 0 && !error; --age) {
+        std::filesystem::rename(nativePath(FileAccess::backupPath(path, age - 1)),
+                                nativePath(FileAccess::backupPath(path, age)), error);
+    }
 }
 
 } // namespace
@@ -554,8 +873,7 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     }
     const Kind kind = kindOf(path);
     if (kind == Kind::Directory) {
-        errno = EACCES;
-        failWriting(path);
+        throw folderInTheWay(path);
     }
     if (kind == Kind::Other) {
         throw notRegular(path, QStringLiteral("überschrieben"));
@@ -578,6 +896,9 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     }
     std::error_code error;
     if (kind == Kind::Regular && old == OldFile::KeepAsBackup) {
+        shiftBackups(path, error);
+    }
+    if (!error && kind == Kind::Regular && old == OldFile::KeepAsBackup) {
         std::filesystem::copy_file(nativePath(path), nativePath(backupPath(path)),
                                    std::filesystem::copy_options::overwrite_existing, error);
     }
@@ -604,8 +925,42 @@ AppError tooLargeToSave(qint64 bytes) {
                                .arg(MaxFileBytes));
 }
 
-QString backupPath(const QString& path) {
-    return path + QStringLiteral(".bak");
+QString backupPath(const QString& path, int age) {
+    return age == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(age);
+}
+
+QString backupShiftNote(const QString& path) {
+    switch (backupsToShift(path)) {
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("Die bisherige Sicherung %1 wird dabei zu %2.")
+            .arg(backupPath(path), backupPath(path, 1));
+    default:
+        break;
+    }
+    static_assert(KeptBackups == 3, "the note names each backup");
+    const QString note = QStringLiteral("Die bisherigen Sicherungen %1 und %2 werden dabei zu %2 "
+                                        "und %3")
+                             .arg(backupPath(path), backupPath(path, 1), backupPath(path, 2));
+    if (!nameTaken(backupPath(path, 2))) {
+        return note + u'.';
+    }
+    return note +
+           QStringLiteral("; die älteste, bisher in %1, wird gelöscht.").arg(backupPath(path, 2));
+}
+
+QString inPlaceCopyFolder() {
+    // Relative paths in these variables are to be ignored.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!QDir::isAbsolutePath(home)) {
+            return {};
+        }
+        cache = home + QStringLiteral("/.cache");
+    }
+    return QDir::cleanPath(cache + QStringLiteral("/obolmeter"));
 }
 
 } // namespace FileAccess

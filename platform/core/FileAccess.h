@@ -25,27 +25,47 @@ inline constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
 // The refusal of a save that would write that many bytes.
 AppError tooLargeToSave(qint64 bytes);
 
-// The file's bytes. Reading stops past MaxFileBytes, whatever size the system reports. Throws
-// AppError::inputOutput on any failure, AppError::limit for a file above MaxFileBytes and
-// AppError::refused for a file that is not a regular one.
+// The file's bytes, once an in-place save of it that was cut off has been undone (see replace).
+// Reading stops past MaxFileBytes, whatever size the system reports. Throws
+// AppError::inputOutput on any failure, AppError::limit for a file above MaxFileBytes,
+// AppError::refused for a file that is not a regular one, and AppError::refused about the file
+// when a cut-off save cannot be undone.
 QByteArray readAll(const QString& path);
 
 // What a save does with the file it replaces.
 enum class OldFile { Replace, KeepAsBackup };
-// Where KeepAsBackup keeps it: the name with ".bak", one backup, an older one replaced.
-QString backupPath(const QString& path);
+// Where KeepAsBackup keeps it: the name with ".bak". The backups already there move on to ".bak.1"
+// and ".bak.2" as far as they must to make room for it; the oldest is dropped.
+inline constexpr int KeptBackups = 3;
+// The backup of that age: 0 the newest (".bak"), up to KeptBackups - 1 the oldest.
+QString backupPath(const QString& path, int age = 0);
+// What the next save with KeepAsBackup does to the backups there now, as a German sentence for the
+// notice that announces it; empty while there is no backup.
+QString backupShiftNote(const QString& path);
+
+// Where a file that has to be rewritten in place gets a copy of its old bytes until the new ones
+// are on the disk: $XDG_CACHE_HOME/obolmeter, by default ~/.cache/obolmeter; empty where neither
+// is known.
+QString inPlaceCopyFolder();
 
 // Not QSaveFile: its errors cannot tell the codes 2, 3, 4, 5 and 101 apart, which the user is
 // told in words of their own.
 // Replaces the file's content. A symbolic link is followed and its target replaced in the
 // target's folder. The new content goes to a sibling (the name and eight hex digits) created
 // with the file's mode, owner and group before a byte is written, flushed to the disk and
-// renamed into place, the folder flushed after it, so the old content survives any failure; where
-// the folder may not be written but the file may, the file is rewritten in place instead. A
-// successful save removes siblings that interrupted saves left behind. A file the user may not
-// write refuses with code 5, content above MaxFileBytes before anything is written. With
-// KeepAsBackup the file as it is now is first kept under backupPath(path): a pipe or a device is
-// moved there untouched, a regular file linked or copied. Throws AppError about the file.
+// renamed into place, the folder flushed after it, so the old content survives any failure. A new
+// file is the user's alone (0600), whatever the umask. A successful save removes siblings that
+// interrupted saves left behind.
+// Where the folder may not be written but the file may, the file is rewritten in place instead:
+// its old bytes are first copied into inPlaceCopyFolder() and flushed there, then the new size is
+// reserved on the disk, so that a full disk fails before a byte of the file changes; the copy goes
+// once the new bytes are flushed. A save cut off in between is undone by the next readAll or
+// replace of the file, which puts the copy back. Where no copy can be made, the save is refused.
+// A file the user may not write refuses with code 5, a directory of that name with a message of
+// its own, content above MaxFileBytes before anything is written. With KeepAsBackup the file as it
+// is now is first kept under backupPath(path), the older backups moved on: a pipe or a device is
+// moved there untouched, a regular file linked or copied (the copy 0600). Throws AppError about
+// the file.
 void replace(const QString& path, const QByteArray& contents, OldFile old = OldFile::Replace);
 
 } // namespace FileAccess

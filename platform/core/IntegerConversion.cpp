@@ -82,7 +82,8 @@ qint32 toInt32(const QString& text) {
     if (const auto value = tryToInt32(text)) {
         return *value;
     }
-    throw AppError::conversion(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    throw AppError::conversion(
+        QStringLiteral("'%1' ist kein gültiger Integerwert").arg(AppError::quoted(text)));
 }
 
 } // namespace IntegerConversion

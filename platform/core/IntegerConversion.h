@@ -9,7 +9,8 @@
 namespace IntegerConversion {
 
 std::optional<qint32> tryToInt32(QStringView text);
-// Throws the conversion error "'text' ist kein gültiger Integerwert".
+// Throws the conversion error "'text' ist kein gültiger Integerwert", a long text quoted by its
+// start (AppError::quoted).
 qint32 toInt32(const QString& text);
 
 } // namespace IntegerConversion

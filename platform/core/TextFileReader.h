@@ -26,6 +26,9 @@ public:
     // nothing follows a 0x1A, and the file has a CR at all (without one, its line ends were
     // converted elsewhere and its lines read as one).
     bool readWhole() const { return atEnd() && m_whole; }
+    // Whether every line read so far ended with a line end rather than with the data, as a file
+    // that was cut off in the middle of a line does not.
+    bool linesEnded() const { return m_linesEnded; }
     // The next line's bytes, without its line end.
     QByteArray readLine();
     // The same without a copy; the view lives as long as the reader. Inline, as a reader of many
@@ -37,6 +40,7 @@ public:
         const char* begin = m_data.constData() + m_position;
         const auto* cr = static_cast<const char*>(
             std::memchr(begin, '\r', std::size_t(m_data.size() - m_position)));
+        m_linesEnded = m_linesEnded && cr;
         const qsizetype length = cr ? cr - begin : m_data.size() - m_position;
         m_position += length + 1;
         if (m_position < m_data.size() && m_data.at(m_position) == '\n') {
@@ -58,4 +62,5 @@ private:
     QByteArray m_data;
     qsizetype m_position = 0;
     bool m_whole = true;
+    bool m_linesEnded = true;
 };

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void reads();
     void refuses_data();
     void refuses();
+    void refusalNamesTheText_data();
     void refusalNamesTheText();
     void readsAsTheExactConversionDoes();
     void formats_data();
@@ -102,14 +103,26 @@ void TestDecimalAmount::refuses() {
     QVERIFY(!DecimalAmount::tryParse(text, separator).has_value());
 }
 
+void TestDecimalAmount::refusalNamesTheText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+
+    QTest::newRow("whole") << QStringLiteral("zwölf") << QStringLiteral("zwölf");
+    QTest::newRow("a long one by its first 100 characters")
+        << QString(150, u'ö') << QString(100, u'ö') + QStringLiteral("…");
+}
+
 void TestDecimalAmount::refusalNamesTheText() {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
     DecimalSeparator::adopt(QLocale(QLocale::German, QLocale::Germany));
     try {
-        DecimalAmount::parse(QStringLiteral("zwölf"));
+        DecimalAmount::parse(text);
         QFAIL("no conversion error");
     } catch (const AppError& error) {
         QCOMPARE(error.kind(), AppError::Kind::Conversion);
-        QCOMPARE(error.message(), QStringLiteral("'zwölf' ist kein gültiger Gleitkommawert"));
+        QCOMPARE(error.message(),
+                 QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(quoted));
     }
     QCOMPARE(DecimalAmount::parse(QStringLiteral("2,5")), 2.5);
 }

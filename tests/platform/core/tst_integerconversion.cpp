@@ -11,6 +11,8 @@ private Q_SLOTS:
     void converts();
     void rejects_data();
     void rejects();
+    void quotesALongTextByItsStart_data();
+    void quotesALongTextByItsStart();
 };
 
 void TestIntegerConversion::converts_data() {
@@ -71,6 +73,30 @@ void TestIntegerConversion::rejects() {
     } catch (const AppError& error) {
         QCOMPARE(error.kind(), AppError::Kind::Conversion);
         QCOMPARE(error.message(), QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+    }
+}
+
+void TestIntegerConversion::quotesALongTextByItsStart_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("quoted");
+
+    const QString hundred = QString(99, u'9') + u'x';
+    QTest::newRow("100 characters whole") << hundred << hundred;
+    QTest::newRow("101 characters by their first 100")
+        << hundred + u'7' << hundred + QStringLiteral("…");
+    QTest::newRow("10 million digits by their first 100")
+        << QString(10'000'000, u'1') << QString(100, u'1') + QStringLiteral("…");
+}
+
+// However long the text, the message stays short enough for a box to show at once.
+void TestIntegerConversion::quotesALongTextByItsStart() {
+    QFETCH(QString, text);
+    QFETCH(QString, quoted);
+    try {
+        IntegerConversion::toInt32(text);
+        QFAIL("no error raised");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(), QStringLiteral("'%1' ist kein gültiger Integerwert").arg(quoted));
     }
 }
 

@@ -2,18 +2,27 @@
 #include "platform/core/FileAccess.h"
 #include "platform/core/TextFileReader.h"
 #include "platform/core/TextFileWriter.h"
+#include "tests/support/CacheFolder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -66,15 +75,109 @@ struct stat statusOf(const QString& path) {
     return status;
 }
 
+mode_t modeOf(const QString& path) {
+    return statusOf(path).st_mode & 07777;
+}
+
 const QString Name = QStringLiteral("data.obm");
 const QString Backup = QStringLiteral("data.obm.bak");
+const QString FullDisk = QStringLiteral("Zu wenig Speicherplatz");
 
 // How a name is set up before a save: a plain file, or a link to a file in another folder.
 enum class Setup { File, LinkElsewhere, LinkChainElsewhere, LinkElsewhereOnOtherFileSystem };
 
+// What runs out in the middle of an in-place save.
+enum class Shortage { RoomForTheNewSize, RoomForTheCopy, FileSizeLimit };
+
+// Lines of text of about that many bytes, each naming the version, so that versions differ in
+// every line and a mix of two shows.
+QByteArray version(const char* name, qsizetype bytes) {
+    QByteArray text;
+    for (int line = 0; text.size() < bytes; ++line) {
+        text += name + QByteArray(" Zeile ") + QByteArray::number(line) + "\r\n";
+    }
+    return text;
+}
+
+// A file system of its own, that small, mounted for the fixture's lifetime where the test may
+// mount one (as root); anyone may write into it.
+class SmallDisk {
+public:
+    explicit SmallDisk(qint64 bytes) {
+        if (geteuid() != 0 || !m_folder.isValid()) {
+            return;
+        }
+        const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
+        m_mounted = mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs",
+                          MS_NOSUID | MS_NODEV, options.constData()) == 0;
+    }
+    ~SmallDisk() {
+        if (m_mounted) {
+            umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_folder.path(); }
+
+    // Takes what room is left.
+    void fill() const {
+        QFile filler(m_folder.filePath(QStringLiteral("filler")));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+    }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
+};
+
+// A child process that saves the versions in place in turn until it is killed, with the rights
+// of an ordinary user, for whom the folder is write-protected.
+pid_t startSavingInPlace(const QString& name, const QList<QByteArray>& versions) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const Unprivileged unprivileged;
+        for (qsizetype save = 0;; ++save) {
+            try {
+                FileAccess::replace(name, versions[save % versions.size()]);
+            } catch (...) {
+                _exit(1);
+            }
+        }
+    }
+    return child;
+}
+
+// Waits until the file begins with `start`: its rewriting has begun. False after 5 s without.
+bool waitForRewriting(const QString& name, const QByteArray& start) {
+    QElapsedTimer waited;
+    waited.start();
+    QFile file(name);
+    while (!file.open(QIODevice::ReadOnly) || file.read(start.size()) != start) {
+        file.close();
+        if (waited.elapsed() > 5000) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// True when the child was still saving, as a kill should find it.
+bool killSaving(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(Shortage)
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -90,6 +193,8 @@ private Q_SLOTS:
     void reportsOperatingSystemErrors();
     void refusesWriteProtectedFileAndDirectory();
     void failedWriteKeepsOldFile();
+    void namesAFolderInTheWay_data();
+    void namesAFolderInTheWay();
     void refusesFileAboveTheLimit();
     void refusesContentAboveTheLimitBeforeWriting();
     void refusesPipesAndDevicesUntouched();
@@ -98,10 +203,20 @@ private Q_SLOTS:
     void saveFollowsLinks();
     void saveCreatesTheTargetOfADanglingLink();
     void keepsOwnerGroupAndMode();
+    void createsPrivateFilesWhateverTheUmask_data();
+    void createsPrivateFilesWhateverTheUmask();
     void rewritesInPlaceWhereOnlyTheFolderIsProtected();
+    void inPlaceSaveOnAFullDiskChangesNothing_data();
+    void inPlaceSaveOnAFullDiskChangesNothing();
+    void inPlaceSaveWithoutRoomForItsCopyIsRefused_data();
+    void inPlaceSaveWithoutRoomForItsCopyIsRefused();
+    void killedInPlaceSaveLeavesACompleteVersion();
+    void copyOfAnotherFileIsNeverPutBack();
     void removesLeftoverSiblingsOnly();
     void keepsTheOldFileAsBackup_data();
     void keepsTheOldFileAsBackup();
+    void keepsTheLastThreeBackups_data();
+    void keepsTheLastThreeBackups();
     void keepsAPipeByMovingItAside();
     void backupOfAFileRewrittenInPlaceIsACopy();
     void inputOutputMessages_data();
@@ -212,12 +327,9 @@ void TestTextFile::replacesWholeFileKeepingItsPermissions() {
 
 void TestTextFile::reportsOperatingSystemErrors() {
     const WorkingDirectory directory;
-    QDir(directory.path()).mkdir(QStringLiteral("folder"));
-
     QCOMPARE(ioCodeOf([] { TextFileReader(QStringLiteral("missing.txt")); }), 2);
     QCOMPARE(ioCodeOf([] { TextFileReader(QStringLiteral("missing/x.txt")); }), 2);
     QCOMPARE(ioCodeOf([] { TextFileWriter(QStringLiteral("missing/x.txt")).commit(); }), 2);
-    QCOMPARE(ioCodeOf([] { TextFileWriter(QStringLiteral("folder")).commit(); }), 5);
     QCOMPARE(ioCodeOf([] { TextFileWriter(QString(300, u'n')).commit(); }), 3);
 }
 
@@ -255,6 +367,40 @@ void TestTextFile::failedWriteKeepsOldFile() {
 #else
     QSKIP("needs a per-process file size limit");
 #endif
+}
+
+void TestTextFile::namesAFolderInTheWay_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("the file's name") << QStringList() << Name;
+    QTest::newRow("the backup's name") << QStringList{Name} << Backup;
+    QTest::newRow("an older backup's name")
+        << QStringList{Name, Backup} << QStringLiteral("data.obm.bak.1");
+}
+
+// What stands in the way is named, and nothing is written or moved.
+void TestTextFile::namesAFolderInTheWay() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, folder);
+
+    const WorkingDirectory directory;
+    for (const QString& file : files) {
+        directory.write(file, file.toUtf8());
+    }
+    QVERIFY(QDir(directory.path()).mkdir(folder));
+    QCOMPARE(
+        errorOf([] { FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup); }),
+        QStringLiteral("An der Stelle der Datei %1 steht ein Ordner gleichen Namens. "
+                       "Benennen Sie den Ordner um oder verschieben Sie ihn, damit die Datei "
+                       "gespeichert werden kann\n")
+                .arg(folder) +
+            directory.filePath(folder));
+    for (const QString& file : files) {
+        QCOMPARE(directory.read(file), file.toUtf8());
+    }
+    QCOMPARE(entriesOf(directory), files);
+    QVERIFY(QFileInfo(directory.filePath(folder)).isDir());
 }
 
 void TestTextFile::refusesFileAboveTheLimit() {
@@ -389,9 +535,41 @@ void TestTextFile::keepsOwnerGroupAndMode() {
     QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
 }
 
-// As the Part's "create, or empty it" would: the file itself is written, nothing beside it.
+void TestTextFile::createsPrivateFilesWhateverTheUmask_data() {
+    QTest::addColumn<int>("mask");
+    QTest::newRow("022, as from a terminal") << 022;
+    QTest::newRow("000") << 0;
+    QTest::newRow("277, which would take the owner's writing") << 0277;
+}
+
+// A new file and a backup copied from one on another file system are the user's alone; the file
+// that was there keeps its mode.
+void TestTextFile::createsPrivateFilesWhateverTheUmask() {
+    QFETCH(int, mask);
+    const WorkingDirectory directory;
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/obolmeter-XXXXXX"));
+    const QString shared = elsewhere.filePath(QStringLiteral("ledger.obm"));
+    writeFile(shared, "alt\r\n");
+    QVERIFY(QFile::setPermissions(shared, QFile::permissions(shared) | QFile::ReadOther));
+    const mode_t sharedMode = modeOf(shared);
+    QVERIFY(QFile::link(shared, Name));
+    {
+        const Umask umask(mask);
+        FileAccess::replace(QStringLiteral("new.obm"), "neu\r\n");
+        FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup);
+    }
+    QCOMPARE(modeOf(QStringLiteral("new.obm")), mode_t(0600));
+    QCOMPARE(modeOf(Backup), mode_t(0600));
+    QCOMPARE(directory.read(Backup), QByteArray("alt\r\n"));
+    QCOMPARE(modeOf(shared), sharedMode);
+    QCOMPARE(readFile(shared), QByteArray("neu\r\n"));
+}
+
+// As the Part's "create, or empty it" would: the file itself is written, nothing beside it; the
+// copy of its old bytes waited in a private folder of the user's cache and is gone.
 void TestTextFile::rewritesInPlaceWhereOnlyTheFolderIsProtected() {
     const WorkingDirectory directory;
+    const CacheFolder cache;
     directory.write(Name, QByteArray(5000, 'o'));
     const ino_t inode = statusOf(Name).st_ino;
     directory.writeProtect(QString());
@@ -401,6 +579,8 @@ void TestTextFile::rewritesInPlaceWhereOnlyTheFolderIsProtected() {
     QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
     QCOMPARE(statusOf(Name).st_ino, inode);
     QCOMPARE(entriesOf(directory), QStringList{Name});
+    QCOMPARE(modeOf(cache.copies()), mode_t(0700));
+    QCOMPARE(cache.copyNames(), QStringList());
 
     // Where the old file must be kept first and cannot be, nothing is written.
     QCOMPARE(errorOf([&] {
@@ -409,6 +589,186 @@ void TestTextFile::rewritesInPlaceWhereOnlyTheFolderIsProtected() {
              QStringLiteral("Dateizugriff verweigert\n") + directory.filePath(Backup));
     QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
     QCOMPARE(entriesOf(directory), QStringList{Name});
+}
+
+void TestTextFile::inPlaceSaveOnAFullDiskChangesNothing_data() {
+    QTest::addColumn<Shortage>("shortage");
+    QTest::newRow("a full disk without room for the new size") << Shortage::RoomForTheNewSize;
+    QTest::newRow("a full disk without room for the copy") << Shortage::RoomForTheCopy;
+    QTest::newRow("a file size limit below the new size") << Shortage::FileSizeLimit;
+}
+
+// The room is taken before a byte of the file changes: it keeps every byte, and no copy is left.
+void TestTextFile::inPlaceSaveOnAFullDiskChangesNothing() {
+    QFETCH(Shortage, shortage);
+    const SmallDisk disk(256 * 1024);
+    if (shortage != Shortage::FileSizeLimit && !disk.mounted()) {
+        QSKIP("only root may mount a small disk");
+    }
+    const CacheFolder cache;
+    const QTemporaryDir elsewhere;
+    QVERIFY(QFile::setPermissions(elsewhere.path(), QFile::Permissions(0x7777)));
+    const QString base = shortage == Shortage::FileSizeLimit ? elsewhere.path() : disk.path();
+    QString copies = cache.copies();
+    if (shortage == Shortage::RoomForTheCopy) {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(disk.path()));
+        copies = disk.path() + QStringLiteral("/obolmeter");
+    }
+    const QString folder = base + QStringLiteral("/ledger");
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = folder + u'/' + Name;
+    const QByteArray old = version("alt", 100'000);
+    writeFile(file, old);
+    QVERIFY(QFile::setPermissions(file, QFile::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x5555)));
+    if (shortage != Shortage::FileSizeLimit) {
+        disk.fill();
+    }
+
+    QString error;
+    {
+        const Unprivileged unprivileged;
+        std::optional<FileSizeLimit> limit;
+        if (shortage == Shortage::FileSizeLimit) {
+            limit.emplace(old.size() + 1000);
+        }
+        error = errorOf([&] { FileAccess::replace(file, version("neu", 140'000)); });
+    }
+    QCOMPARE(error, shortage == Shortage::RoomForTheCopy
+                        ? QStringLiteral("Die Datei data.obm wird nicht gespeichert: Ihr Ordner "
+                                         "ist schreibgeschützt, daher müsste sie an ihrer Stelle "
+                                         "überschrieben werden, und die Kopie ihres bisherigen "
+                                         "Stands, die das absichert, lässt sich in %1 nicht "
+                                         "anlegen (Zu wenig Speicherplatz)\n%2")
+                              .arg(copies, file)
+                        : FullDisk + u'\n' + file);
+    QCOMPARE(readFile(file), old);
+    QCOMPARE(entriesOf(folder), QStringList{Name});
+    QCOMPARE(entriesOf(copies), QStringList());
+    QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
+}
+
+void TestTextFile::inPlaceSaveWithoutRoomForItsCopyIsRefused_data() {
+    QTest::addColumn<bool>("cacheKnown");
+    QTest::newRow("neither XDG_CACHE_HOME nor HOME set") << false;
+    QTest::newRow("a cache folder that cannot be made") << true;
+}
+
+// Without a copy of the old bytes the file is not rewritten where it is.
+void TestTextFile::inPlaceSaveWithoutRoomForItsCopyIsRefused() {
+    QFETCH(bool, cacheKnown);
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    qunsetenv("HOME");
+    if (cacheKnown) {
+        QVERIFY(QFile::setPermissions(cache.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+    } else {
+        qunsetenv("XDG_CACHE_HOME");
+    }
+    directory.write(Name, "alt\r\n");
+    directory.writeProtect(QString());
+
+    QString error;
+    {
+        const Unprivileged unprivileged;
+        error = errorOf([] { FileAccess::replace(Name, "neu\r\n"); });
+    }
+    const QString refused = QStringLiteral("Die Datei data.obm wird nicht gespeichert: Ihr Ordner "
+                                           "ist schreibgeschützt, daher müsste sie an ihrer Stelle "
+                                           "überschrieben werden, und ");
+    QCOMPARE(error, refused +
+                        (cacheKnown ? QStringLiteral("die Kopie ihres bisherigen Stands, die das "
+                                                     "absichert, lässt sich in %1 nicht anlegen "
+                                                     "(Dateizugriff verweigert)")
+                                          .arg(cache.path() + QStringLiteral("/obolmeter"))
+                                    : QStringLiteral("für die Kopie ihres bisherigen Stands, die "
+                                                     "das absichert, ist kein Ordner bekannt "
+                                                     "(weder XDG_CACHE_HOME noch HOME ist "
+                                                     "gesetzt)")) +
+                        u'\n' + directory.filePath(Name));
+    QCOMPARE(directory.read(Name), QByteArray("alt\r\n"));
+    QCOMPARE(entriesOf(directory), QStringList{Name});
+}
+
+// An in-place save killed at any moment leaves the file, once it is next read, as one of the
+// versions saved whole; the copy of the old bytes was the user's alone while it waited. Every
+// other kill falls at a random moment of a save, the others while a copy waits, in the middle of
+// writing the file.
+void TestTextFile::killedInPlaceSaveLeavesACompleteVersion() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    const Umask umask(022);
+    const QByteArray first = version("erste Fassung", 2'000'000);
+    const QByteArray second = version("zweite, längere Fassung", 3'000'000);
+    directory.write(Name, first);
+    directory.writeProtect(QString());
+    QElapsedTimer clock;
+    {
+        const Unprivileged unprivileged;
+        clock.start();
+        FileAccess::replace(Name, first);
+    }
+    const int saveMicroseconds = int(qMax<qint64>(clock.nsecsElapsed() / 1000, 1000));
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("random seed %u", seed);
+    QRandomGenerator random(seed);
+
+    int rounds = 0;
+    int cutOff = 0;
+    clock.restart();
+    while (rounds < 10 || clock.elapsed() < 1000) {
+        ++rounds;
+        const pid_t child = startSavingInPlace(Name, {second, first});
+        QVERIFY(child > 0);
+        if (rounds % 2) {
+            QThread::usleep(random.bounded(saveMicroseconds / 4, saveMicroseconds * 2));
+        } else {
+            QVERIFY2(waitForRewriting(Name, second.left(64)), "no save began to write the file");
+            QThread::usleep(random.bounded(200));
+        }
+        QVERIFY2(killSaving(child), "the saving child ended by itself");
+
+        const QByteArray left = directory.read(Name);
+        cutOff += left != first && left != second;
+        for (const QString& copy : cache.copyNames()) {
+            QCOMPARE(modeOf(cache.copies() + u'/' + copy), mode_t(0600));
+        }
+        const QByteArray read = FileAccess::readAll(Name);
+        QVERIFY2(read == first || read == second,
+                 qPrintable(QStringLiteral("round %1: %2 bytes of neither version")
+                                .arg(rounds)
+                                .arg(read.size())));
+        QCOMPARE(directory.read(Name), read);
+        QCOMPARE(cache.copyNames(), QStringList());
+        QCOMPARE(entriesOf(directory), QStringList{Name});
+        // The next child's first save changes the file from its first line on.
+        FileAccess::replace(Name, first);
+    }
+    qInfo("%d kills, %d of them left the file cut off", rounds, cutOff);
+    QVERIFY2(cutOff > 0, "no kill fell in the middle of writing the file");
+}
+
+// A copy waits for the file it was made of: another file put at that name meanwhile is read as it
+// is, and the copy goes.
+void TestTextFile::copyOfAnotherFileIsNeverPutBack() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    directory.write(Name, version("alt", 2'000'000));
+    directory.writeProtect(QString());
+    const QByteArray newer = version("neu", 4'000'000);
+    const pid_t child = startSavingInPlace(Name, {newer});
+    QVERIFY(child > 0);
+    QVERIFY2(waitForRewriting(Name, newer.left(64)), "no save began to write the file");
+    QVERIFY(killSaving(child));
+    QCOMPARE(cache.copyNames().size(), 1);
+
+    writeFile(directory.filePath(QStringLiteral("other")), "andere Datei\r\n");
+    QCOMPARE(rename("other", "data.obm"), 0);
+    QCOMPARE(FileAccess::readAll(Name), QByteArray("andere Datei\r\n"));
+    QCOMPARE(cache.copyNames(), QStringList());
 }
 
 // Only names of the sibling pattern, and only those no save is writing at the moment.
@@ -445,7 +805,7 @@ void TestTextFile::keepsTheOldFileAsBackup_data() {
 }
 
 // The backup beside the name holds the old bytes, whether the system could link it or it was
-// copied, and replaces an older backup; a later save without keeping leaves it alone.
+// copied, and the older backup moves on; a later save without keeping leaves both alone.
 void TestTextFile::keepsTheOldFileAsBackup() {
     QFETCH(Setup, setup);
     const WorkingDirectory directory;
@@ -465,10 +825,54 @@ void TestTextFile::keepsTheOldFileAsBackup() {
     QCOMPARE(readFile(file), QByteArray("neu\r\n"));
     QCOMPARE(directory.read(Backup), QByteArray("alt\r\n"));
     QCOMPARE(statusOf(directory.filePath(Backup)).st_mode & 07777, mode_t(0600));
+    const QString older = QStringLiteral("data.obm.bak.1");
+    QCOMPARE(directory.read(older), QByteArray("ältere Sicherung"));
     FileAccess::replace(Name, "neuer\r\n");
     QCOMPARE(directory.read(Backup), QByteArray("alt\r\n"));
     QCOMPARE(readFile(file), QByteArray("neuer\r\n"));
-    QCOMPARE(entriesOf(directory), (QStringList{Name, Backup}));
+    QCOMPARE(entriesOf(directory), (QStringList{Name, Backup, older}));
+}
+
+void TestTextFile::keepsTheLastThreeBackups_data() {
+    // The contents of data.obm.bak, .bak.1 and .bak.2; empty where there is none.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    const auto texts = [](const char* newest, const char* older, const char* oldest) {
+        return QStringList{QString::fromLatin1(newest), QString::fromLatin1(older),
+                           QString::fromLatin1(oldest)};
+    };
+    QTest::newRow("none yet") << texts("", "", "") << texts("alt", "", "");
+    QTest::newRow("one") << texts("b0", "", "") << texts("alt", "b0", "");
+    QTest::newRow("two") << texts("b0", "b1", "") << texts("alt", "b0", "b1");
+    QTest::newRow("three: the oldest goes") << texts("b0", "b1", "b2") << texts("alt", "b0", "b1");
+    QTest::newRow("a gap is filled, nothing dropped")
+        << texts("b0", "", "b2") << texts("alt", "b0", "b2");
+    QTest::newRow("older ones stay where the newest place is free")
+        << texts("", "b1", "b2") << texts("alt", "b1", "b2");
+}
+
+void TestTextFile::keepsTheLastThreeBackups() {
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+
+    const WorkingDirectory directory;
+    const QStringList names{Backup, QStringLiteral("data.obm.bak.1"),
+                            QStringLiteral("data.obm.bak.2")};
+    directory.write(Name, "alt");
+    for (int age = 0; age < 3; ++age) {
+        if (!before[age].isEmpty()) {
+            directory.write(names[age], before[age].toUtf8());
+        }
+    }
+    FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup);
+    QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
+    QStringList kept;
+    for (const QString& name : names) {
+        kept.append(QString::fromUtf8(directory.read(name)));
+    }
+    QCOMPARE(kept, after);
+    QCOMPARE(entriesOf(directory).size(), 1 + after.size() - after.count(QString()));
 }
 
 void TestTextFile::keepsAPipeByMovingItAside() {
@@ -483,6 +887,7 @@ void TestTextFile::keepsAPipeByMovingItAside() {
 // A second link to a file that is then rewritten in place would change with it.
 void TestTextFile::backupOfAFileRewrittenInPlaceIsACopy() {
     const WorkingDirectory directory;
+    const CacheFolder cache;
     const QTemporaryDir locked;
     const QString file = locked.filePath(QStringLiteral("ledger.obm"));
     writeFile(file, "alt\r\n");

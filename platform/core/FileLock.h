@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+// Keeps a second copy of the program from opening a file that a window of this one holds: a lock
+// file beside the file the name leads to (its name and ".lock"), the user's alone (0600) whatever
+// the umask. The lock of a program that has ended is taken over, however old it is.
+class FileLock {
+public:
+    explicit FileLock(const QString& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // False while another running program, or another window of this one, holds the file. Where
+    // no lock can be made beside it (a folder that may not be written), the file stays unguarded
+    // and this gives true.
+    bool tryLock();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};
