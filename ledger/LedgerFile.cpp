@@ -8,6 +8,7 @@
 #include "platform/core/TextFileWriter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -63,28 +64,39 @@ Count readRowCount(CellGrid& grid, TextFileReader& reader, int columns) {
     }
 }
 
+struct Cells {
+    CellTable table;
+    // The file held a line for every cell.
+    bool everyLine = false;
+};
+
 // The cells column by column, as the file holds them, into a table of the file's counts (raised
 // to the fixed row and column and one of data); cells whose lines the file lacks stay empty. Each
 // line is unscrambled and decoded in one pass straight into the table's room for it, two lines
 // at a time; the room reserved holds every line, so the places of both stay put while they fill.
-CellTable readCells(TextFileReader& reader, int columns, int rows) {
+Cells readCells(TextFileReader& reader, int columns, int rows) {
     const auto decoded = [](unsigned char byte) { return Cp1252::characterOf(byte); };
-    CellTable cells(qMax(columns, MinimumCount), qMax(rows, MinimumCount));
-    cells.reserveTexts(reader.bytesLeft());
+    Cells cells{CellTable(qMax(columns, MinimumCount), qMax(rows, MinimumCount))};
+    cells.table.reserveTexts(reader.bytesLeft());
+    qint64 lines = 0;
     for (int column = 0; column < columns && !reader.atEnd(); ++column) {
         int row = 0;
         for (; row + 1 < rows && !reader.atEnd(); row += 2) {
             const QByteArrayView first = reader.readLineView();
+            // Past the end of the data the second line reads as empty, though the file lacks it.
+            lines += reader.atEnd() ? 1 : 2;
             const QByteArrayView second = reader.readLineView();
-            char16_t* firstOut = cells.placeText(column, row, first.size());
+            char16_t* firstOut = cells.table.placeText(column, row, first.size());
             unscrambleTwoLines(first, firstOut, second,
-                               cells.placeText(column, row + 1, second.size()), decoded);
+                               cells.table.placeText(column, row + 1, second.size()), decoded);
         }
         if (row < rows && !reader.atEnd()) {
             const QByteArrayView line = reader.readLineView();
-            unscrambleLine(line, cells.placeText(column, row, line.size()), decoded);
+            unscrambleLine(line, cells.table.placeText(column, row, line.size()), decoded);
+            ++lines;
         }
     }
+    cells.everyLine = lines == qint64(columns) * rows;
     return cells;
 }
 
@@ -123,10 +135,12 @@ FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
         // Nothing a ledger can show: the grid stays as it would without a file.
         return FileRead::Partial;
     }
-    grid.setCells(readCells(reader, columns.value, rows.value));
+    Cells cells = readCells(reader, columns.value, rows.value);
+    grid.setCells(std::move(cells.table));
 
     const bool fitted = columns.value < MinimumCount || rows.value < MinimumCount;
-    const bool whole = columns.alone && rows.alone && !fitted && reader.readWhole();
+    const bool whole = columns.alone && rows.alone && !fitted && cells.everyLine &&
+                       reader.linesEnded() && reader.readWhole();
     return whole ? FileRead::Whole : FileRead::Partial;
 }
 

@@ -28,7 +28,8 @@ inline constexpr qint64 MaxCells = 20'000;
 // Reads the file into the grid: the cells as the file's counts lay them out, in a grid of at least
 // the fixed row and column and one of data. No file of that name (a directory does not count): the
 // grid keeps its content. Counts of 0 or less leave the grid as it is as well, and count as not
-// read whole, like counts of 1, text after a count and anything after the last cell line. Throws
+// read whole, like counts of 1, text after a count, fewer cell lines than the counts ask for, a
+// last line without its line end and anything after the last cell line. Throws
 // AppError on a count that is not a number or too large, or when the file cannot be read; what
 // was set before the failure stays.
 FileRead LoadGridFromFile(CellGrid& grid, const QString& fileName);

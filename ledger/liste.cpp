@@ -11,6 +11,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/Seam.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/BusyCursor.h"
@@ -20,10 +21,8 @@
 #include "platform/forms/MessageDialogs.h"
 #include "ui_liste.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLockFile>
 #include <QPainter>
 
 #include <algorithm>
@@ -104,11 +103,14 @@ TListDlg::TListDlg(QWidget* parent)
     runFormCreate([this] { FormCreate(); });
     keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
+        const QString& name = LedgerFile::FileName;
         ErrorDialog::show(
             this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
-                                 "werden. Beim Schließen wird sie als %2 aufbewahrt, "
-                                 "bevor die Zuzahlungen gespeichert werden.")
-                      .arg(LedgerFile::FileName, FileAccess::backupPath(LedgerFile::FileName)));
+                                 "werden. Beim Schließen wird sie als %2 "
+                                 "aufbewahrt, bevor die Zuzahlungen gespeichert "
+                                 "werden. %3")
+                      .arg(name, FileAccess::backupPath(name), FileAccess::backupShiftNote(name))
+                      .trimmed());
     }
 }
 
@@ -212,15 +214,10 @@ void TListDlg::FormClose() {
 }
 
 // Held while the dialog is open, so that a second copy of the program cannot open the same ledger
-// and overwrite what this one saves. Where no lock can be made beside the file (a folder that may
-// not be written), the ledger opens unguarded.
+// and overwrite what this one saves.
 void TListDlg::lockLedger() {
-    m_lock = std::make_unique<QLockFile>(
-        QFileInfo(FileAccess::resolved(LedgerFile::FileName)).absoluteFilePath() +
-        QStringLiteral(".lock"));
-    // Only a lock whose program has ended is taken over, however old it is.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
+    m_lock = std::make_unique<FileLock>(LedgerFile::FileName);
+    if (!m_lock->tryLock()) {
         m_ledgerInUseElsewhere = true;
         throw AppError::refused(QStringLiteral("Die Zuzahlungen (%1) sind schon in einem anderen "
                                                "Fenster geöffnet. Schließen Sie sie dort, bevor "

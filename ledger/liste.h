@@ -9,7 +9,7 @@
 #include <optional>
 
 class FeeTotal;
-class QLockFile;
+class FileLock;
 
 namespace Ui {
 class TListDlg;
@@ -86,6 +86,6 @@ private:
 
     FileReading m_ledgerFile;
     int m_failedSaves = 0;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     bool m_ledgerInUseElsewhere = false;
 };

@@ -259,7 +259,10 @@ void TestLedgerFile::readsUnusualFiles_data() {
     const FileRead partial = FileRead::Partial;
     const FileRead failed = FileRead::Absent; // not looked at: the load throws
     QTest::newRow("only the counts 4 and 3")
-        << QByteArray("4\r\n3\r\n") << emptyRows(4, 3) << QString() << whole;
+        << QByteArray("4\r\n3\r\n") << emptyRows(4, 3) << QString() << partial;
+    QTest::newRow("the counts 4 and 3 with their empty cells")
+        << QByteArray("4\r\n3\r\n") + QByteArray(24, '\0').replace(QByteArray(2, '\0'), "\r\n")
+        << emptyRows(4, 3) << QString() << whole;
     QTest::newRow("letters in the first line") << QByteArray("vier\r\n5\r\n") + defaultFile.mid(6)
                                                << defaultRows() << InvalidNumber << failed;
     QTest::newRow("letters in the second line sets the column count")
@@ -290,7 +293,12 @@ void TestLedgerFile::readsUnusualFiles_data() {
     QTest::newRow("ends in the middle of a count")
         << QByteArray("4\r\n1") << emptyRows(4, 2) << QString() << partial;
     QTest::newRow("ends in the middle of a cell")
-        << twoColumns + purpose.left(6) << cutPurpose << QString() << whole;
+        << twoColumns + purpose.left(6) << cutPurpose << QString() << partial;
+    QTest::newRow("the last cell line without its line end")
+        << ledgerBytes("2\r\n2\r\n", letters.mid(0, 4)).chopped(2)
+        << Rows{{letters[0], letters[2]}, {letters[1], letters[3]}} << QString() << partial;
+    QTest::newRow("one cell line short of the counts")
+        << defaultFile.chopped(2) << defaultRows() << QString() << partial;
     QTest::newRow("0x1A between cells") << twoColumns + "\x1A" + defaultFile.mid(twoColumns.size())
                                         << twoColumnsOnly << QString() << partial;
     QTest::newRow("0x1A inside a cell")

@@ -10,6 +10,7 @@
 #include "tests/support/HostileFile.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -24,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,14 @@ using LedgerRows::rowsOf;
 const QString LedgerName = QStringLiteral("data.obm");
 const QString BackupName = QStringLiteral("data.obm.bak");
 
+// What the ledger reads from those bytes.
+Rows rowsOfFile(const QByteArray& bytes) {
+    CellTable table;
+    TextFileReader reader = TextFileReader::fromBytes(bytes);
+    LedgerFile::LoadGridFromReader(table, reader);
+    return rowsOf(table);
+}
+
 // What the ledger writes for those cells.
 QByteArray ledgerBytes(const Rows& rows) {
     TextFileWriter writer(QStringLiteral("unused"));
@@ -66,10 +76,12 @@ QByteArray ledgerBytes(const Rows& rows) {
     return writer.contents();
 }
 
-QString notReadWhole() {
-    return QStringLiteral("Die Datei data.obm konnte nicht vollständig gelesen werden. Beim "
-                          "Schließen wird sie als data.obm.bak aufbewahrt, bevor die Zuzahlungen "
-                          "gespeichert werden.");
+// With the sentence that tells where the backups there move, if any.
+QString notReadWhole(const QString& backupsMove = {}) {
+    const QString notice = QStringLiteral("Die Datei data.obm konnte nicht vollständig gelesen "
+                                          "werden. Beim Schließen wird sie als data.obm.bak "
+                                          "aufbewahrt, bevor die Zuzahlungen gespeichert werden.");
+    return backupsMove.isEmpty() ? notice : notice + u' ' + backupsMove;
 }
 
 QString openElsewhere() {
@@ -79,12 +91,6 @@ QString openElsewhere() {
 
 const QString AccessDenied = QStringLiteral("Dateizugriff verweigert.");
 const QString GiveUpChanges = QStringLiteral("Die Änderungen gehen verloren. Trotzdem schließen?");
-
-mode_t defaultMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 QStringList columnTexts(const StringGrid& grid, int column) {
     QStringList texts;
@@ -111,7 +117,8 @@ private Q_SLOTS:
     void failedLoadStillOpensTheDialog();
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
-    void onlyTheFirstSaveKeepsTheFile();
+    void keepsTheLastThreeBackups();
+    void folderOfTheLedgersNameIsNamed();
     void addingStopsAtTheCellBound();
     void secondWindowOnTheSameLedgerStaysClosed();
     void lockOfAnEndedProgramIsTakenOver();
@@ -320,6 +327,10 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes_data() {
     QTest::newRow("line feeds only")
         << HostileFile::File << lineFeeds << QStringList{notReadWhole()} << defaultRows()
         << FileDescription::ofBytes(lineFeeds);
+    const QByteArray cutOff = filled.chopped(2);
+    QTest::newRow("cut off before its last cell line")
+        << HostileFile::File << cutOff << QStringList{notReadWhole()} << rowsOfFile(filled)
+        << FileDescription::ofBytes(cutOff);
     const QByteArray headerOnly = ledgerBytes({header()});
     QTest::newRow("row count 1") << HostileFile::File << headerOnly << QStringList{notReadWhole()}
                                  << Rows{header(), QStringList(4)}
@@ -364,10 +375,17 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
         loaded = rowsOf(behind);
     }
 
+    // A file that was there keeps its mode; a new one is the user's alone.
+    struct stat status;
+    const mode_t mode =
+        stat(QFile::encodeName(file).constData(), &status) == 0 && S_ISREG(status.st_mode)
+            ? status.st_mode & 07777
+            : mode_t(0600);
     RecordingMessageDialogs boxes;
     Rows closed = loaded;
     closed[1][1] = QStringLiteral("07.07.04");
     {
+        const Umask umask(022);
         OpenLedger ledger;
         QCOMPARE(boxes.errorTexts(), messages);
         QCOMPARE(rowsOf(*ledger.grid), loaded);
@@ -381,15 +399,13 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), ledgerBytes(closed));
 
-    // A link stays a link, its target keeps its mode; a new file has the user's default mode.
-    struct stat status;
+    // A link stays a link.
     QCOMPARE(stat(QFile::encodeName(file).constData(), &status), 0);
     QVERIFY(S_ISREG(status.st_mode));
     const bool linked =
         hostile == HostileFile::LinkToFileElsewhere || hostile == HostileFile::DanglingLink;
     QCOMPARE(QFileInfo(file).isSymLink(), linked);
-    QCOMPARE(status.st_mode & 07777,
-             hostile == HostileFile::LinkToFileElsewhere ? mode_t(0600) : defaultMode());
+    QCOMPARE(status.st_mode & 07777, mode);
     if (linked) {
         QCOMPARE(QFileInfo(file).symLinkTarget(), target);
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
@@ -404,36 +420,69 @@ void TestLedgerPersistence::hostileFilesKeepTheUsersBytes() {
              entries);
 }
 
-// One backup: a file read whole leaves an older backup alone, the next file not read whole
-// replaces it.
-void TestLedgerPersistence::onlyTheFirstSaveKeepsTheFile() {
+// Each file not read whole is kept by the first save after it, the backups before it moving on,
+// and the notice says where each goes; a file read whole leaves the backups alone. Three are kept.
+void TestLedgerPersistence::keepsTheLastThreeBackups() {
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
-    const QByteArray broken = "4\r\n5\r\n\x1A\r\nRest";
-    directory.write(LedgerName, broken);
-    {
-        OpenLedger ledger;
-        ledger.dialog.close();
+    const QList<QByteArray> damaged{"4\r\n5\r\n\x1A\r\nRest", "4\r\n1\r\n", "-4\r\n5\r\n",
+                                    "4\r\n5 Zeilen\r\n"};
+    const QStringList notices{
+        notReadWhole(),
+        notReadWhole(QStringLiteral("Die bisherige Sicherung data.obm.bak wird dabei zu "
+                                    "data.obm.bak.1.")),
+        notReadWhole(QStringLiteral("Die bisherigen Sicherungen data.obm.bak und data.obm.bak.1 "
+                                    "werden dabei zu data.obm.bak.1 und data.obm.bak.2.")),
+        notReadWhole(QStringLiteral("Die bisherigen Sicherungen data.obm.bak und data.obm.bak.1 "
+                                    "werden dabei zu data.obm.bak.1 und data.obm.bak.2; die "
+                                    "älteste, bisher in data.obm.bak.2, wird gelöscht."))};
+    for (qsizetype round = 0; round < damaged.size(); ++round) {
+        directory.write(LedgerName, damaged[round]);
+        {
+            OpenLedger ledger;
+            ledger.dialog.close();
+        }
+        QCOMPARE(boxes.errorTexts().last(), notices[round]);
+        QCOMPARE(directory.read(BackupName), damaged[round]);
     }
-    QCOMPARE(boxes.errorTexts(), QStringList{notReadWhole()});
-    QCOMPARE(directory.read(BackupName), broken);
+    QCOMPARE(boxes.errors.size(), damaged.size());
+    QCOMPARE(directory.read(QStringLiteral("data.obm.bak.1")), damaged[2]);
+    QCOMPARE(directory.read(QStringLiteral("data.obm.bak.2")), damaged[1]);
+
     const QByteArray saved = directory.read(LedgerName);
     {
         OpenLedger ledger;
         ledger.typeInto(2, 1, QStringLiteral("Zahnarzt"));
         ledger.dialog.close();
     }
-    QCOMPARE(boxes.errors.size(), 1);
-    QCOMPARE(directory.read(BackupName), broken);
+    QCOMPARE(boxes.errors.size(), damaged.size());
     QVERIFY(directory.read(LedgerName) != saved);
+    QCOMPARE(directory.read(BackupName), damaged[3]);
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{LedgerName, BackupName, QStringLiteral("data.obm.bak.1"),
+                          QStringLiteral("data.obm.bak.2")}));
+}
 
-    directory.write(LedgerName, "4\r\n1\r\n");
-    {
-        OpenLedger ledger;
-        ledger.dialog.close();
-    }
-    QCOMPARE(boxes.errors.size(), 2);
-    QCOMPARE(directory.read(BackupName), QByteArray("4\r\n1\r\n"));
+// A folder where the ledger's file belongs does not count as a file when the ledger opens; saving
+// says that it is in the way, and the ledger stays open.
+void TestLedgerPersistence::folderOfTheLedgersNameIsNamed() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    QVERIFY(QDir(directory.path()).mkdir(LedgerName));
+    OpenLedger ledger;
+    QVERIFY(boxes.errors.isEmpty());
+    ledger.dialog.close();
+    QVERIFY(ledger.dialog.isVisible());
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("An der Stelle der Datei data.obm steht ein Ordner "
+                                        "gleichen Namens. Benennen Sie den Ordner um oder "
+                                        "verschieben Sie ihn, damit die Datei gespeichert werden "
+                                        "kann.\n") +
+                         directory.filePath(LedgerName)});
+    QVERIFY(QDir(directory.path()).rmdir(LedgerName));
+    ledger.dialog.close();
+    QVERIFY(!ledger.dialog.isVisible());
+    QCOMPARE(directory.read(LedgerName), fixture(QStringLiteral("default.obm")));
 }
 
 // A ledger at the cell bound takes no further row, so what it saves always loads again.
@@ -441,7 +490,11 @@ void TestLedgerPersistence::addingStopsAtTheCellBound() {
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
     const int rows = int(LedgerFile::MaxCells / 1000);
-    directory.write(LedgerName, "1000\r\n" + QByteArray::number(rows) + "\r\n");
+    QByteArray emptyCells(2 * LedgerFile::MaxCells, '\n');
+    for (qsizetype cr = 0; cr < emptyCells.size(); cr += 2) {
+        emptyCells[cr] = '\r';
+    }
+    directory.write(LedgerName, "1000\r\n" + QByteArray::number(rows) + "\r\n" + emptyCells);
     {
         OpenLedger ledger;
         QCOMPARE(ledger.grid->rowCount(), rows);
@@ -462,14 +515,18 @@ void TestLedgerPersistence::addingStopsAtTheCellBound() {
 }
 
 // While one window holds the ledger, a second one, by the start dialog or made directly, shows
-// why and neither loads nor saves.
+// why and neither loads nor saves. The lock that tells is the user's alone.
 void TestLedgerPersistence::secondWindowOnTheSameLedgerStaysClosed() {
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
     directory.write(LedgerName, fixture(QStringLiteral("filled.obm")));
+    std::optional<Umask> umask(std::in_place, 022);
     OpenLedger first;
+    umask.reset();
     first.typeInto(2, 5, QStringLiteral("Krankenhaus"));
-    QVERIFY(directory.exists(QStringLiteral("data.obm.lock")));
+    QCOMPARE(QFile::permissions(directory.filePath(QStringLiteral("data.obm.lock"))) &
+                 QFile::Permissions(0x7077),
+             QFile::ReadOwner | QFile::WriteOwner);
 
     TStartDlg start;
     bool opened = false;
@@ -533,7 +590,7 @@ void TestLedgerPersistence::lockOfAnEndedProgramIsTakenOver() {
 
 void TestLedgerPersistence::ledgerWithoutFeeColumnOpens() {
     const WorkingDirectory directory;
-    directory.write(QStringLiteral("data.obm"), "2\r\n2\r\n");
+    directory.write(QStringLiteral("data.obm"), "2\r\n2\r\n\r\n\r\n\r\n\r\n");
     RecordingMessageDialogs boxes;
 
     OpenLedger ledger;
