@@ -47,7 +47,9 @@ void TStartDlg::FormShow() {
 void TStartDlg::btnOneClick() {
     const auto dialog = std::make_unique<TMainDlg>();
     MainDlg = dialog.get();
-    MainDlg->exec();
+    if (!MainDlg->inputsInUseElsewhere()) {
+        MainDlg->exec();
+    }
 }
 
 // A long ledger leaves much memory freed once its dialog is gone.

@@ -1,18 +1,40 @@
 #include "calculator/CalculatorStateFile.h"
 
+#include "platform/core/Cp1252.h"
 #include "platform/core/IntegerConversion.h"
 #include "platform/core/TextFileWriter.h"
 
 namespace {
 
-QString nextText(TextFileReader& reader) {
-    const QString line = reader.readTextLine();
-    return line.isEmpty() ? QStringLiteral("0") : line;
-}
+// Reads the lines of the file, cut where they are too long for a field.
+class LineReader {
+public:
+    explicit LineReader(TextFileReader& reader)
+        : m_reader(reader) {}
 
-bool nextFlag(TextFileReader& reader) {
-    return (IntegerConversion::toInt32(nextText(reader)) & 0xFF) != 0;
-}
+    QString nextLine() {
+        QByteArrayView line = m_reader.readLineView();
+        if (line.size() > CalculatorStateFile::MaxLineLength) {
+            line.truncate(CalculatorStateFile::MaxLineLength);
+            m_cut = true;
+        }
+        return Cp1252::decode(line);
+    }
+
+    // An empty line counts as "0".
+    QString nextText() {
+        const QString line = nextLine();
+        return line.isEmpty() ? QStringLiteral("0") : line;
+    }
+
+    bool nextFlag() { return (IntegerConversion::toInt32(nextText()) & 0xFF) != 0; }
+
+    bool readWhole() const { return !m_cut && m_reader.readWhole(); }
+
+private:
+    TextFileReader& m_reader;
+    bool m_cut = false;
+};
 
 QStringView flagText(bool flag) {
     return flag ? QStringView(u"1") : QStringView(u"0");
@@ -38,21 +60,22 @@ FileRead restore(CalculatorInputs& inputs, const QString& fileName) {
 }
 
 FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
-    inputs.ownIncome = nextText(reader);
-    inputs.partner = nextFlag(reader);
-    inputs.partnerIncome = nextText(reader);
-    inputs.children = nextText(reader);
-    inputs.childrenIncome = nextText(reader);
-    inputs.chronic = nextFlag(reader);
+    LineReader lines(reader);
+    inputs.ownIncome = lines.nextText();
+    inputs.partner = lines.nextFlag();
+    inputs.partnerIncome = lines.nextText();
+    inputs.children = lines.nextText();
+    inputs.childrenIncome = lines.nextText();
+    inputs.chronic = lines.nextFlag();
     inputs.rules = BurdenYears::first();
     inputs.receivesBenefits = false;
-    const BurdenYear* rules = yearOf(reader.readTextLine());
+    const BurdenYear* rules = yearOf(lines.nextLine());
     if (!rules) {
         return FileRead::Partial;
     }
     inputs.rules = *rules;
-    inputs.receivesBenefits = nextFlag(reader);
-    return reader.readWhole() ? FileRead::Whole : FileRead::Partial;
+    inputs.receivesBenefits = lines.nextFlag();
+    return lines.readWhole() ? FileRead::Whole : FileRead::Partial;
 }
 
 void save(const CalculatorInputs& inputs, const QString& fileName, FileAccess::OldFile old) {

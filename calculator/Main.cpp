@@ -5,6 +5,7 @@
 #include "infotexts/InfoText.h"
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalSeparator.h"
+#include "platform/core/FileLock.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/KeyPressHook.h"
@@ -45,17 +46,25 @@ TMainDlg::TMainDlg(QWidget* parent)
 
     runFormCreate([this] { FormCreate(); });
     if (m_stateFile.read == FileRead::Partial) {
+        const QString& name = CalculatorStateFile::FileName;
         ErrorDialog::show(this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
                                                "werden. Sie wird als %2 aufbewahrt, bevor die "
-                                               "Eingaben gespeichert werden.")
-                                    .arg(CalculatorStateFile::FileName,
-                                         FileAccess::backupPath(CalculatorStateFile::FileName)));
+                                               "Eingaben gespeichert werden. %3")
+                                    .arg(name, FileAccess::backupPath(name), m_backupShift)
+                                    .trimmed());
     }
 }
 
 TMainDlg::~TMainDlg() = default;
 
+bool TMainDlg::inputsInUseElsewhere() const {
+    return m_inputsInUseElsewhere;
+}
+
 void TMainDlg::FormCreate() {
+    lockInputs();
+    // Told as it stands before the restore's calculation saves.
+    m_backupShift = FileAccess::backupShiftNote(CalculatorStateFile::FileName);
     CalculatorInputs restored = inputs();
     // A restore that fails counts as not read whole, so the next save keeps the file.
     m_stateFile.read = FileRead::Partial;
@@ -70,6 +79,19 @@ void TMainDlg::FormCreate() {
     }
     showInputs(restored);
     calculate();
+}
+
+// Held while the dialog is open, so that a second copy of the program cannot replace the inputs
+// this one saves.
+void TMainDlg::lockInputs() {
+    m_lock = std::make_unique<FileLock>(CalculatorStateFile::FileName);
+    if (!m_lock->tryLock()) {
+        m_inputsInUseElsewhere = true;
+        throw AppError::refused(QStringLiteral("Die Berechnung der Belastungsgrenze (%1) ist "
+                                               "schon in einem anderen Fenster geöffnet. "
+                                               "Schließen Sie sie dort, bevor Sie sie hier öffnen")
+                                    .arg(CalculatorStateFile::FileName));
+    }
 }
 
 void TMainDlg::FormShow() {
@@ -157,7 +179,11 @@ void TMainDlg::calculate() {
     saveInputs(read);
 }
 
+// The other window's inputs are not this one's to replace.
 void TMainDlg::saveInputs(const CalculatorInputs& read) {
+    if (m_inputsInUseElsewhere) {
+        return;
+    }
     CalculatorStateFile::save(read, CalculatorStateFile::FileName, m_stateFile.nextSave());
     m_stateFile.saved = true;
 }

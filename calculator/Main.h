@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class FileLock;
+
 namespace Ui {
 class TMainDlg;
 }
@@ -20,6 +22,10 @@ public:
     explicit TMainDlg(QWidget* parent = nullptr);
     ~TMainDlg() override;
 
+    // True when another window holds the calculator's file: the dialog then restores and saves
+    // nothing and is not to be shown.
+    bool inputsInUseElsewhere() const;
+
 protected:
     void FormShow() override;
     void FormResize() override;
@@ -27,6 +33,7 @@ protected:
 
 private:
     void FormCreate();
+    void lockInputs();
     void ed_jblKeyPress(QObject* sender, QChar& key);
     void partnerMouseUp();
     void partnerKeyUp();
@@ -49,4 +56,8 @@ private:
 
     std::unique_ptr<Ui::TMainDlg> ui;
     FileReading m_stateFile;
+    // Where the backups move when the file is kept (FileAccess::backupShiftNote).
+    QString m_backupShift;
+    std::unique_ptr<FileLock> m_lock;
+    bool m_inputsInUseElsewhere = false;
 };

@@ -1,3 +1,4 @@
+#include "app/Start.h"
 #include "calculator/BurdenLimit.h"
 #include "platform/core/FileAccess.h"
 #include "tests/support/CalculatorView.h"
@@ -6,6 +7,7 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -14,12 +16,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
 
 const QString StateFile = QStringLiteral("berech.obm");
 const QString BackupFile = QStringLiteral("berech.obm.bak");
+// Beside the file while a calculator is open.
+const QString LockFile = QStringLiteral("berech.obm.lock");
 const QString AccessDenied = QStringLiteral("Dateizugriff verweigert.");
 const QString NotReadWhole = QStringLiteral("Die Datei berech.obm konnte nicht vollständig gelesen "
                                             "werden. Sie wird als berech.obm.bak aufbewahrt, "
@@ -74,6 +79,9 @@ private Q_SLOTS:
     void remembersAcrossOpenings();
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
+    void noticeTellsWhereTheBackupsGo();
+    void hugeFirstLineIsCutAndQuotedShort();
+    void secondCalculatorOnTheSameInputsStaysClosed();
 };
 
 void TestCalculatorState::cleanup() {
@@ -211,7 +219,7 @@ void TestCalculatorState::noFile() {
     QCOMPARE(view.shows(), Initial);
     QVERIFY(!view.field("ed_jbl_partner")->isEnabled());
     QCOMPARE(boxes.errorTexts(), QStringList());
-    QVERIFY(filesIn(directory).isEmpty());
+    QCOMPARE(filesIn(directory), QStringList{LockFile});
 }
 
 void TestCalculatorState::directoryOfTheSameName() {
@@ -226,7 +234,12 @@ void TestCalculatorState::directoryOfTheSameName() {
     view.field("ed_jbl")->setText(QStringLiteral("30000"));
     view.calculate();
     QCOMPARE(view.field("betrag")->text(), QStringLiteral("600"));
-    QCOMPARE(boxes.errorTexts(), QStringList{failedSave(AccessDenied, directory)});
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{failedSave(QStringLiteral("An der Stelle der Datei berech.obm steht ein "
+                                                   "Ordner gleichen Namens. Benennen Sie den "
+                                                   "Ordner um oder verschieben Sie ihn, damit die "
+                                                   "Datei gespeichert werden kann."),
+                                    directory)});
     QVERIFY(QFileInfo(directory.filePath(StateFile)).isDir());
 }
 
@@ -271,7 +284,7 @@ void TestCalculatorState::writeProtectedFile() {
     QCOMPARE(boxes.errorTexts(), (QStringList{refused, refused}));
     QVERIFY(dialog.isVisible());
     QCOMPARE(directory.read(StateFile), example);
-    QCOMPARE(filesIn(directory), QStringList{StateFile});
+    QCOMPARE(filesIn(directory), (QStringList{StateFile, LockFile}));
 }
 
 void TestCalculatorState::unwritableDirectory() {
@@ -402,9 +415,95 @@ void TestCalculatorState::hostileFilesKeepTheUsersBytes() {
                  QFile::ReadOwner | QFile::WriteOwner);
     }
     if (linked) {
-        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{QStringLiteral("eingaben.txt")});
+        QCOMPARE(
+            QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            (QStringList{QStringLiteral("eingaben.txt"), QStringLiteral("eingaben.txt.lock")}));
     }
+}
+
+// The file the opening could not read whole becomes berech.obm.bak at once, as the opening's
+// calculation saves; the backup there before moves on, and the notice says so.
+void TestCalculatorState::noticeTellsWhereTheBackupsGo() {
+    WorkingDirectory directory;
+    const QByteArray damaged = fixture("extra-lines.obm");
+    directory.write(StateFile, damaged);
+    directory.write(BackupFile, "ältere Sicherung");
+    RecordingMessageDialogs boxes;
+    TMainDlg dialog;
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{NotReadWhole + QStringLiteral(" Die bisherige Sicherung berech.obm.bak "
+                                                       "wird dabei zu berech.obm.bak.1.")});
+    QCOMPARE(directory.read(BackupFile), damaged);
+    QCOMPARE(directory.read(QStringLiteral("berech.obm.bak.1")), QByteArray("ältere Sicherung"));
+}
+
+// A first line of 10 MB of digits, which no field could show in a reasonable time: the field
+// gets its first 65,536 digits, the message quotes a few, the file counts as not read whole and
+// goes whole into the backup once a calculation saves.
+void TestCalculatorState::hugeFirstLineIsCutAndQuotedShort() {
+    WorkingDirectory directory;
+    const QByteArray huge = QByteArray(10'000'000, '1') + "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
+    directory.write(StateFile, huge);
+    RecordingMessageDialogs boxes;
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+
+    const QString shown = view.field("ed_jbl")->text();
+    QCOMPARE(shown.size(), 65536);
+    QVERIFY(shown == QString(shown.size(), u'1'));
+    QCOMPARE(boxes.errorTexts(),
+             (QStringList{notAnInteger(QString(100, u'1') + u'…'), NotReadWhole}));
+    QCOMPARE(view.field("betrag")->text(), QStringLiteral("0"));
+    QCOMPARE(directory.read(StateFile), huge);
+
+    view.field("ed_jbl")->setText(QStringLiteral("30000"));
+    view.calculate();
+    QCOMPARE(view.field("betrag")->text(), QStringLiteral("600"));
+    QCOMPARE(directory.read(BackupFile), huge);
+    QCOMPARE(directory.read(StateFile), stateFileBytes({"30000", "0", "0", "0", "0", "0"}));
+}
+
+// While one calculator holds the inputs, a second one, by the start dialog or made directly,
+// shows why and neither restores nor saves. The lock that tells is the user's alone.
+void TestCalculatorState::secondCalculatorOnTheSameInputsStaysClosed() {
+    WorkingDirectory directory;
+    const QByteArray example = fixture("example.obm");
+    directory.write(StateFile, example);
+    RecordingMessageDialogs boxes;
+    std::optional<Umask> umask(std::in_place, 022);
+    auto first = std::make_unique<TMainDlg>();
+    umask.reset();
+    QCOMPARE(QFile::permissions(directory.filePath(LockFile)) & QFile::Permissions(0x7077),
+             QFile::ReadOwner | QFile::WriteOwner);
+    const QString openElsewhere =
+        QStringLiteral("Die Berechnung der Belastungsgrenze (berech.obm) ist schon in einem "
+                       "anderen Fenster geöffnet. Schließen Sie sie dort, bevor Sie sie hier "
+                       "öffnen.");
+
+    TStartDlg start;
+    bool opened = false;
+    GuiTest::onNextModal([&](QWidget*) { opened = true; }, 200);
+    start.btnOneClick();
+    QTest::qWait(250);
+    QVERIFY(!opened);
+    QCOMPARE(boxes.errorTexts(), QStringList{openElsewhere});
+    {
+        TMainDlg second;
+        const CalculatorView view(second);
+        QCOMPARE(view.shows(), Initial);
+        view.field("ed_jbl")->setText(QStringLiteral("50000"));
+        view.calculate();
+        QCOMPARE(view.field("betrag")->text(), QStringLiteral("1000"));
+    }
+    QCOMPARE(boxes.errorTexts(), QStringList(2, openElsewhere));
+    QCOMPARE(directory.read(StateFile), example);
+
+    first.reset();
+    QVERIFY(!directory.exists(LockFile));
+    TMainDlg third;
+    QCOMPARE(CalculatorView(third).shows(),
+             shows("30000", true, "10000", "2", "0", true, "11643", "283"));
+    QCOMPARE(boxes.errors.size(), 2);
 }
 
 QTEST_MAIN(TestCalculatorState)
