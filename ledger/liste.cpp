@@ -104,13 +104,13 @@ TListDlg::TListDlg(QWidget* parent)
     keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
         const QString& name = LedgerFile::FileName;
-        ErrorDialog::show(
-            this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
-                                 "werden. Beim Schließen wird sie als %2 "
-                                 "aufbewahrt, bevor die Zuzahlungen gespeichert "
-                                 "werden. %3")
-                      .arg(name, FileAccess::backupPath(name), FileAccess::backupShiftNote(name))
-                      .trimmed());
+        QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. "
+                                          "Beim Schließen wird sie als %2 aufbewahrt, bevor die "
+                                          "Zuzahlungen gespeichert werden.")
+                               .arg(name, FileAccess::backupPath(name))};
+        notice << FileAccess::backupShiftNote(name);
+        notice.removeAll(QString());
+        ErrorDialog::show(this, notice.join(u' '));
     }
 }
 

@@ -472,18 +472,24 @@ bool putBack(const QString& copy, int file) {
            fsync(file) == 0;
 }
 
+// The copy's going is flushed, so that a crash cannot bring it back to be put over the new bytes;
+// the file is saved whether or not that works.
 void dropCopy(const QString& copy) {
     ::unlink(nameOf(copy).constData());
-    syncFolder(QFileInfo(copy).absolutePath());
+    Descriptor folder(::open(nameOf(QFileInfo(copy).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.isOpen()) {
+        fsync(folder.get());
+    }
 }
 
-// Puts back what an in-place save of the file that was cut off left in its copy. What else saves
-// at that path left (copies of a file that stood there before, copies half written) goes. A save
-// going on elsewhere is waited for a little, then left alone.
-void undoInterruptedSave(const QString& target, const struct stat& status) {
+// Puts back what an in-place save of the file that was cut off left in its copy; true when it
+// did. What else saves at that path left (copies of a file that stood there before, copies half
+// written) goes. A save going on elsewhere is waited for a little, then left alone.
+bool undoInterruptedSave(const QString& target, const struct stat& status) {
     const QString folder = FileAccess::inPlaceCopyFolder();
     if (folder.isEmpty()) {
-        return;
+        return false;
     }
     const QDir directory(folder);
     const QString prefix = copyPrefix(target);
@@ -499,7 +505,7 @@ void undoInterruptedSave(const QString& target, const struct stat& status) {
         }
     }
     if (!waiting) {
-        return;
+        return false;
     }
     const QString copy = directory.filePath(own);
     Descriptor file = openRegular(target, O_WRONLY);
@@ -507,12 +513,13 @@ void undoInterruptedSave(const QString& target, const struct stat& status) {
         throw notPutBack(target, copy);
     }
     if (!lockForRewriting(file.get()) || !nameTaken(copy)) {
-        return; // still being saved, or that save has ended meanwhile
+        return false; // still being saved, or that save has ended meanwhile
     }
     if (!putBack(copy, file.get())) {
         throw notPutBack(target, copy);
     }
     dropCopy(copy);
+    return true;
 }
 
 // Creates the folder and those above it that are missing, each the user's alone; false with
@@ -520,8 +527,11 @@ void undoInterruptedSave(const QString& target, const struct stat& status) {
 bool makePrivateFolder(const QString& folder) {
     struct stat status;
     if (statusOf(folder, status)) {
+        if (S_ISDIR(status.st_mode)) {
+            return true;
+        }
         errno = ENOTDIR;
-        return S_ISDIR(status.st_mode);
+        return false;
     }
     const QString parent = QFileInfo(folder).path();
     if (parent != folder && !makePrivateFolder(parent)) {
@@ -599,11 +609,15 @@ void reserve(int file, off_t oldSize, qint64 newSize, const QString& target) {
     throw ioError(error, Direction::Writing).aboutFile(QFileInfo(target).absoluteFilePath());
 }
 
-void rewriteInPlace(Output& output, const struct stat& status, const QByteArray& contents,
-                    FileAccess::OldFile old, const QString& path) {
+void rewriteInPlace(Output& output, const QByteArray& contents, FileAccess::OldFile old,
+                    const QString& path) {
     const int file = output.file.get();
+    struct stat status;
     if (!lockForRewriting(file)) {
         throw rewrittenElsewhere(output.target);
+    }
+    if (fstat(file, &status) != 0) {
+        failWriting(output.target);
     }
     if (old == FileAccess::OldFile::KeepAsBackup) {
         // A second link would change with the file.
@@ -681,7 +695,9 @@ QByteArray readAll(const QString& path) {
     if (!S_ISREG(status.st_mode)) {
         throw notRegular(path, QStringLiteral("gelesen"));
     }
-    undoInterruptedSave(resolved(path), status);
+    if (undoInterruptedSave(resolved(path), status) && !statusOf(path, status)) {
+        fail(Direction::Reading);
+    }
     if (status.st_size > MaxFileBytes) {
         throw tooLargeToRead(path);
     }
@@ -758,14 +774,14 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (exists && !mayWrite(target)) {
         failWriting(target);
     }
-    if (exists) {
-        undoInterruptedSave(target, status);
+    if (exists && undoInterruptedSave(target, status) && !statusOf(target, status)) {
+        failWriting(target);
     }
 
     Output output = openOutput(target, exists ? &status : nullptr,
                                exists ? status.st_mode & 07777 : 0600, exists);
     if (output.sibling.isEmpty()) {
-        rewriteInPlace(output, status, contents, old, path);
+        rewriteInPlace(output, contents, old, path);
         return;
     }
     try {

@@ -212,6 +212,7 @@ private Q_SLOTS:
     void inPlaceSaveWithoutRoomForItsCopyIsRefused();
     void killedInPlaceSaveLeavesACompleteVersion();
     void copyOfAnotherFileIsNeverPutBack();
+    void inPlaceSaveWaitsForAnotherOnlySoLong();
     void removesLeftoverSiblingsOnly();
     void keepsTheOldFileAsBackup_data();
     void keepsTheOldFileAsBackup();
@@ -768,6 +769,27 @@ void TestTextFile::copyOfAnotherFileIsNeverPutBack() {
     writeFile(directory.filePath(QStringLiteral("other")), "andere Datei\r\n");
     QCOMPARE(rename("other", "data.obm"), 0);
     QCOMPARE(FileAccess::readAll(Name), QByteArray("andere Datei\r\n"));
+    QCOMPARE(cache.copyNames(), QStringList());
+}
+
+// A program stopped in the middle of rewriting the file holds it locked: after a little while the
+// save gives up, and nothing is touched.
+void TestTextFile::inPlaceSaveWaitsForAnotherOnlySoLong() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    directory.write(Name, "alt\r\n");
+    directory.writeProtect(QString());
+    const int held = open(QFile::encodeName(Name).constData(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(flock(held, LOCK_EX), 0);
+    const auto release = qScopeGuard([&] { close(held); });
+
+    const Unprivileged unprivileged;
+    QCOMPARE(errorOf([] { FileAccess::replace(Name, "neu\r\n"); }),
+             QStringLiteral("Die Datei data.obm wird gerade von einem anderen Programm "
+                            "gespeichert. Versuchen Sie es gleich noch einmal\n") +
+                 directory.filePath(Name));
+    QCOMPARE(directory.read(Name), QByteArray("alt\r\n"));
     QCOMPARE(cache.copyNames(), QStringList());
 }
 
