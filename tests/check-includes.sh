@@ -18,8 +18,9 @@ declare -A leansOn=(
     [controls]="platform/core platform/forms platform/desktop"
     [infotexts]="platform/core platform/forms platform/desktop"
     [calculator]="platform/core platform/forms infotexts resources"
-    [ledger]="platform/core platform/forms platform/desktop controls infotexts calculator resources"
-    [app]="platform/core platform/forms platform/desktop controls infotexts calculator ledger resources"
+    [exemption]="platform/core platform/forms platform/desktop infotexts calculator resources"
+    [ledger]="platform/core platform/forms platform/desktop controls infotexts calculator exemption resources"
+    [app]="platform/core platform/forms platform/desktop controls infotexts calculator exemption ledger resources"
 )
 
 declare -A core=()

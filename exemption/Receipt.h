@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// One payment as the ledger records it, each part the free text its cell holds.
+struct Receipt {
+    QString date;
+    QString purpose;
+    QString fee;
+
+    friend bool operator==(const Receipt&, const Receipt&) = default;
+};
