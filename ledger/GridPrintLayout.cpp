@@ -7,6 +7,10 @@
 
 namespace GridPrintLayout {
 
+using PrintedPage::Page;
+using PrintedPage::Text;
+using PrintedPage::TextWidth;
+
 namespace {
 
 constexpr int TitleTop = 50;
@@ -45,7 +49,7 @@ int tenthsOf(int pixels, int dpi) {
 // Centred on half the sheet's width.
 Text centred(const Sheet& sheet, int top, int height, const QString& text,
              const TextWidth& textWidth) {
-    return {{sheet.width / 2 - textWidth(text, height) / 2, top}, height, text};
+    return {{sheet.width / 2 - textWidth(text, height, false) / 2, top}, height, text};
 }
 
 } // namespace

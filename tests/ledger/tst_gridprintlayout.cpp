@@ -4,10 +4,10 @@
 
 #include <QTest>
 
-using GridPrintLayout::Line;
-using GridPrintLayout::Page;
 using GridPrintLayout::Sheet;
-using GridPrintLayout::Text;
+using PrintedPage::Line;
+using PrintedPage::Page;
+using PrintedPage::Text;
 
 Q_DECLARE_METATYPE(PrinterMetrics)
 
@@ -29,7 +29,7 @@ const PrinterMetrics A4 = sheetOfPixels(4961, 7016);
 
 // A quarter of the height per character and one more, so that a text measured in the wrong
 // font height lands elsewhere and the widths of the title and the counters are odd.
-int quarterHeightPerCharacter(const QString& text, int height) {
+int quarterHeightPerCharacter(const QString& text, int height, bool) {
     return int(text.size()) * height / 4 + 1;
 }
 

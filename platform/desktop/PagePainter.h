@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/PrintedPage.h"
+#include "platform/core/PrinterMetrics.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <map>
+#include <utility>
+
+class QPaintDevice;
+class QPainter;
+
+// Draws laid-out pages on a printer, and measures texts for the layout in the very fonts it
+// draws them in: the default face at the character-cell heights the pages ask for.
+class PagePainter {
+public:
+    PagePainter(QPaintDevice& device, const PrinterMetrics& metrics);
+
+    int width(const QString& text, int height, bool bold);
+    // width() for a layout, valid while this painter lives.
+    PrintedPage::TextWidth textWidth();
+    void draw(QPainter& painter, const PrintedPage::Page& page);
+
+private:
+    struct CellFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+
+    const CellFont& of(int height, bool bold);
+    qreal cellHeight(QFont& font, int pixelSize) const;
+    QFont fitted(int height, bool bold) const;
+
+    QPaintDevice& m_device;
+    PrinterMetrics m_metrics;
+    std::map<std::pair<int, bool>, CellFont> m_fonts;
+};
