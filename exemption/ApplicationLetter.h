@@ -1,0 +1,41 @@
+#pragma once
+
+#include "exemption/ExemptionApplication.h"
+
+#include <QList>
+#include <QString>
+
+// The words of the letter to the health insurer, in the order they stand on the page, each
+// block with what its layout needs to know.
+namespace ApplicationLetter {
+
+struct Block {
+    enum class Kind {
+        // A paragraph, wrapped to the width.
+        Text,
+        // An entry of a list, after a dash, wrapped with a hanging indent.
+        Item,
+        // A label on the left and its amount on the right.
+        Amount,
+        // Lines to write on, with their captions in `text` and `amount` beneath.
+        Signature,
+    };
+
+    Kind kind = Kind::Text;
+    QString text = {};
+    QString amount = {};
+    bool bold = false;
+    // A Text aligned on the right.
+    bool right = false;
+    // Room above the block: none, a gap (1) or a wide gap (2).
+    int gapBefore = 0;
+
+    friend bool operator==(const Block&, const Block&) = default;
+};
+
+QList<Block> of(const ExemptionApplication& application);
+
+// "Antrag auf Befreiung von Zuzahlungen für das Jahr JJJJ (§ 62 SGB V)".
+QString subject(int year);
+
+} // namespace ApplicationLetter

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "exemption/Applicant.h"
+#include "exemption/YearReceipts.h"
+
+#include <QChar>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// Everything the application for exemption from co-payments of one year says: who applies, what
+// for, the burden limit worked out line by line and the year's receipts.
+struct ExemptionApplication {
+    // With the limit reached: the exemption for the rest of the year and the refund of what was
+    // paid above it. Before that: the exemption for the year against paying the limit in advance.
+    enum class Request { Refund, Prepayment };
+
+    // One line of the calculation: what it is, and its amount as shown.
+    struct CalculationLine {
+        QString label;
+        QString amount;
+        // The limit and what follows from it stand out.
+        bool result = false;
+
+        friend bool operator==(const CalculationLine&, const CalculationLine&) = default;
+    };
+
+    Applicant applicant;
+    QDate written;
+    int year = 0;
+    Request request = Request::Refund;
+    QList<CalculationLine> calculation;
+    // "Die Belastungsgrenze ist erreicht: …" or "Bis zur Belastungsgrenze fehlen noch …".
+    QString outcome;
+    qint64 limitCents = 0;
+    // The rate of 1 %: the doctor's certificate goes with it.
+    bool chronic = false;
+    // Bürgergeld, Grundsicherung or Sozialhilfe: the notice of the benefit proves the income.
+    bool benefit = false;
+    YearReceipts receipts;
+    QChar separator = u',';
+
+    qint64 aboveLimitCents() const { return receipts.cents - limitCents; }
+};
