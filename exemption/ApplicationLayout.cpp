@@ -461,6 +461,9 @@ private:
             m_flow.text(m_columns.purposeLeft, line, TableHeight, bold);
             m_flow.y += TablePitch;
         }
+        if (!belowRows) {
+            m_flow.y += RowGap;
+        }
     }
 
     QStringList sumLabel(const QString& label, bool bold) const {

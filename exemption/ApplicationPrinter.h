@@ -1,0 +1,20 @@
+#pragma once
+
+#include "exemption/ExemptionApplication.h"
+
+#include <QString>
+
+class QWidget;
+
+// Prints the application for exemption after the system's print dialog, on whichever printer
+// the user confirms there (a PDF file included), as one job titled "Antrag auf Befreiung von
+// Zuzahlungen JJJJ".
+namespace ApplicationPrinter {
+
+// False when the user cancelled the print dialog: nothing is printed then. Throws AppError where
+// the printer fails or its sheet is too small; no job is left open.
+bool print(const ExemptionApplication& application, QWidget* parent);
+
+QString jobTitle(int year);
+
+} // namespace ApplicationPrinter

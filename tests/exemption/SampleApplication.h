@@ -1,0 +1,42 @@
+#pragma once
+
+#include "exemption/ExemptionApplication.h"
+
+#include <QList>
+
+// Applications of the tests of the layout and the printout: a household's for 2026, with its
+// receipts, whose calculation lines stand for any.
+inline ExemptionApplication applicationWith(const QList<Receipt>& receipts) {
+    ExemptionApplication application;
+    application.applicant = {
+        QStringLiteral("Muster"),     QStringLiteral("Erika"),
+        QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
+        QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland"),
+        QStringLiteral("A123456780"), QStringLiteral("DE02120300000000202051")};
+    application.written = QDate(2026, 12, 18);
+    application.year = 2026;
+    application.limitCents = 13369;
+    application.calculation = {
+        {QStringLiteral("Bruttoeinnahmen zum Lebensunterhalt"), QStringLiteral("40000,00 €")},
+        {QStringLiteral("Belastungsgrenze (1 %)"), QStringLiteral("133,69 €"), true}};
+    application.outcome = QStringLiteral("Die Belastungsgrenze ist erreicht.");
+    application.receipts = YearReceipts::of(receipts, 2026, u',');
+    return application;
+}
+
+// Receipt k of the year: dated by its number through the year, a fee of k euros and k cents, a
+// purpose that names it.
+inline Receipt receipt(int k, const QString& purpose = {}) {
+    const QDate date = QDate(2026, 1, 1).addDays((k * 7) % 365);
+    return {date.toString(QStringLiteral("dd.MM.yy")),
+            purpose.isEmpty() ? QStringLiteral("Apotheke Beleg %1").arg(k) : purpose,
+            QStringLiteral("%1,%2").arg(k).arg(k % 100, 2, 10, QChar(u'0'))};
+}
+
+inline QList<Receipt> receipts(int count) {
+    QList<Receipt> list;
+    for (int k = 1; k <= count; ++k) {
+        list.append(receipt(k));
+    }
+    return list;
+}
