@@ -67,7 +67,7 @@ fuzz: deps
 	@fuzz/install-deps.sh
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DOBOLMETER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build build-fuzz --parallel $(JOBS) --target fuzz_ledgerfile fuzz_rtfreader fuzz_statefile
+	@cmake --build build-fuzz --parallel $(JOBS) --target fuzz_applicantfile fuzz_ledgerfile fuzz_rtfreader fuzz_statefile
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:

@@ -9,6 +9,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
 # Each target's seeds: the files of a folder, or those matching a pattern in it.
 declare -A seeds=(
+    [fuzz_applicantfile]="$source_dir/fuzz/seeds/applicantfile"
     [fuzz_ledgerfile]="$source_dir/tests/data/ledger"
     [fuzz_rtfreader]="$source_dir/infotexts"
     [fuzz_statefile]="$source_dir/fuzz/seeds/statefile"
@@ -19,7 +20,7 @@ declare -A patterns=(
 
 mkdir -p "$build/findings"
 status=0
-for target in fuzz_ledgerfile fuzz_rtfreader fuzz_statefile; do
+for target in fuzz_applicantfile fuzz_ledgerfile fuzz_rtfreader fuzz_statefile; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     find "${seeds[$target]}" -maxdepth 1 -type f -name "${patterns[$target]:-*}" ! -name '*.py' \

@@ -1,0 +1,45 @@
+#include "exemption/ApplicantFile.h"
+
+#include "platform/core/TextFileWriter.h"
+
+#include <array>
+
+namespace {
+
+// The parts in the order of the file's lines, to read into or to write.
+template <typename Parts>
+auto partsOf(Parts& applicant) {
+    return std::array{
+        &applicant.name,  &applicant.firstName, &applicant.birthDate,       &applicant.street,
+        &applicant.place, &applicant.insurer,   &applicant.insuranceNumber, &applicant.iban};
+}
+
+} // namespace
+
+namespace ApplicantFile {
+
+FileRead restore(Applicant& applicant, const QString& fileName) {
+    std::optional<TextFileReader> reader = TextFileReader::ofFile(fileName);
+    return reader ? restore(applicant, *reader) : FileRead::Absent;
+}
+
+FileRead restore(Applicant& applicant, TextFileReader& reader) {
+    for (QString* part : partsOf(applicant)) {
+        *part = reader.readTextLine();
+    }
+    return reader.readWhole() ? FileRead::Whole : FileRead::Partial;
+}
+
+void save(const Applicant& applicant, const QString& fileName, FileAccess::OldFile old) {
+    TextFileWriter writer(fileName);
+    writeLines(applicant, writer);
+    writer.commit(old);
+}
+
+void writeLines(const Applicant& applicant, TextFileWriter& writer) {
+    for (const QString* part : partsOf(applicant)) {
+        writer.writeLine(*part);
+    }
+}
+
+} // namespace ApplicantFile
