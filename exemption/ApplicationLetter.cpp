@@ -82,7 +82,7 @@ QList<Block> calculation(const ExemptionApplication& application) {
         blocks.append(
             {.kind = Kind::Amount, .text = line.label, .amount = line.amount, .bold = line.result});
     }
-    blocks.append(paragraph(application.outcome, 1));
+    blocks.append(paragraph(application.outcome + u'.', 1));
     return blocks;
 }
 

@@ -190,26 +190,12 @@ void TListDlg::FormShow() {
     InfoText::load(*ui->Edit, QStringLiteral("katalogrtf"));
 }
 
-// A failed save cancels the closing; from the second failure on, the user may give up the changes.
 // A closed ledger leaves its file to other windows.
 void TListDlg::FormClose() {
     if (m_ledgerInUseElsewhere) {
         return; // nothing was loaded, so nothing may be saved over the other window's ledger
     }
-    try {
-        SaveLedger();
-    } catch (const AppError& error) {
-        if (++m_failedSaves < 2) {
-            throw;
-        }
-        ErrorDialog::show(this, error.message(), error.path());
-        if (Seam<MessageDialogs>::get().question(
-                this, QStringLiteral("Bestätigung"),
-                QStringLiteral("Die Änderungen gehen verloren. Trotzdem schließen?")) !=
-            MessageDialogs::Answer::Yes) {
-            throw EventGuard::Abort();
-        }
-    }
+    m_closingSave.run(this, [this] { SaveLedger(); });
     m_lock.reset();
 }
 

@@ -3,6 +3,7 @@
 #include "calculator/BurdenLimit.h"
 #include "controls/StringGrid.h"
 #include "platform/core/FileAccess.h"
+#include "platform/forms/ClosingSave.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
@@ -85,7 +86,7 @@ private:
     std::unique_ptr<Ui::TListDlg> ui;
 
     FileReading m_ledgerFile;
-    int m_failedSaves = 0;
+    ClosingSave m_closingSave;
     std::unique_ptr<FileLock> m_lock;
     bool m_ledgerInUseElsewhere = false;
 };

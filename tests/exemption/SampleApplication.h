@@ -19,7 +19,7 @@ inline ExemptionApplication applicationWith(const QList<Receipt>& receipts) {
     application.calculation = {
         {QStringLiteral("Bruttoeinnahmen zum Lebensunterhalt"), QStringLiteral("40000,00 €")},
         {QStringLiteral("Belastungsgrenze (1 %)"), QStringLiteral("133,69 €"), true}};
-    application.outcome = QStringLiteral("Die Belastungsgrenze ist erreicht.");
+    application.outcome = QStringLiteral("Die Belastungsgrenze ist erreicht");
     application.receipts = YearReceipts::of(receipts, 2026, u',');
     return application;
 }
