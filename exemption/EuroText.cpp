@@ -5,7 +5,7 @@
 namespace EuroText {
 
 QString of(qint64 cents, QChar separator) {
-    return DecimalAmount::format(double(cents) / 100, separator) + QStringLiteral(" €");
+    return DecimalAmount::formatCents(cents, separator) + QStringLiteral(" €");
 }
 
 } // namespace EuroText

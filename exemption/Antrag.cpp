@@ -1,0 +1,200 @@
+#include "exemption/Antrag.h"
+
+#include "calculator/CalculatorStateFile.h"
+#include "exemption/ApplicantFile.h"
+#include "exemption/ApplicationPrinter.h"
+#include "exemption/ExemptionCalculation.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/forms/ErrorDialog.h"
+#include "platform/forms/EventGuard.h"
+#include "platform/forms/StorableTextValidator.h"
+#include "ui_Antrag.h"
+
+#include <QHeaderView>
+#include <QTreeWidgetItem>
+
+#include <set>
+
+namespace {
+
+// The years of the table that the dated receipts name, and the calculator's own.
+QList<int> yearsOffered(const QList<Receipt>& receipts, int calculatorYear) {
+    std::set<int> years{calculatorYear};
+    for (const int year : YearReceipts::yearsIn(receipts)) {
+        if (BurdenYears::find(year)) {
+            years.insert(year);
+        }
+    }
+    return QList<int>(years.begin(), years.end());
+}
+
+QString undatedNote(const YearReceipts& receipts) {
+    const qsizetype count = receipts.undated.size();
+    if (count == 0) {
+        return {};
+    }
+    return count == 1
+               ? QStringLiteral("\n1 Zeile ohne erkennbares Datum wird gesondert aufgeführt.")
+               : QStringLiteral("\n%1 Zeilen ohne erkennbares Datum werden gesondert "
+                                "aufgeführt.")
+                     .arg(count);
+}
+
+} // namespace
+
+TAntragDlg::TAntragDlg(const QList<Receipt>& receipts, QWidget* parent)
+    : Form(parent)
+    , ui(std::make_unique<Ui::TAntragDlg>())
+    , m_receipts(receipts) {
+    ui->setupUi(this);
+    setUpForm();
+    for (QLineEdit* field : {ui->ed_name, ui->ed_vorname, ui->ed_geburtsdatum, ui->ed_strasse,
+                             ui->ed_ort, ui->ed_kasse, ui->ed_versichertennummer, ui->ed_iban}) {
+        // Every text is saved as a line of the applicant's file.
+        field->setValidator(
+            new StorableTextValidator(StorableTextValidator::Storage::PlainLine, field));
+    }
+    ui->berechnung->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    ui->berechnung->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    ui->berechnung->header()->setStretchLastSection(false);
+    connectHandlers();
+    m_saved = SavedBurdenLimit::read(CalculatorStateFile::FileName);
+    fillYears();
+    runFormCreate([this] { FormCreate(); });
+    if (m_applicantFile.read == FileRead::Partial) {
+        ErrorDialog::show(this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
+                                               "werden. Sie wird als %2 aufbewahrt, bevor die "
+                                               "Angaben gespeichert werden.")
+                                    .arg(ApplicantFile::FileName,
+                                         FileAccess::backupPath(ApplicantFile::FileName)));
+    }
+}
+
+TAntragDlg::~TAntragDlg() = default;
+
+void TAntragDlg::connectHandlers() {
+    EventGuard::connect(ui->jahr, &QComboBox::currentIndexChanged, this,
+                        [this](auto&&...) { jahrChange(); });
+    EventGuard::connect(ui->vorauszahlung, &QCheckBox::toggled, this,
+                        [this](auto&&...) { vorauszahlungClick(); });
+    EventGuard::connect(ui->btnDrucken, &QPushButton::clicked, this,
+                        [this](auto&&...) { btnDruckenClick(); });
+    EventGuard::connect(ui->btnSchliessen, &QPushButton::clicked, this,
+                        [this](auto&&...) { done(1); });
+}
+
+// A load that fails counts as not read whole, so the first save keeps the file.
+void TAntragDlg::FormCreate() {
+    Applicant restored;
+    m_applicantFile.read = FileRead::Partial;
+    m_applicantFile.read = ApplicantFile::restore(restored, ApplicantFile::FileName);
+    m_stored = restored;
+    showApplicant(restored);
+}
+
+// Nothing entered or changed, nothing written: an unread file stays as it is.
+void TAntragDlg::FormClose() {
+    const Applicant entered = applicant();
+    if (entered == m_stored) {
+        return;
+    }
+    m_closingSave.run(this, [&] {
+        ApplicantFile::save(entered, ApplicantFile::FileName, m_applicantFile.nextSave());
+        m_applicantFile.saved = true;
+        m_stored = entered;
+    });
+}
+
+void TAntragDlg::fillYears() {
+    const QSignalBlocker quiet(ui->jahr);
+    if (m_saved) {
+        const int calculatorYear = m_saved->household.rules.year;
+        for (const int year : yearsOffered(m_receipts, calculatorYear)) {
+            ui->jahr->addItem(QString::number(year), year);
+        }
+        ui->jahr->setCurrentIndex(ui->jahr->findData(calculatorYear));
+    }
+    ui->jahr->setEnabled(m_saved.has_value());
+    showCalculation();
+}
+
+void TAntragDlg::jahrChange() {
+    showCalculation();
+}
+
+void TAntragDlg::vorauszahlungClick() {
+    followRequest();
+}
+
+void TAntragDlg::showCalculation() {
+    ui->berechnung->clear();
+    m_figures.reset();
+    if (m_saved) {
+        const int year = ui->jahr->currentData().toInt();
+        m_figures = ExemptionCalculation::of(
+            m_saved->household, YearReceipts::of(m_receipts, year, DecimalSeparator::current()),
+            DecimalSeparator::current());
+    }
+    if (!m_figures) {
+        ui->lblErgebnis->setText(QStringLiteral("Bitte zuerst die Belastungsgrenze berechnen."));
+        followRequest();
+        return;
+    }
+    for (const ExemptionApplication::CalculationLine& line : m_figures->calculation) {
+        auto* item = new QTreeWidgetItem(ui->berechnung, {line.label, line.amount});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        QFont font = item->font(0);
+        font.setBold(line.result);
+        item->setFont(0, font);
+        item->setFont(1, font);
+    }
+    ui->lblErgebnis->setText(m_figures->outcome + undatedNote(m_figures->receipts));
+    followRequest();
+}
+
+// Before the limit is reached, the only exemption to ask for is against paying the limit in
+// advance, which the user chooses.
+void TAntragDlg::followRequest() {
+    const bool reached = m_figures && ExemptionCalculation::reached(*m_figures);
+    ui->vorauszahlung->setEnabled(m_figures && !reached);
+    if (reached) {
+        ui->vorauszahlung->setChecked(false);
+    }
+    ui->btnDrucken->setEnabled(m_figures && (reached || ui->vorauszahlung->isChecked()));
+}
+
+void TAntragDlg::btnDruckenClick() {
+    ApplicationPrinter::print(application(), this);
+}
+
+ExemptionApplication TAntragDlg::application() const {
+    ExemptionApplication application = *m_figures;
+    application.applicant = applicant();
+    application.written = QDate::currentDate();
+    application.request = ExemptionCalculation::reached(application)
+                              ? ExemptionApplication::Request::Refund
+                              : ExemptionApplication::Request::Prepayment;
+    return application;
+}
+
+Applicant TAntragDlg::applicant() const {
+    return {ui->ed_name->text(),
+            ui->ed_vorname->text(),
+            ui->ed_geburtsdatum->text(),
+            ui->ed_strasse->text(),
+            ui->ed_ort->text(),
+            ui->ed_kasse->text(),
+            ui->ed_versichertennummer->text(),
+            ui->ed_iban->text()};
+}
+
+void TAntragDlg::showApplicant(const Applicant& applicant) {
+    StorableTextValidator::setUnmended(ui->ed_name, applicant.name);
+    StorableTextValidator::setUnmended(ui->ed_vorname, applicant.firstName);
+    StorableTextValidator::setUnmended(ui->ed_geburtsdatum, applicant.birthDate);
+    StorableTextValidator::setUnmended(ui->ed_strasse, applicant.street);
+    StorableTextValidator::setUnmended(ui->ed_ort, applicant.place);
+    StorableTextValidator::setUnmended(ui->ed_kasse, applicant.insurer);
+    StorableTextValidator::setUnmended(ui->ed_versichertennummer, applicant.insuranceNumber);
+    StorableTextValidator::setUnmended(ui->ed_iban, applicant.iban);
+}

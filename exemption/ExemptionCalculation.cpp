@@ -1,0 +1,146 @@
+#include "exemption/ExemptionCalculation.h"
+
+#include "exemption/EuroText.h"
+
+namespace ExemptionCalculation {
+
+namespace {
+
+using Line = ExemptionApplication::CalculationLine;
+
+class Lines {
+public:
+    explicit Lines(QChar separator)
+        : m_separator(separator) {}
+
+    void add(const QString& label, qint64 cents, bool result = false) {
+        m_lines.append({label, EuroText::of(cents, m_separator), result});
+    }
+    void addEuros(const QString& label, qint64 euros) { add(label, euros * 100); }
+
+    QList<Line> lines() const { return m_lines; }
+
+private:
+    QChar m_separator;
+    QList<Line> m_lines;
+};
+
+void addIncomes(Lines& lines, const BurdenLimit::Household& household,
+                const BurdenLimit::Result& result) {
+    lines.addEuros(QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt"),
+                   household.ownIncome);
+    if (household.partner) {
+        lines.addEuros(QStringLiteral("Bruttoeinnahmen des Ehepartners"), household.partnerIncome);
+    }
+    if (household.children > 0 || household.childrenIncome != 0) {
+        lines.addEuros(QStringLiteral("Bruttoeinnahmen der Kinder"), household.childrenIncome);
+    }
+    lines.addEuros(QStringLiteral("Summe der Bruttoeinnahmen"), result.income);
+}
+
+QString children(qint32 count) {
+    return count == 1 ? QStringLiteral("1 Kind") : QStringLiteral("%1 Kinder").arg(count);
+}
+
+void addAllowances(Lines& lines, const BurdenLimit::Household& household,
+                   const BurdenLimit::Result& result) {
+    const BurdenYear& rules = household.rules;
+    if (rules.rule == BurdenYear::Rule::Of2004) {
+        if (result.allowance > 0) {
+            lines.addEuros(QStringLiteral("abzüglich Freibeträge der Angehörigen (%1 € für den "
+                                          "ersten, je %2 € für jeden weiteren)")
+                               .arg(rules.partnerAllowance)
+                               .arg(rules.childAllowance),
+                           result.allowance);
+        }
+        return;
+    }
+    if (household.partner) {
+        lines.addEuros(QStringLiteral("abzüglich Freibetrag für den Ehepartner"),
+                       result.partnerAllowance);
+    }
+    if (household.children > 0) {
+        lines.addEuros(QStringLiteral("abzüglich Freibetrag für %1 (je %2 €)")
+                           .arg(children(household.children))
+                           .arg(rules.childAllowance),
+                       result.childrenAllowance);
+    }
+}
+
+QString limitLabel(const BurdenLimit::Result& result) {
+    QString label = QStringLiteral("Belastungsgrenze: %1 % davon").arg(result.ratePercent);
+    if (result.ratePercent == 1) {
+        label += QStringLiteral(" (chronische Erkrankung)");
+    }
+    if (result.rules.rule == BurdenYear::Rule::Of2004) {
+        label += QStringLiteral(", auf volle Euro abgerundet");
+    }
+    return label;
+}
+
+QList<Line> linesOf(const BurdenLimit::Household& household, const BurdenLimit::Result& result,
+                    qint64 limitCents, QChar separator) {
+    Lines lines(separator);
+    if (BurdenLimit::onStandardRate(household.rules, household.receivesBenefits)) {
+        lines.addEuros(QStringLiteral("Regelbedarf der Stufe 1 (Bürgergeld, Grundsicherung, "
+                                      "Sozialhilfe): 12 × %1 €")
+                           .arg(*household.rules.standardRate),
+                       result.income);
+    } else {
+        addIncomes(lines, household, result);
+        addAllowances(lines, household, result);
+        lines.addEuros(QStringLiteral("Maßgebliche Einnahmen"), result.income - result.allowance);
+    }
+    lines.add(limitLabel(result), limitCents, true);
+    return lines.lines();
+}
+
+QString receiptCount(qsizetype count) {
+    return count == 1 ? QStringLiteral("1 Beleg") : QStringLiteral("%1 Belege").arg(count);
+}
+
+} // namespace
+
+std::optional<ExemptionApplication> of(BurdenLimit::Household household,
+                                       const YearReceipts& receipts, QChar separator) {
+    const BurdenYear* rules = BurdenYears::find(receipts.year);
+    if (!rules) {
+        return std::nullopt;
+    }
+    household.rules = *rules;
+    const BurdenLimit::Result result = BurdenLimit::of(household);
+
+    ExemptionApplication application;
+    application.year = receipts.year;
+    application.receipts = receipts;
+    application.separator = separator;
+    application.limitCents = qMax<qint64>(0, result.limitCents);
+    application.chronic = household.chronic;
+    application.benefit = BurdenLimit::onStandardRate(household.rules, household.receivesBenefits);
+    application.calculation = linesOf(household, result, application.limitCents, separator);
+
+    Lines paid(separator);
+    paid.add(QStringLiteral("Zuzahlungen %1 laut Aufstellung (%2)")
+                 .arg(receipts.year)
+                 .arg(receiptCount(receipts.dated.size())),
+             receipts.cents);
+    const qint64 above = application.aboveLimitCents();
+    if (reached(application)) {
+        paid.add(QStringLiteral("Über der Belastungsgrenze gezahlt"), above, true);
+        application.outcome =
+            QStringLiteral("Die Belastungsgrenze ist erreicht: %1 wurden darüber hinaus gezahlt")
+                .arg(EuroText::of(above, separator));
+    } else {
+        paid.add(QStringLiteral("Bis zur Belastungsgrenze fehlen"), -above, true);
+        application.outcome = QStringLiteral("Bis zur Belastungsgrenze fehlen noch %1")
+                                  .arg(EuroText::of(-above, separator));
+    }
+    application.calculation += paid.lines();
+    return application;
+}
+
+bool reached(const ExemptionApplication& application) {
+    return application.aboveLimitCents() >= 0;
+}
+
+} // namespace ExemptionCalculation
