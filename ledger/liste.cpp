@@ -2,6 +2,7 @@
 
 #include "calculator/CalculatorStateFile.h"
 #include "calculator/SavedBurdenLimit.h"
+#include "exemption/Antrag.h"
 #include "infotexts/InfoText.h"
 #include "ledger/BurdenProgress.h"
 #include "ledger/FeeTotal.h"
@@ -172,6 +173,8 @@ void TListDlg::connectHandlers() {
                         [this](auto&&...) { btnPrintClick(); });
     EventGuard::connect(ui->btnWord, &QPushButton::clicked, this,
                         [this](auto&&...) { btnWordClick(); });
+    EventGuard::connect(ui->btnAntrag, &QPushButton::clicked, this,
+                        [this](auto&&...) { btnAntragClick(); });
     EventGuard::connect(ui->Button1, &QPushButton::clicked, this,
                         [this](auto&&...) { Button1Click(); });
 }
@@ -486,6 +489,18 @@ void TListDlg::btnPrintClick() {
 void TListDlg::btnWordClick() {
     const BusyCursor busy;
     WordExport::exportGrid(*ui->DataGrid);
+}
+
+// The application takes the rows as plain data and knows no grid.
+void TListDlg::btnAntragClick() {
+    const StringGrid& grid = *ui->DataGrid;
+    QList<Receipt> receipts;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        receipts.append(
+            {grid.cell(DateColumn, row), grid.cell(PurposeColumn, row), grid.cell(FeeColumn, row)});
+    }
+    TAntragDlg dialog(receipts, this);
+    dialog.exec();
 }
 
 void TListDlg::Button1Click() {

@@ -27,6 +27,7 @@ public:
 
     // The column that holds the fees, whatever the column count.
     static constexpr int FeeColumn = 3;
+    static constexpr int DateColumn = 1;
     static constexpr int PurposeColumn = 2;
 
     // True when another window holds the ledger's file: the dialog then loads and saves nothing
@@ -68,6 +69,7 @@ protected:
     void SwapGridRows(StringGrid& grid, qint32 a, qint32 b);
     void btnPrintClick();
     void btnWordClick();
+    void btnAntragClick();
     void Button1Click();
 
     qint32 FLastRow = 0;

@@ -3,6 +3,7 @@
 #include "app/Start.h"
 #include "calculator/Main.h"
 #include "controls/StringGrid.h"
+#include "exemption/Antrag.h"
 #include "ledger/liste.h"
 #include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
@@ -32,6 +33,9 @@ std::unique_ptr<QDialog> open(const QString& dialog) {
     }
     if (dialog == u"calculator") {
         return std::make_unique<TMainDlg>();
+    }
+    if (dialog == u"antrag") {
+        return std::make_unique<TAntragDlg>(QList<Receipt>{});
     }
     return std::make_unique<TListDlg>();
 }
@@ -295,11 +299,48 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
         QStringLiteral("Ausgabe auf dem Drucker"));
     row("btnWord", "QPushButton", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),
         QStringLiteral("Daten nach Microsoft Word übertragen"));
+    row("btnAntrag", "QPushButton", "Panel2", {162, 464, 75, 25}, QStringLiteral("Antrag…"),
+        QStringLiteral("Antrag auf Befreiung von Zuzahlungen bei der Krankenkasse"));
     row("OKBtn", "QPushButton", "Panel2", {408, 465, 75, 25}, QStringLiteral("Schließen"));
     // Between the grid and the total, and under the total inside the bevel.
     row("lblBurdenLimit", "ElidedLabel", "Panel2", {20, 405, 410, 13},
         QStringLiteral("Belastungsgrenze noch nicht berechnet"));
     row("barBurdenLimit", "QProgressBar", "Panel2", {20, 444, 415, 5}, QStringLiteral("0%"));
+
+    dialog = QStringLiteral("antrag");
+    row("GroupBox1", "QGroupBox", "AntragDlg", {8, 8, 372, 384}, QStringLiteral(" Berechnung "));
+    row("Label1", "QLabel", "GroupBox1", {14, 26, 32, 13}, QStringLiteral("&Jahr:"));
+    row("jahr", "QComboBox", "GroupBox1", {50, 22, 64, 21});
+    row("berechnung", "QTreeWidget", "GroupBox1", {14, 52, 344, 230});
+    row("lblErgebnis", "QLabel", "GroupBox1", {14, 290, 344, 40},
+        QStringLiteral("Bitte zuerst die Belastungsgrenze berechnen."));
+    row("vorauszahlung", "QCheckBox", "GroupBox1", {14, 340, 344, 17},
+        QStringLiteral("Befreiung gegen Vor&auszahlung der Belastungsgrenze beantragen"));
+    row("GroupBox2", "QGroupBox", "AntragDlg", {388, 8, 304, 384},
+        QStringLiteral(" Angaben für die Krankenkasse "));
+    const QList<std::pair<const char*, const char*>> fields = {
+        {"ed_name", "&Name:"},
+        {"ed_vorname", "&Vorname:"},
+        {"ed_geburtsdatum", "&Geburtsdatum:"},
+        {"ed_strasse", "&Straße, Hausnummer:"},
+        {"ed_ort", "&PLZ, Ort:"},
+        {"ed_kasse", "&Krankenkasse:"},
+        {"ed_versichertennummer", "Versicherten&nummer:"},
+        {"ed_iban", "&IBAN (freiwillig):"}};
+    for (int field = 0; field < fields.size(); ++field) {
+        const QByteArray label = "Label" + QByteArray::number(field + 2);
+        row(label.constData(), "QLabel", "GroupBox2", {14, 30 + 30 * field, 112, 13},
+            QString::fromUtf8(fields[field].second));
+        row(fields[field].first, "QLineEdit", "GroupBox2", {130, 26 + 30 * field, 160, 21});
+    }
+    row("Label10", "QLabel", "GroupBox2", {14, 274, 276, 54},
+        QStringLiteral("Die Angaben werden in der Datei antrag.obm neben den Zuzahlungen "
+                       "gespeichert und nur in den Antrag gedruckt."));
+    row("btnDrucken", "QPushButton", "AntragDlg", {8, 404, 129, 25},
+        QStringLiteral("Antrag &drucken …"),
+        QStringLiteral("Antrag und Aufstellung der Zuzahlungen drucken"));
+    row("btnSchliessen", "QPushButton", "AntragDlg", {617, 404, 75, 25},
+        QStringLiteral("Schließen"));
 }
 
 // Texts as the dialog is created, places once it is shown.
@@ -370,6 +411,9 @@ void TestDialogLayouts::windowsAsDesigned_data() {
     QTest::newRow("ledger") << QStringLiteral("ledger")
                             << QStringLiteral("Obolmeter - Eingabe der bisherigen Zuzahlungen")
                             << QSize(783, 507) << DialogBackground << true << true << QString();
+    QTest::newRow("antrag") << QStringLiteral("antrag")
+                            << QStringLiteral("Antrag auf Befreiung von Zuzahlungen")
+                            << QSize(700, 437) << DialogBackground << true << false << QString();
 }
 
 void TestDialogLayouts::windowsAsDesigned() {
@@ -429,6 +473,7 @@ void TestDialogLayouts::groupBoxFramesClearOfTheirControls_data() {
     QTest::newRow("info") << QStringLiteral("info") << 0;
     QTest::newRow("calculator") << QStringLiteral("calculator") << 6;
     QTest::newRow("ledger") << QStringLiteral("ledger") << 0;
+    QTest::newRow("antrag") << QStringLiteral("antrag") << 2;
 }
 
 // The frame's top line runs through the caption, and no control touches the frame or the caption,
@@ -473,7 +518,8 @@ void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
     QTest::newRow("info") << QStringLiteral("info") << 12;
     QTest::newRow("calculator") << QStringLiteral("calculator") << 32;
     // The grid's cell editor is the one control the form file does not name.
-    QTest::newRow("ledger") << QStringLiteral("ledger") << 20;
+    QTest::newRow("ledger") << QStringLiteral("ledger") << 21;
+    QTest::newRow("antrag") << QStringLiteral("antrag") << 26;
 }
 
 // As a screen reader finds them: every control the form file names, and the grid's cell editor.

@@ -174,11 +174,11 @@ void TestListe::tabOrder_data() {
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<QStringList>("order");
 
-    const QStringList forwards = {QStringLiteral("Edit"),     QStringLiteral("Button1"),
-                                  QStringLiteral("OKBtn"),    QStringLiteral("DataGrid"),
-                                  QStringLiteral("btnAdd"),   QStringLiteral("btnDel"),
-                                  QStringLiteral("btnPrint"), QStringLiteral("btnWord"),
-                                  QStringLiteral("btnUp"),    QStringLiteral("btnDown")};
+    const QStringList forwards = {
+        QStringLiteral("Edit"),     QStringLiteral("Button1"), QStringLiteral("OKBtn"),
+        QStringLiteral("DataGrid"), QStringLiteral("btnAdd"),  QStringLiteral("btnDel"),
+        QStringLiteral("btnPrint"), QStringLiteral("btnWord"), QStringLiteral("btnAntrag"),
+        QStringLiteral("btnUp"),    QStringLiteral("btnDown")};
     QStringList backwards(forwards.crbegin(), forwards.crend());
     backwards.move(backwards.size() - 1, 0);
     QTest::newRow("Tab, Ctrl+Tab out of the grid") << false << forwards;
