@@ -3,6 +3,7 @@
 #include "calculator/BurdenLimit.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -19,10 +20,21 @@ struct Progress {
     // Of FullShare, capped there and at 0; full exactly when the limit is reached. None while no
     // limit is known.
     std::optional<int> share;
+    // The text and the rows that were not counted; empty where every row counts.
+    QString toolTip = {};
+};
+
+// Rows of the ledger, by their numbers, whose fees do not count toward the limit of its year:
+// dated in another year, or without a recognisable date.
+struct Uncounted {
+    QList<int> otherYears;
+    QList<int> undated;
 };
 
 // The total is compared as it is shown, rounded to the cent; a limit of 0 or below counts as
-// reached. A limit by the rule from 2005 names its year.
-Progress of(const std::optional<BurdenLimit::Result>& limit, double total, QChar separator);
+// reached. A limit by the rule from 2005 names its year. Rows not counted are said briefly at the
+// end and named in the tooltip.
+Progress of(const std::optional<BurdenLimit::Result>& limit, double total, QChar separator,
+            const Uncounted& uncounted = {});
 
 } // namespace BurdenProgress

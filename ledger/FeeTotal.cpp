@@ -1,31 +1,44 @@
 #include "ledger/FeeTotal.h"
 
 #include "controls/StringGrid.h"
+#include "exemption/ReceiptDate.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 
-#include <cmath>
-
 // The grid's model holds data cell (c, r) at model index (r - 1, c - 1).
-FeeTotal::FeeTotal(const StringGrid& grid, int feeColumn, QObject* parent)
+FeeTotal::FeeTotal(const StringGrid& grid, int feeColumn, int dateColumn, QObject* parent)
     : QObject(parent)
     , m_grid(grid)
-    , m_feeColumn(feeColumn) {
+    , m_feeColumn(feeColumn)
+    , m_dateColumn(dateColumn) {
     const QAbstractItemModel* model = grid.model();
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
-                if (topLeft.column() + 1 <= m_feeColumn &&
-                    m_feeColumn <= bottomRight.column() + 1) {
+                const auto covers = [&](int column) {
+                    return topLeft.column() + 1 <= column && column <= bottomRight.column() + 1;
+                };
+                if (covers(m_feeColumn) || covers(m_dateColumn)) {
                     reread(topLeft.row() + 1, bottomRight.row() + 1);
+                    Q_EMIT changed();
                 }
             });
     connect(model, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { insertRows(first, last); });
+            [this](const QModelIndex&, int first, int last) {
+                insertRows(first, last);
+                Q_EMIT changed();
+            });
     connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex&, int first, int last) { removeRows(first, last); });
-    connect(model, &QAbstractItemModel::columnsInserted, this, &FeeTotal::recount);
-    connect(model, &QAbstractItemModel::columnsRemoved, this, &FeeTotal::recount);
-    connect(model, &QAbstractItemModel::modelReset, this, &FeeTotal::recount);
+            [this](const QModelIndex&, int first, int last) {
+                removeRows(first, last);
+                Q_EMIT changed();
+            });
+    const auto recountAll = [this] {
+        recount();
+        Q_EMIT changed();
+    };
+    connect(model, &QAbstractItemModel::columnsInserted, this, recountAll);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, recountAll);
+    connect(model, &QAbstractItemModel::modelReset, this, recountAll);
     recount();
 }
 
@@ -33,99 +46,81 @@ double FeeTotal::value() {
     if (m_separator != DecimalSeparator::current()) {
         recount();
     }
-    if (m_overflowed) {
-        double sum = 0;
-        for (const double fee : std::as_const(m_fees)) {
-            sum += fee;
-        }
-        return sum;
+    return m_total.overflowed() ? rowByRow(true, 0) : m_total.value();
+}
+
+FeeTotal::Year FeeTotal::ofYear(int year) {
+    if (m_separator != DecimalSeparator::current()) {
+        recount();
     }
-    // The parts do not overlap, so adding them from the largest down is exact until the first
-    // rounding; a rest of half a unit then goes the way the parts below it tip it.
-    double sum = 0;
-    double rest = 0;
-    qsizetype part = m_parts.size();
-    while (part > 0) {
-        const double x = sum;
-        const double y = m_parts[--part];
-        sum = x + y;
-        rest = y - (sum - x);
-        if (rest != 0) {
-            break;
+    Year share;
+    const auto sum = m_years.find(year);
+    if (sum != m_years.end()) {
+        share.value = sum->second.overflowed() ? rowByRow(false, year) : sum->second.value();
+    }
+    for (qsizetype index = 0; index < m_rows.size(); ++index) {
+        const Row& row = m_rows.at(index);
+        if (row.fee != 0 && row.year != year) {
+            (row.year == 0 ? share.undated : share.otherYears).append(int(index + 1));
         }
     }
-    if (part > 0 && ((rest < 0 && m_parts[part - 1] < 0) || (rest > 0 && m_parts[part - 1] > 0))) {
-        const double doubled = rest * 2;
-        const double rounded = sum + doubled;
-        if (doubled == rounded - sum) {
-            sum = rounded;
-        }
-    }
-    return sum;
+    return share;
 }
 
 void FeeTotal::recount() {
     m_separator = DecimalSeparator::current();
-    m_parts.clear();
-    m_overflowed = false;
-    m_fees.fill(0, qMax(0, m_grid.rowCount() - 1));
+    m_total.clear();
+    m_years.clear();
+    m_datedRows = 0;
+    m_rows.fill(Row(), qMax(0, m_grid.rowCount() - 1));
     reread(1, m_grid.rowCount() - 1);
 }
 
 // Texts that do not convert count as nothing.
 void FeeTotal::reread(int firstRow, int lastRow) {
     const QChar separator = DecimalSeparator::current();
-    double* fees = m_fees.data();
-    for (int row = firstRow; row <= lastRow && row - 1 < m_fees.size(); ++row) {
+    Row* rows = m_rows.data();
+    for (int row = firstRow; row <= lastRow && row - 1 < m_rows.size(); ++row) {
         const QStringView text = m_grid.text(m_feeColumn, row);
-        const double fee =
-            text.isEmpty() ? 0 : DecimalAmount::tryParse(text, separator).value_or(0);
-        double& kept = fees[row - 1];
-        if (fee != kept) {
-            add(-kept);
-            add(fee);
-            kept = fee;
+        Row read;
+        read.fee = text.isEmpty() ? 0 : DecimalAmount::tryParse(text, separator).value_or(0);
+        if (const auto date = ReceiptDate::recognise(m_grid.text(m_dateColumn, row))) {
+            read.year = date->year();
+        }
+        Row& kept = rows[row - 1];
+        if (read.fee != kept.fee || read.year != kept.year) {
+            add(kept, -1);
+            add(read, 1);
+            kept = read;
         }
     }
 }
 
 void FeeTotal::insertRows(int first, int last) {
-    m_fees.insert(first, last - first + 1, 0);
+    m_rows.insert(first, last - first + 1, Row());
 }
 
 void FeeTotal::removeRows(int first, int last) {
     for (int row = first; row <= last; ++row) {
-        add(-m_fees[row]);
+        add(m_rows[row], -1);
     }
-    m_fees.remove(first, last - first + 1);
+    m_rows.remove(first, last - first + 1);
 }
 
-// Adds exactly: each part takes what the next larger one cannot hold (Shewchuk's sum).
-void FeeTotal::add(double fee) {
-    if (fee == 0 || m_overflowed) {
-        return;
+void FeeTotal::add(const Row& row, int sign) {
+    m_total.add(sign * row.fee);
+    m_datedRows += row.year != 0 ? sign : 0;
+    if (row.year != 0 || row.fee != 0) {
+        m_years[row.year].add(sign * row.fee);
     }
-    double x = fee;
-    double* parts = m_parts.data();
-    qsizetype kept = 0;
-    for (qsizetype part = 0; part < m_parts.size(); ++part) {
-        double y = parts[part];
-        if (std::fabs(x) < std::fabs(y)) {
-            std::swap(x, y);
+}
+
+double FeeTotal::rowByRow(bool anyYear, int year) const {
+    double sum = 0;
+    for (const Row& row : m_rows) {
+        if (anyYear || row.year == year) {
+            sum += row.fee;
         }
-        const double high = x + y;
-        const double low = y - (high - x);
-        if (low != 0) {
-            parts[kept++] = low;
-        }
-        x = high;
     }
-    m_parts.resize(kept);
-    if (!std::isfinite(x)) {
-        m_overflowed = true;
-        return;
-    }
-    if (x != 0) {
-        m_parts.append(x);
-    }
+    return sum;
 }

@@ -1,35 +1,65 @@
 #pragma once
 
+#include "platform/core/ExactSum.h"
+
 #include <QList>
 #include <QObject>
+
+#include <map>
 
 class StringGrid;
 
 // The ledger's running total: the sum of every fee cell that reads as a number with the present
-// decimal separator. It follows the grid's changes and reads only the cells that changed, so a
-// keystroke costs the same at any row count. The sum is kept exact and rounded once, so fees that
-// come and go leave no trace in it.
+// decimal separator, and the same for the rows dated in one year. It follows the grid's changes
+// and reads only the cells that changed, so a keystroke costs the same at any row count. The sums
+// are kept exact and rounded once, so fees that come and go leave no trace in them.
 class FeeTotal : public QObject {
+    Q_OBJECT
+
 public:
-    FeeTotal(const StringGrid& grid, int feeColumn, QObject* parent);
+    FeeTotal(const StringGrid& grid, int feeColumn, int dateColumn, QObject* parent);
 
     double value();
 
+    // The rows' share in one calendar year: the fees of the rows dated in it, and the rows, by
+    // their numbers, that hold a fee but are not: dated in another year, or without a
+    // recognisable date.
+    struct Year {
+        double value = 0;
+        QList<int> otherYears;
+        QList<int> undated;
+    };
+    Year ofYear(int year);
+    // Whether any row has a recognisable date.
+    bool anyDated() const { return m_datedRows > 0; }
+
+Q_SIGNALS:
+    // After every change of the grid that it has taken in: a fee or a date written, rows added or
+    // removed, the cells or the columns replaced.
+    void changed();
+
 private:
+    // A data row's fee as last read, and the year of its date; 0 for none.
+    struct Row {
+        double fee = 0;
+        int year = 0;
+    };
+
     void recount();
     void reread(int firstRow, int lastRow);
     void insertRows(int first, int last);
     void removeRows(int first, int last);
-    void add(double fee);
+    void add(const Row& row, int sign);
+    // The sum of the rows of one year, or of all with `anyYear`, added up row by row.
+    double rowByRow(bool anyYear, int year) const;
 
     const StringGrid& m_grid;
     int m_feeColumn;
+    int m_dateColumn;
     QChar m_separator;
-    // The value of each data row's fee as last read, from the first data row on.
-    QList<double> m_fees;
-    // Non-overlapping parts whose sum is the exact sum of the fees, smallest first.
-    QList<double> m_parts;
-    // Once a sum left the range of a double, it is no longer exact: from then on, until the next
-    // recount, the total adds the fees up row by row.
-    bool m_overflowed = false;
+    // From the first data row on.
+    QList<Row> m_rows;
+    ExactSum m_total;
+    std::map<int, ExactSum> m_years;
+    int m_datedRows = 0;
 };

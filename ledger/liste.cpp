@@ -92,7 +92,7 @@ TListDlg::TListDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TListDlg>()) {
     ui->setupUi(this);
-    m_total = new FeeTotal(*ui->DataGrid, FeeColumn, this);
+    m_total = new FeeTotal(*ui->DataGrid, FeeColumn, DateColumn, this);
     placePanels();
     setUpForm();
     connectHandlers();
@@ -100,7 +100,7 @@ TListDlg::TListDlg(QWidget* parent)
         m_burdenLimit = saved->result;
     }
     ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
-    showBurdenProgress(0);
+    showBurdenProgress();
     runFormCreate([this] { FormCreate(); });
     keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
@@ -157,6 +157,8 @@ void TListDlg::connectHandlers() {
     ui->DataGrid->OnSetEditText = [this](int column, int row, const QString& value) {
         DataGridSetEditText(ui->DataGrid, column, row, value);
     };
+    // Dates move fees into the limit's year and out of it, and rows move with their numbers.
+    EventGuard::connect(m_total, &FeeTotal::changed, this, [this] { showBurdenProgress(); });
 
     EventGuard::connect(ui->Splitter, &QSplitter::splitterMoved, this,
                         [this](auto&&...) { SplitterMoved(); });
@@ -376,15 +378,23 @@ void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
     if (column != FeeColumn) {
         return;
     }
-    const double total = m_total->value();
-    ui->lblAllPrices->setText(DecimalAmount::format(total) + QStringLiteral(" €"));
-    showBurdenProgress(total);
+    ui->lblAllPrices->setText(DecimalAmount::format(m_total->value()) + QStringLiteral(" €"));
 }
 
-void TListDlg::showBurdenProgress(double total) {
+// The limit is a year's: only the fees of that year count toward it, unless no row has a
+// recognisable date to tell the years apart.
+void TListDlg::showBurdenProgress() {
+    double total = m_total->value();
+    BurdenProgress::Uncounted uncounted;
+    if (m_burdenLimit && m_total->anyDated()) {
+        const FeeTotal::Year year = m_total->ofYear(m_burdenLimit->rules.year);
+        total = year.value;
+        uncounted = {year.otherYears, year.undated};
+    }
     const BurdenProgress::Progress progress =
-        BurdenProgress::of(m_burdenLimit, total, DecimalSeparator::current());
+        BurdenProgress::of(m_burdenLimit, total, DecimalSeparator::current(), uncounted);
     ui->lblBurdenLimit->setText(progress.text);
+    ui->lblBurdenLimit->setToolTip(progress.toolTip);
     ui->barBurdenLimit->setValue(progress.share.value_or(0));
     ui->barBurdenLimit->setVisible(progress.share.has_value());
 }

@@ -80,7 +80,7 @@ private:
     void lockLedger();
     void placePanels();
     void keepPanelsWhole();
-    void showBurdenProgress(double total);
+    void showBurdenProgress();
 
     FeeTotal* m_total;
     // The household's burden limit as the calculator last saved it, read once at opening.

@@ -2,6 +2,7 @@
 #include "controls/ElidedLabel.h"
 #include "controls/StringGrid.h"
 #include "ledger/liste.h"
+#include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/forms/FontSubstitutes.h"
 #include "tests/support/CalculatorView.h"
@@ -64,7 +65,11 @@ const QByteArray Couple2026 = stateFileBytes({"30000", "1", "10000", "2", "0", "
 // The ledger opened where the calculator left its file, with data rows that hold the fees.
 class LedgerBesideCalculator {
 public:
-    LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& fees) {
+    LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& fees)
+        : LedgerBesideCalculator(stateFile, QStringList(fees.size(), QString()), fees) {}
+    // Each row with its date and fee.
+    LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& dates,
+                           const QStringList& fees) {
         if (!stateFile.isNull()) {
             directory.write(CalculatorStateFile::FileName, stateFile);
         }
@@ -72,7 +77,7 @@ public:
         if (!fees.isEmpty()) {
             QList<QStringList> rows;
             for (int row = 1; row <= fees.size(); ++row) {
-                rows.append({QString::number(row) + u'.', {}, {}, fees[row - 1]});
+                rows.append({QString::number(row) + u'.', dates[row - 1], {}, fees[row - 1]});
             }
             dialog->loadRows(rows);
         }
@@ -174,6 +179,9 @@ private Q_SLOTS:
     void narrowPanelElidesTheLine();
     void calculatorsLimitIsShown_data();
     void calculatorsLimitIsShown();
+    void countsOnlyTheRowsOfTheLimitsYear_data();
+    void countsOnlyTheRowsOfTheLimitsYear();
+    void followsTheDates();
 };
 
 // Whether the line fits depends on the face; the program's own stands in for "MS Sans Serif".
@@ -493,6 +501,132 @@ void TestBurdenProgress::calculatorsLimitIsShown() {
     QCOMPARE(directory.read(CalculatorStateFile::FileName), stateFile);
     LedgerBesideCalculator ledger(stateFile, {QStringLiteral("83")});
     QCOMPARE(ledger.line->text(), line);
+}
+
+void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear_data() {
+    QTest::addColumn<QByteArray>("stateFile");
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QStringList>("fees");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("share");
+    // The tooltip's lines after the first, which repeats the line.
+    QTest::addColumn<QStringList>("named");
+
+    const QString limit2026 = ofYear("2026", "133,69");
+    QTest::newRow("a row of the year before")
+        << Couple2026
+        << QStringList{QStringLiteral("02.01.26"), QStringLiteral("20.12.2025"),
+                       QStringLiteral("15.03.2026")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("10")}
+        << remaining(limit2026, QStringLiteral("23,69")) +
+               QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt")
+        << 822
+        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2026: "
+                                      "Zeile 2")};
+    QTest::newRow("rows without a recognisable date")
+        << Couple2026
+        << QStringList{QStringLiteral("02.01.26"), QString(), QStringLiteral("Januar"),
+                       QStringLiteral("31.02.2026")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("20"),
+                       QStringLiteral("5")}
+        << remaining(limit2026, QStringLiteral("33,69")) +
+               QStringLiteral(" – 3 Zeilen ohne Datum nicht gezählt")
+        << 747
+        << QStringList{QStringLiteral("Nicht gezählt, da ohne erkennbares Datum (TT.MM.JJ oder "
+                                      "TT.MM.JJJJ): Zeilen 2 bis 4")};
+    QTest::newRow("both, the year reached by its own rows")
+        << Couple2026
+        << QStringList{QStringLiteral("Januar"), QStringLiteral("02.01.26"),
+                       QStringLiteral("01.01.2027"), QStringLiteral("31.12.2025")}
+        << QStringList{QStringLiteral("10"), QStringLiteral("140"), QStringLiteral("5"),
+                       QStringLiteral("5")}
+        << apply(limit2026) + QStringLiteral(" – 3 Zeilen anderer Jahre oder ohne Datum nicht "
+                                             "gezählt")
+        << 1000
+        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2026: "
+                                      "Zeilen 3 bis 4"),
+                       QStringLiteral("Nicht gezählt, da ohne erkennbares Datum (TT.MM.JJ oder "
+                                      "TT.MM.JJJJ): Zeile 1")};
+    QTest::newRow("no row dated: every row counts, as it always did")
+        << Couple2026 << QStringList{QString(), QStringLiteral("Januar")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("10")}
+        << remaining(limit2026, QStringLiteral("23,69")) << 822 << QStringList();
+    QTest::newRow("rows without a fee are not named")
+        << Couple2026 << QStringList{QStringLiteral("02.01.26"), QStringLiteral("20.12.2025")}
+        << QStringList{QStringLiteral("100"), QString()}
+        << remaining(limit2026, QStringLiteral("33,69")) << 747 << QStringList();
+    // "04.01.04" is 4 January 2004.
+    QTest::newRow("the limit of 2004 counts the rows of 2004")
+        << stateFileBytes({"30000", "1", "10000", "2", "0", "1"})
+        << QStringList{QStringLiteral("04.01.04"), QStringLiteral("05.01.05")}
+        << QStringList{QStringLiteral("200"), QStringLiteral("50")}
+        << remaining(QStringLiteral("283,00"), QStringLiteral("83,00")) +
+               QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt")
+        << 706
+        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2004: "
+                                      "Zeile 2")};
+    QStringList dates;
+    QStringList fees;
+    for (int row = 1; row <= 51; ++row) {
+        dates.append(row % 2 == 1 ? QStringLiteral("02.01.26") : QStringLiteral("02.01.25"));
+        fees.append(QStringLiteral("1"));
+    }
+    QTest::newRow("many rows: the first twenty named")
+        << Couple2026 << dates << fees
+        << remaining(limit2026, QStringLiteral("107,69")) +
+               QStringLiteral(" – 25 Zeilen anderer Jahre nicht gezählt")
+        << 194
+        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2026: "
+                                      "Zeilen 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, "
+                                      "28, 30, 32, 34, 36, 38, 40 und 5 weitere")};
+}
+
+// The limit is a year's; the total under the grid stays the sum of all rows.
+void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear() {
+    QFETCH(QByteArray, stateFile);
+    QFETCH(QStringList, dates);
+    QFETCH(QStringList, fees);
+    QFETCH(QString, line);
+    QFETCH(int, share);
+    QFETCH(QStringList, named);
+
+    LedgerBesideCalculator ledger(stateFile, dates, fees);
+    QCOMPARE(ledger.line->text(), line);
+    QCOMPARE(ledger.shownShare(), share);
+    QCOMPARE(ledger.line->toolTip(),
+             named.isEmpty() ? QString() : (QStringList{line} + named).join(u'\n'));
+    double all = 0;
+    for (const QString& fee : std::as_const(fees)) {
+        all += fee.isEmpty() ? 0 : fee.toDouble();
+    }
+    QCOMPARE(GuiTest::find<QLabel>(*ledger.dialog, "lblAllPrices")->text(),
+             DecimalAmount::format(all) + QStringLiteral(" €"));
+}
+
+// A date typed, changed or taken away moves its fee in or out at once.
+void TestBurdenProgress::followsTheDates() {
+    RecordingMessageDialogs boxes;
+    LedgerBesideCalculator ledger(Couple2026,
+                                  {QStringLiteral("02.01.26"), QStringLiteral("03.01.26")},
+                                  {QStringLiteral("100"), QStringLiteral("10")});
+    const QString limit2026 = ofYear("2026", "133,69");
+    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("23,69")));
+
+    GuiTest::clickCell(*ledger.grid, 1, 2);
+    ledger.grid->cellEditor()->selectAll();
+    GuiTest::typeText(ledger.grid->cellEditor(), QStringLiteral("03.01.25"));
+    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("33,69")) +
+                                      QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt"));
+    ledger.grid->cellEditor()->selectAll();
+    QTest::keyClick(ledger.grid->cellEditor(), Qt::Key_Delete);
+    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("33,69")) +
+                                      QStringLiteral(" – 1 Zeile ohne Datum nicht gezählt"));
+    GuiTest::clickCell(*ledger.grid, 1, 1);
+    ledger.grid->cellEditor()->selectAll();
+    QTest::keyClick(ledger.grid->cellEditor(), Qt::Key_Delete);
+    // No date left: every row counts again.
+    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("23,69")));
+    QCOMPARE(boxes.errorTexts(), QStringList());
 }
 
 QTEST_MAIN(TestBurdenProgress)

@@ -9,6 +9,7 @@
 
 namespace {
 
+constexpr int DateColumn = 1;
 constexpr int FeeColumn = 3;
 
 // The total as the ledger computed it before it kept one: every fee cell read anew and added row
@@ -35,7 +36,7 @@ struct Ledger {
     QString shown() { return DecimalAmount::format(total.value()); }
 
     StringGrid grid;
-    FeeTotal total{grid, FeeColumn, nullptr};
+    FeeTotal total{grid, FeeColumn, DateColumn, nullptr};
 };
 
 enum class Change {
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void agreesWithTheRowByRowSum();
     void readsAgainUnderAnotherSeparator();
     void beyondTheRangeOfADoubleAddsRowByRow();
+    void yearShareFollowsDatesAndFees();
 };
 
 void TestFeeTotal::init() {
@@ -179,6 +181,64 @@ void TestFeeTotal::beyondTheRangeOfADoubleAddsRowByRow() {
     QCOMPARE(ledger.total.value(), rowByRowSum(ledger.grid));
     ledger.grid.setCell(FeeColumn, 1, QString());
     QCOMPARE(ledger.total.value(), rowByRowSum(ledger.grid));
+}
+
+// Over many changes of dates, fees and rows the year's share is what reading every row anew
+// gives: its fees summed, the rows of other years and those without a date named.
+void TestFeeTotal::yearShareFollowsDatesAndFees() {
+    QRandomGenerator random(2026);
+    const QStringList dates = {QStringLiteral("02.01.26"),
+                               QStringLiteral("31.12.2026"),
+                               QStringLiteral("15.06.2025"),
+                               QStringLiteral("Januar"),
+                               QString(),
+                               QStringLiteral("29.02.2026")};
+    const auto fee = [&random] {
+        return random.bounded(5) == 0 ? QString()
+                                      : DecimalAmount::format(double(random.bounded(10000)) / 100);
+    };
+    Ledger ledger({});
+    StringGrid& grid = ledger.grid;
+    grid.setRowCount(40);
+    for (int step = 0; step < 1500; ++step) {
+        const int row = 1 + int(random.bounded(grid.rowCount() - 1));
+        switch (random.bounded(5)) {
+        case 0:
+            grid.removeRow(row);
+            break;
+        case 1:
+            grid.setRowCount(grid.rowCount() + 1);
+            break;
+        case 2:
+            grid.setCell(DateColumn, row, dates.at(random.bounded(int(dates.size()))));
+            break;
+        default:
+            grid.setCell(FeeColumn, row, fee());
+            break;
+        }
+        double sum = 0;
+        QList<int> otherYears;
+        QList<int> undated;
+        bool anyDated = false;
+        for (int r = 1; r < grid.rowCount(); ++r) {
+            const QString date = grid.cell(DateColumn, r);
+            const QString text = grid.cell(FeeColumn, r);
+            const double value = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
+            const bool dated =
+                date.startsWith(u'0') || date.startsWith(u'1') || date.startsWith(u'3');
+            anyDated = anyDated || dated;
+            if (dated && date.endsWith(u'6')) {
+                sum += value;
+            } else if (value != 0) {
+                (dated ? otherYears : undated).append(r);
+            }
+        }
+        const FeeTotal::Year year = ledger.total.ofYear(2026);
+        QCOMPARE(DecimalAmount::format(year.value), DecimalAmount::format(sum));
+        QCOMPARE(year.otherYears, otherYears);
+        QCOMPARE(year.undated, undated);
+        QCOMPARE(ledger.total.anyDated(), anyDated);
+    }
 }
 
 QTEST_MAIN(TestFeeTotal)
