@@ -12,8 +12,14 @@ QString euros(double amount, QChar separator) {
     return DecimalAmount::format(amount, separator) + QStringLiteral(" €");
 }
 
-BurdenProgress::Progress progressOf(const BurdenLimit::Result& limit, double total,
-                                    QChar separator) {
+// The line in full, and in brief for where a note follows it.
+struct Line {
+    QString full;
+    QString brief;
+    int share = 0;
+};
+
+Line lineOf(const BurdenLimit::Result& limit, double total, QChar separator) {
     using BurdenProgress::FullShare;
     const bool of2004 = limit.rules.rule == BurdenYear::Rule::Of2004;
     const QString limitText =
@@ -29,11 +35,11 @@ BurdenProgress::Progress progressOf(const BurdenLimit::Result& limit, double tot
         // line; the full bar says it.
         return {limitText + (of2004 ? QStringLiteral(" erreicht – ") : QStringLiteral(" – ")) +
                     ApplyForExemption,
-                FullShare};
+                limitText + QStringLiteral(" erreicht"), FullShare};
     }
     const double share = std::floor(shown / limitEuros * FullShare);
-    return {limitText + QStringLiteral(" – noch ") + euros(remaining, separator) +
-                QStringLiteral(" bis zur Befreiung"),
+    const QString rest = limitText + QStringLiteral(" – noch ") + euros(remaining, separator);
+    return {rest + QStringLiteral(" bis zur Befreiung"), rest,
             int(qBound(0.0, share, double(FullShare - 1)))};
 }
 
@@ -65,13 +71,13 @@ QString rowNumbers(const QList<int>& numbers) {
     return named;
 }
 
+// Which rows in short; the tooltip tells them apart.
 QString briefly(const BurdenProgress::Uncounted& uncounted) {
     const qsizetype count = uncounted.otherYears.size() + uncounted.undated.size();
-    const QString which = uncounted.undated.isEmpty()      ? QStringLiteral("anderer Jahre")
-                          : uncounted.otherYears.isEmpty() ? QStringLiteral("ohne Datum")
-                                                           : QStringLiteral("anderer Jahre oder "
-                                                                            "ohne Datum");
-    return QStringLiteral(" – %1 %2 nicht gezählt").arg(rows(count), which);
+    const QString which = uncounted.undated.isEmpty()      ? QStringLiteral(" anderer Jahre")
+                          : uncounted.otherYears.isEmpty() ? QStringLiteral(" ohne Datum")
+                                                           : QString();
+    return QStringLiteral(" – %1%2 nicht gezählt").arg(rows(count), which);
 }
 
 QString named(const QString& text, const BurdenProgress::Uncounted& uncounted, int year) {
@@ -88,15 +94,14 @@ QString named(const QString& text, const BurdenProgress::Uncounted& uncounted, i
     return tip;
 }
 
-// The rows not counted, said at the end and named in the tooltip.
-BurdenProgress::Progress withUncounted(BurdenProgress::Progress progress,
-                                       const BurdenProgress::Uncounted& uncounted, int year) {
+// Rows not counted are said after the line in brief, so that the note fits, and named in the
+// tooltip below the line in full.
+BurdenProgress::Progress progressOf(const Line& line, const BurdenProgress::Uncounted& uncounted,
+                                    int year) {
     if (uncounted.otherYears.isEmpty() && uncounted.undated.isEmpty()) {
-        return progress;
+        return {line.full, line.share};
     }
-    progress.text += briefly(uncounted);
-    progress.toolTip = named(progress.text, uncounted, year);
-    return progress;
+    return {line.brief + briefly(uncounted), line.share, named(line.full, uncounted, year)};
 }
 
 } // namespace
@@ -108,7 +113,7 @@ Progress of(const std::optional<BurdenLimit::Result>& limit, double total, QChar
     if (!limit) {
         return {QStringLiteral("Belastungsgrenze noch nicht berechnet"), std::nullopt};
     }
-    return withUncounted(progressOf(*limit, total, separator), uncounted, limit->rules.year);
+    return progressOf(lineOf(*limit, total, separator), uncounted, limit->rules.year);
 }
 
 } // namespace BurdenProgress

@@ -54,6 +54,15 @@ QString apply(const QString& limit) {
         .arg(limit);
 }
 
+// Where a note of rows not counted follows.
+QString briefRemaining(const QString& limit, const QString& rest) {
+    return QStringLiteral("Belastungsgrenze %1 € – noch %2 €").arg(limit, rest);
+}
+
+QString briefReached(const QString& limit) {
+    return QStringLiteral("Belastungsgrenze %1 € erreicht").arg(limit);
+}
+
 // A year after 2004 is named: "2026: 133,69".
 QString ofYear(const char* year, const char* limit) {
     return QStringLiteral("%1: %2").arg(QLatin1String(year), QLatin1String(limit));
@@ -508,45 +517,45 @@ void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear_data() {
     QTest::addColumn<QStringList>("dates");
     QTest::addColumn<QStringList>("fees");
     QTest::addColumn<QString>("line");
+    // In thousandths of the limit.
     QTest::addColumn<int>("share");
-    // The tooltip's lines after the first, which repeats the line.
-    QTest::addColumn<QStringList>("named");
+    // Empty where every row counts: then there is no tooltip of its own.
+    QTest::addColumn<QStringList>("toolTip");
 
     const QString limit2026 = ofYear("2026", "133,69");
+    const QString otherYears = QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als ");
+    const QString undated = QStringLiteral("Nicht gezählt, da ohne erkennbares Datum (TT.MM.JJ "
+                                           "oder TT.MM.JJJJ): ");
     QTest::newRow("a row of the year before")
         << Couple2026
         << QStringList{QStringLiteral("02.01.26"), QStringLiteral("20.12.2025"),
                        QStringLiteral("15.03.2026")}
         << QStringList{QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("10")}
-        << remaining(limit2026, QStringLiteral("23,69")) +
+        << briefRemaining(limit2026, QStringLiteral("23,69")) +
                QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt")
         << 822
-        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2026: "
-                                      "Zeile 2")};
+        << QStringList{remaining(limit2026, QStringLiteral("23,69")),
+                       otherYears + QStringLiteral("2026: Zeile 2")};
     QTest::newRow("rows without a recognisable date")
         << Couple2026
         << QStringList{QStringLiteral("02.01.26"), QString(), QStringLiteral("Januar"),
                        QStringLiteral("31.02.2026")}
         << QStringList{QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("20"),
                        QStringLiteral("5")}
-        << remaining(limit2026, QStringLiteral("33,69")) +
+        << briefRemaining(limit2026, QStringLiteral("33,69")) +
                QStringLiteral(" – 3 Zeilen ohne Datum nicht gezählt")
         << 747
-        << QStringList{QStringLiteral("Nicht gezählt, da ohne erkennbares Datum (TT.MM.JJ oder "
-                                      "TT.MM.JJJJ): Zeilen 2 bis 4")};
+        << QStringList{remaining(limit2026, QStringLiteral("33,69")),
+                       undated + QStringLiteral("Zeilen 2 bis 4")};
     QTest::newRow("both, the year reached by its own rows")
         << Couple2026
         << QStringList{QStringLiteral("Januar"), QStringLiteral("02.01.26"),
                        QStringLiteral("01.01.2027"), QStringLiteral("31.12.2025")}
         << QStringList{QStringLiteral("10"), QStringLiteral("140"), QStringLiteral("5"),
                        QStringLiteral("5")}
-        << apply(limit2026) + QStringLiteral(" – 3 Zeilen anderer Jahre oder ohne Datum nicht "
-                                             "gezählt")
-        << 1000
-        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2026: "
-                                      "Zeilen 3 bis 4"),
-                       QStringLiteral("Nicht gezählt, da ohne erkennbares Datum (TT.MM.JJ oder "
-                                      "TT.MM.JJJJ): Zeile 1")};
+        << briefReached(limit2026) + QStringLiteral(" – 3 Zeilen nicht gezählt") << 1000
+        << QStringList{apply(limit2026), otherYears + QStringLiteral("2026: Zeilen 3 bis 4"),
+                       undated + QStringLiteral("Zeile 1")};
     QTest::newRow("no row dated: every row counts, as it always did")
         << Couple2026 << QStringList{QString(), QStringLiteral("Januar")}
         << QStringList{QStringLiteral("100"), QStringLiteral("10")}
@@ -560,41 +569,54 @@ void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear_data() {
         << stateFileBytes({"30000", "1", "10000", "2", "0", "1"})
         << QStringList{QStringLiteral("04.01.04"), QStringLiteral("05.01.05")}
         << QStringList{QStringLiteral("200"), QStringLiteral("50")}
-        << remaining(QStringLiteral("283,00"), QStringLiteral("83,00")) +
+        << briefRemaining(QStringLiteral("283,00"), QStringLiteral("83,00")) +
                QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt")
         << 706
-        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2004: "
-                                      "Zeile 2")};
+        << QStringList{remaining(QStringLiteral("283,00"), QStringLiteral("83,00")),
+                       otherYears + QStringLiteral("2004: Zeile 2")};
+    // Four digits before the decimal separator still leave the note whole.
+    QTest::newRow("a limit of four digits reached")
+        << stateFileBytes({"150000", "0", "0", "0", "0", "0", "2026", "0"})
+        << QStringList{QStringLiteral("02.01.26"), QStringLiteral("Januar"),
+                       QStringLiteral("02.01.2025")}
+        << QStringList{QStringLiteral("3000"), QStringLiteral("1"), QStringLiteral("1")}
+        << briefReached(ofYear("2026", "3000,00")) + QStringLiteral(" – 2 Zeilen nicht gezählt")
+        << 1000
+        << QStringList{apply(ofYear("2026", "3000,00")),
+                       otherYears + QStringLiteral("2026: Zeile 3"),
+                       undated + QStringLiteral("Zeile 2")};
     QStringList dates;
     QStringList fees;
     for (int row = 1; row <= 51; ++row) {
-        dates.append(row % 2 == 1 ? QStringLiteral("02.01.26") : QStringLiteral("02.01.25"));
-        fees.append(QStringLiteral("1"));
+        dates.append(row % 2 == 1 ? QStringLiteral("02.01.04") : QStringLiteral("02.01.05"));
+        fees.append(QStringLiteral("2"));
     }
     QTest::newRow("many rows: the first twenty named")
-        << Couple2026 << dates << fees
-        << remaining(limit2026, QStringLiteral("107,69")) +
+        << stateFileBytes({"30000", "1", "10000", "2", "0", "1"}) << dates << fees
+        << briefRemaining(QStringLiteral("283,00"), QStringLiteral("231,00")) +
                QStringLiteral(" – 25 Zeilen anderer Jahre nicht gezählt")
-        << 194
-        << QStringList{QStringLiteral("Nicht gezählt, da aus einem anderen Jahr als 2026: "
-                                      "Zeilen 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, "
-                                      "28, 30, 32, 34, 36, 38, 40 und 5 weitere")};
+        << 183
+        << QStringList{remaining(QStringLiteral("283,00"), QStringLiteral("231,00")),
+                       otherYears + QStringLiteral("2004: Zeilen 2, 4, 6, 8, 10, 12, 14, 16, 18, "
+                                                   "20, 22, 24, 26, 28, 30, 32, 34, 36, 38, 40 "
+                                                   "und 5 weitere")};
 }
 
-// The limit is a year's; the total under the grid stays the sum of all rows.
+// The limit is a year's; the total under the grid stays the sum of all rows. The line says what
+// it left out where it can be read at the design width.
 void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear() {
     QFETCH(QByteArray, stateFile);
     QFETCH(QStringList, dates);
     QFETCH(QStringList, fees);
     QFETCH(QString, line);
     QFETCH(int, share);
-    QFETCH(QStringList, named);
+    QFETCH(QStringList, toolTip);
 
     LedgerBesideCalculator ledger(stateFile, dates, fees);
     QCOMPARE(ledger.line->text(), line);
+    QCOMPARE(ledger.line->shownText(), line);
     QCOMPARE(ledger.shownShare(), share);
-    QCOMPARE(ledger.line->toolTip(),
-             named.isEmpty() ? QString() : (QStringList{line} + named).join(u'\n'));
+    QCOMPARE(ledger.line->toolTip(), toolTip.join(u'\n'));
     double all = 0;
     for (const QString& fee : std::as_const(fees)) {
         all += fee.isEmpty() ? 0 : fee.toDouble();
@@ -615,11 +637,11 @@ void TestBurdenProgress::followsTheDates() {
     GuiTest::clickCell(*ledger.grid, 1, 2);
     ledger.grid->cellEditor()->selectAll();
     GuiTest::typeText(ledger.grid->cellEditor(), QStringLiteral("03.01.25"));
-    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("33,69")) +
+    QCOMPARE(ledger.line->text(), briefRemaining(limit2026, QStringLiteral("33,69")) +
                                       QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt"));
     ledger.grid->cellEditor()->selectAll();
     QTest::keyClick(ledger.grid->cellEditor(), Qt::Key_Delete);
-    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("33,69")) +
+    QCOMPARE(ledger.line->text(), briefRemaining(limit2026, QStringLiteral("33,69")) +
                                       QStringLiteral(" – 1 Zeile ohne Datum nicht gezählt"));
     GuiTest::clickCell(*ledger.grid, 1, 1);
     ledger.grid->cellEditor()->selectAll();
