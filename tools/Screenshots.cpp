@@ -4,8 +4,11 @@
 #include "app/Addresses.h"
 #include "app/Info.h"
 #include "app/Start.h"
+#include "calculator/BurdenYears.h"
 #include "calculator/CalculatorStateFile.h"
 #include "calculator/Main.h"
+#include "exemption/Antrag.h"
+#include "exemption/ApplicantFile.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/liste.h"
 #include "platform/core/CellTable.h"
@@ -74,6 +77,35 @@ std::unique_ptr<QWidget> ledgerDialog() {
     return std::make_unique<TListDlg>();
 }
 
+// The worked household of 2026 (a limit of 133,69 €), the receipts of a ledger that also holds
+// one of the year before and one without a date, and the applicant's data as entered once.
+std::unique_ptr<QWidget> applicationDialog() {
+    CalculatorInputs household;
+    household.ownIncome = QStringLiteral("30000");
+    household.partner = true;
+    household.partnerIncome = QStringLiteral("10000");
+    household.children = QStringLiteral("2");
+    household.chronic = true;
+    household.rules = *BurdenYears::find(2026);
+    CalculatorStateFile::save(household, CalculatorStateFile::FileName);
+    ApplicantFile::save({QStringLiteral("Müller"), QStringLiteral("Erika"),
+                         QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
+                         QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland/Hamburg"),
+                         QStringLiteral("A123456780"),
+                         QStringLiteral("DE02 1203 0000 0000 2020 51")},
+                        ApplicantFile::FileName);
+    const QList<Receipt> receipts = {
+        {QStringLiteral("12.12.25"), QStringLiteral("Apotheke"), QStringLiteral("10,00")},
+        {QStringLiteral("14.01.26"), QStringLiteral("Apotheke"), QStringLiteral("23,45")},
+        {QStringLiteral("03.03.26"), QStringLiteral("Krankengymnastik"), QStringLiteral("39,10")},
+        {QStringLiteral("20.04.26"), QStringLiteral("Krankenhaus, 5 Tage"),
+         QStringLiteral("50,00")},
+        {QStringLiteral("Ende Mai"), QStringLiteral("Fahrkosten"), QStringLiteral("10,00")},
+        {QStringLiteral("02.07.26"), QStringLiteral("Hilfsmittel"), QStringLiteral("31,40")},
+    };
+    return std::make_unique<TAntragDlg>(receipts);
+}
+
 // One line per dialog; the ledger after the calculator, which is shown without a state file.
 const QList<Screenshot>& screenshots() {
     static const QList<Screenshot> all = {
@@ -81,6 +113,7 @@ const QList<Screenshot>& screenshots() {
         {QStringLiteral("calculator"), [] { return std::make_unique<TMainDlg>(); }},
         {QStringLiteral("ledger"), ledgerDialog},
         {QStringLiteral("info"), infoDialog},
+        {QStringLiteral("antrag"), applicationDialog},
     };
     return all;
 }
