@@ -58,6 +58,9 @@ FeeTotal::Year FeeTotal::ofYear(int year) {
     if (sum != m_years.end()) {
         share.value = sum->second.overflowed() ? rowByRow(false, year) : sum->second.value();
     }
+    if (m_feeRows == m_feeRowsOfYear[year]) {
+        return share;
+    }
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
         const Row& row = m_rows.at(index);
         if (row.fee != 0 && row.year != year) {
@@ -72,6 +75,8 @@ void FeeTotal::recount() {
     m_total.clear();
     m_years.clear();
     m_datedRows = 0;
+    m_feeRows = 0;
+    m_feeRowsOfYear.clear();
     m_rows.fill(Row(), qMax(0, m_grid.rowCount() - 1));
     reread(1, m_grid.rowCount() - 1);
 }
@@ -110,8 +115,10 @@ void FeeTotal::removeRows(int first, int last) {
 void FeeTotal::add(const Row& row, int sign) {
     m_total.add(sign * row.fee);
     m_datedRows += row.year != 0 ? sign : 0;
-    if (row.year != 0 || row.fee != 0) {
+    if (row.fee != 0) {
         m_years[row.year].add(sign * row.fee);
+        m_feeRows += sign;
+        m_feeRowsOfYear[row.year] += sign;
     }
 }
 

@@ -62,4 +62,8 @@ private:
     ExactSum m_total;
     std::map<int, ExactSum> m_years;
     int m_datedRows = 0;
+    // Rows that hold a fee, all of them and those of each year, so that a ledger of one year
+    // is not searched for rows of others.
+    int m_feeRows = 0;
+    std::map<int, int> m_feeRowsOfYear;
 };
