@@ -14,11 +14,13 @@ std::optional<int> digits(QStringView text) {
     return value;
 }
 
-} // namespace
+struct DayMonthYear {
+    int day;
+    int month;
+    int year;
+};
 
-namespace ReceiptDate {
-
-std::optional<QDate> recognise(QStringView text) {
+std::optional<DayMonthYear> realDayOf(QStringView text) {
     text = text.trimmed();
     const bool shortYear = text.size() == 8;
     if ((!shortYear && text.size() != 10) || text.at(2) != u'.' || text.at(5) != u'.') {
@@ -30,11 +32,31 @@ std::optional<QDate> recognise(QStringView text) {
     if (!day || !month || !year) {
         return std::nullopt;
     }
-    const QDate date(shortYear ? 2000 + *year : *year, *month, *day);
-    if (!date.isValid()) {
+    const DayMonthYear date{*day, *month, shortYear ? 2000 + *year : *year};
+    if (!QDate::isValid(date.year, date.month, date.day)) {
         return std::nullopt;
     }
     return date;
+}
+
+} // namespace
+
+namespace ReceiptDate {
+
+std::optional<QDate> recognise(QStringView text) {
+    const std::optional<DayMonthYear> date = realDayOf(text);
+    if (!date) {
+        return std::nullopt;
+    }
+    return QDate(date->year, date->month, date->day);
+}
+
+std::optional<int> yearOf(QStringView text) {
+    const std::optional<DayMonthYear> date = realDayOf(text);
+    if (!date) {
+        return std::nullopt;
+    }
+    return date->year;
 }
 
 } // namespace ReceiptDate

@@ -11,5 +11,7 @@
 namespace ReceiptDate {
 
 std::optional<QDate> recognise(QStringView text);
+// The year of the date recognised, for a reader of many rows that needs no more of it.
+std::optional<int> yearOf(QStringView text);
 
 } // namespace ReceiptDate

@@ -46,7 +46,12 @@ double FeeTotal::value() {
     if (m_separator != DecimalSeparator::current()) {
         recount();
     }
-    return m_total.overflowed() ? rowByRow(true, 0) : m_total.value();
+    // The sum of the years' sums, each of a few parts, is exact as well.
+    ExactSum total;
+    for (const auto& [year, sum] : m_years) {
+        total.add(sum.sum);
+    }
+    return total.overflowed() ? rowByRow(true, 0) : total.value();
 }
 
 FeeTotal::Year FeeTotal::ofYear(int year) {
@@ -54,11 +59,9 @@ FeeTotal::Year FeeTotal::ofYear(int year) {
         recount();
     }
     Year share;
-    const auto sum = m_years.find(year);
-    if (sum != m_years.end()) {
-        share.value = sum->second.overflowed() ? rowByRow(false, year) : sum->second.value();
-    }
-    if (m_feeRows == m_feeRowsOfYear[year]) {
+    const YearSum& sum = yearSum(year);
+    share.value = sum.sum.overflowed() ? rowByRow(false, year) : sum.sum.value();
+    if (sum.feeRows == m_feeRows) {
         return share;
     }
     for (qsizetype index = 0; index < m_rows.size(); ++index) {
@@ -72,11 +75,10 @@ FeeTotal::Year FeeTotal::ofYear(int year) {
 
 void FeeTotal::recount() {
     m_separator = DecimalSeparator::current();
-    m_total.clear();
     m_years.clear();
+    m_lastYearSum = nullptr;
     m_datedRows = 0;
     m_feeRows = 0;
-    m_feeRowsOfYear.clear();
     m_rows.fill(Row(), qMax(0, m_grid.rowCount() - 1));
     reread(1, m_grid.rowCount() - 1);
 }
@@ -89,9 +91,7 @@ void FeeTotal::reread(int firstRow, int lastRow) {
         const QStringView text = m_grid.text(m_feeColumn, row);
         Row read;
         read.fee = text.isEmpty() ? 0 : DecimalAmount::tryParse(text, separator).value_or(0);
-        if (const auto date = ReceiptDate::recognise(m_grid.text(m_dateColumn, row))) {
-            read.year = date->year();
-        }
+        read.year = ReceiptDate::yearOf(m_grid.text(m_dateColumn, row)).value_or(0);
         Row& kept = rows[row - 1];
         if (read.fee != kept.fee || read.year != kept.year) {
             add(kept, -1);
@@ -113,13 +113,21 @@ void FeeTotal::removeRows(int first, int last) {
 }
 
 void FeeTotal::add(const Row& row, int sign) {
-    m_total.add(sign * row.fee);
     m_datedRows += row.year != 0 ? sign : 0;
     if (row.fee != 0) {
-        m_years[row.year].add(sign * row.fee);
+        YearSum& year = yearSum(row.year);
+        year.sum.add(sign * row.fee);
+        year.feeRows += sign;
         m_feeRows += sign;
-        m_feeRowsOfYear[row.year] += sign;
     }
+}
+
+FeeTotal::YearSum& FeeTotal::yearSum(int year) {
+    if (!m_lastYearSum || m_lastYear != year) {
+        m_lastYearSum = &m_years[year];
+        m_lastYear = year;
+    }
+    return *m_lastYearSum;
 }
 
 double FeeTotal::rowByRow(bool anyYear, int year) const {

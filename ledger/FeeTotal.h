@@ -59,11 +59,18 @@ private:
     QChar m_separator;
     // From the first data row on.
     QList<Row> m_rows;
-    ExactSum m_total;
-    std::map<int, ExactSum> m_years;
-    int m_datedRows = 0;
-    // Rows that hold a fee, all of them and those of each year, so that a ledger of one year
-    // is not searched for rows of others.
+    // The fees of one year and the rows that hold them, so that a ledger of one year is not
+    // searched for rows of others.
+    struct YearSum {
+        ExactSum sum;
+        int feeRows = 0;
+    };
+    YearSum& yearSum(int year);
+
     int m_feeRows = 0;
-    std::map<int, int> m_feeRowsOfYear;
+    int m_datedRows = 0;
+    std::map<int, YearSum> m_years;
+    // The year last added to: rows of one year tend to follow each other.
+    YearSum* m_lastYearSum = nullptr;
+    int m_lastYear = 0;
 };

@@ -33,6 +33,13 @@ void ExactSum::add(double value) {
     }
 }
 
+void ExactSum::add(const ExactSum& other) {
+    m_overflowed = m_overflowed || other.m_overflowed;
+    for (const double part : other.m_parts) {
+        add(part);
+    }
+}
+
 // The parts do not overlap, so adding them from the largest down is exact until the first
 // rounding; a rest of half a unit then goes the way the parts below it tip it.
 double ExactSum::value() const {

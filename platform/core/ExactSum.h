@@ -7,6 +7,8 @@
 class ExactSum {
 public:
     void add(double value);
+    // Adds another sum exactly, part by part.
+    void add(const ExactSum& other);
     // The exact sum rounded to the nearest double.
     double value() const;
     // Once a sum left the range of a double it is no longer exact: from then on, until cleared,
