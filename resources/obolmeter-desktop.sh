@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts the program from the desktop's menu in the user's data folder, made if missing, since the
-# program keeps berech.obm and data.obm in the current directory, and a desktop starts programs
-# wherever it likes. Started from a terminal, the program itself works where it is started.
+# program keeps its files (berech.obm, data.obm, antrag.obm) in the current directory, and a
+# desktop starts programs wherever it likes. Started from a terminal, the program itself works
+# where it is started.
 if [ -z "${HOME:-}" ]; then
     echo "obolmeter: HOME ist nicht gesetzt, daher fehlt der Ordner für die Dateien des Programms." >&2
     exit 1
