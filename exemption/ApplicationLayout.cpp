@@ -22,6 +22,11 @@ constexpr int BottomMargin = 150;
 constexpr int NarrowestContent = 1000;
 constexpr int LowestContent = 1200;
 
+// Character-cell heights and the pitches of their lines.
+constexpr int TextHeight = 40;
+constexpr int HeadingHeight = 48;
+constexpr int TableHeight = 36;
+constexpr int CounterHeight = 32;
 constexpr int TextPitch = 46;
 constexpr int Gap = 28;
 constexpr int ItemIndent = 50;
@@ -295,7 +300,6 @@ struct Columns {
     int purposeWidth = 0;
     int feeRight = 0;
     int feeWidth = 0;
-    int numberWidth = 0;
 };
 
 QString feeText(const YearReceipts::Entry& entry, QChar separator) {
@@ -403,10 +407,9 @@ private:
         }
         Columns columns;
         const int width = m_flow.width();
-        columns.numberWidth = widest(numbers, true);
         columns.dateWidth = qMin(widest(dates, true), width / 5);
         columns.feeWidth = qMin(widest(fees, true), width / 4);
-        columns.numberRight = m_flow.left() + columns.numberWidth;
+        columns.numberRight = m_flow.left() + widest(numbers, true);
         columns.dateLeft = columns.numberRight + ColumnGap;
         columns.purposeLeft = columns.dateLeft + columns.dateWidth + ColumnGap;
         columns.feeRight = m_flow.right();

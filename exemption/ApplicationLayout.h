@@ -14,12 +14,6 @@
 // text is cut: one too long for its place is wrapped, a word too long for a line broken.
 namespace ApplicationLayout {
 
-// The font heights and pitches, for the tests that measure the printout.
-inline constexpr int TextHeight = 40;
-inline constexpr int HeadingHeight = 48;
-inline constexpr int TableHeight = 36;
-inline constexpr int CounterHeight = 32;
-
 // Where the pages' content goes: the sheet less its margins, kept within the printable area, in
 // tenths of a millimetre from the printable area's top-left corner. Throws
 // AppError::printerUnavailable where the printer gives no resolution or an absurd sheet, and

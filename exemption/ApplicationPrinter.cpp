@@ -14,9 +14,11 @@ namespace ApplicationPrinter {
 bool print(const ExemptionApplication& application, QWidget* parent) {
     Printers& printers = Seam<Printers>::get();
     QPrinter& printer = printers.current();
-    // A letter; the dialog may turn it.
+    // A letter, which the dialog may turn; cancelled, the printer stays as it was.
+    const QPageLayout::Orientation before = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Portrait);
     if (!printers.showPrintDialog(parent)) {
+        printer.setPageOrientation(before);
         return false;
     }
     PrintJob::requireUsable(printer);

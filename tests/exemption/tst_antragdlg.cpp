@@ -464,11 +464,13 @@ void TestAntragDlg::cancelledOrFailedPrintChangesNothing() {
     RecordingMessageDialogs boxes;
     const Antrag antrag(feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("200")}));
 
+    printers.printer.setPageOrientation(QPageLayout::Landscape);
     printers.answerNextDialog(false);
     antrag.press("btnDrucken");
     QCOMPARE(printers.dialogParents.size(), 1);
     QCOMPARE(printers.dialogParents.first().data(), &antrag.dialog);
     QVERIFY(!QFileInfo::exists(printers.pdfPath()));
+    QCOMPARE(printers.printer.pageLayout().orientation(), QPageLayout::Landscape);
 
     printers.printer.setOutputFileName({});
     antrag.press("btnDrucken");
