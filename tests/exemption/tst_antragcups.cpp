@@ -1,0 +1,109 @@
+#include "calculator/CalculatorStateFile.h"
+#include "exemption/Antrag.h"
+#include "platform/forms/Application.h"
+#include "tests/support/CalculatorView.h"
+#include "tests/support/GuiTest.h"
+#include "tests/support/PdfReadBack.h"
+#include "tests/support/PrivateCups.h"
+#include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WorkingDirectory.h"
+
+#include <QDate>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+// "Antrag drucken …" as a user with a CUPS printer has it: the program's real printers, the
+// system's print dialog confirmed with Enter, the job spooled, filtered and written by the
+// scheduler under the application's name.
+class TestAntragCups : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void printsThroughThePrintDialogAndTheDefaultQueue();
+
+private:
+    std::unique_ptr<PrivateCups> m_cups;
+};
+
+void TestAntragCups::initTestCase() {
+    const QStringList missing = PrivateCups::missingPrograms();
+    if (!missing.isEmpty()) {
+        QSKIP(qPrintable(QStringLiteral("CUPS is not installed, so printing through a CUPS queue "
+                                        "is not tried; missing: ") +
+                         missing.join(QStringLiteral(", "))));
+    }
+    m_cups = std::make_unique<PrivateCups>();
+    QVERIFY2(m_cups->failure().isEmpty(), qPrintable(m_cups->failure()));
+}
+
+void TestAntragCups::cleanupTestCase() {
+    m_cups.reset();
+}
+
+void TestAntragCups::cleanup() {
+    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+void TestAntragCups::printsThroughThePrintDialogAndTheDefaultQueue() {
+    const WorkingDirectory directory;
+    directory.write(CalculatorStateFile::FileName,
+                    stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"}));
+    QList<Receipt> receipts;
+    for (int k = 1; k <= 120; ++k) {
+        receipts.append({QDate(2026, 1, 1).addDays(k * 3).toString(QStringLiteral("dd.MM.yyyy")),
+                         QStringLiteral("Apotheke"), QStringLiteral("2,00")});
+    }
+    RecordingMessageDialogs boxes;
+    TAntragDlg antrag(receipts);
+    antrag.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&antrag));
+
+    QString dialogTitle;
+    GuiTest::onNextModal([&dialogTitle](QWidget* printDialog) {
+        dialogTitle = printDialog->windowTitle();
+        QTest::keyClick(printDialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(GuiTest::find<QPushButton>(antrag, "btnDrucken"), Qt::LeftButton);
+    antrag.close();
+
+    QCOMPARE(dialogTitle, QStringLiteral("Drucken"));
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
+    const PdfReadBack pdf = PdfReadBack::of(m_cups->outputPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    // The scheduler writes the finished job's line a moment after the job leaves the queue.
+    const QList<PrivateCups::FinishedJob> printed{
+        {1, QStringLiteral("Antrag auf Befreiung von Zuzahlungen 2026"), int(pdf.pages.size())}};
+    QTRY_COMPARE(m_cups->finishedJobs(), printed);
+    QVERIFY(pdf.pages.size() >= 3);
+    const QStringList letter = [&pdf] {
+        QStringList words;
+        for (const PdfReadBack::Word& word : pdf.wordsOnPage(0)) {
+            words.append(word.text);
+        }
+        return words;
+    }();
+    QVERIFY(letter.contains(QStringLiteral("133,69")));
+    QVERIFY(letter.contains(QStringLiteral("106,31")));
+    const QStringList last = [&pdf] {
+        QStringList words;
+        for (const PdfReadBack::Word& word : pdf.wordsOnPage(int(pdf.pages.size()) - 1)) {
+            words.append(word.text);
+        }
+        return words;
+    }();
+    QVERIFY(last.contains(QStringLiteral("240,00")));
+}
+
+// The program's own application object, so that the print dialog speaks German.
+int main(int argc, char* argv[]) {
+    Application application(argc, argv);
+    TestAntragCups test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_antragcups.moc"
