@@ -62,11 +62,14 @@ TAntragDlg::TAntragDlg(const QList<Receipt>& receipts, QWidget* parent)
     fillYears();
     runFormCreate([this] { FormCreate(); });
     if (m_applicantFile.read == FileRead::Partial) {
-        ErrorDialog::show(this, QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen "
-                                               "werden. Sie wird als %2 aufbewahrt, bevor die "
-                                               "Angaben gespeichert werden.")
-                                    .arg(ApplicantFile::FileName,
-                                         FileAccess::backupPath(ApplicantFile::FileName)));
+        const QString& name = ApplicantFile::FileName;
+        QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. "
+                                          "Sie wird als %2 aufbewahrt, bevor die Angaben "
+                                          "gespeichert werden.")
+                               .arg(name, FileAccess::backupPath(name))};
+        notice << FileAccess::backupShiftNote(name);
+        notice.removeAll(QString());
+        ErrorDialog::show(this, notice.join(u' '));
     }
 }
 

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void withoutCalculationNothingToPrint();
     void keyboardReachesEveryControlInOrder();
     void applicantKeptForTheUserAlone();
+    void unreadFileKeptAsBackup_data();
     void unreadFileKeptAsBackup();
     void failedSaveKeepsTheDialogOpen();
     void cancelledOrFailedPrintChangesNothing();
@@ -409,23 +410,44 @@ void TestAntragDlg::applicantKeptForTheUserAlone() {
     QCOMPARE(boxes.errorTexts(), QStringList());
 }
 
-// What the file held is kept as antrag.obm.bak by the first save after the dialog said so.
+void TestAntragDlg::unreadFileKeptAsBackup_data() {
+    QTest::addColumn<QByteArray>("olderBackup");
+    QTest::addColumn<QString>("shift");
+    QTest::newRow("the first backup") << QByteArray() << QString();
+    QTest::newRow("an older backup moves on")
+        << QByteArray("alt\r\n")
+        << QStringLiteral(
+               " Die bisherige Sicherung antrag.obm.bak wird dabei zu antrag.obm.bak.1.");
+}
+
+// What the file held is kept as antrag.obm.bak by the first save after the dialog said so, as
+// for the program's other files.
 void TestAntragDlg::unreadFileKeptAsBackup() {
+    QFETCH(QByteArray, olderBackup);
+    QFETCH(QString, shift);
+
     const WorkingDirectory directory;
     const QByteArray unread = applicantBytes(Erika) + "Zeile einer neueren Fassung\r\n";
     directory.write(ApplicantFile::FileName, unread);
+    if (!olderBackup.isEmpty()) {
+        directory.write(ApplicantFile::FileName + QStringLiteral(".bak"), olderBackup);
+    }
     RecordingMessageDialogs boxes;
     {
         const Antrag antrag({});
         QCOMPARE(boxes.errorTexts(),
                  QStringList{QStringLiteral("Die Datei antrag.obm konnte nicht vollständig gelesen "
                                             "werden. Sie wird als antrag.obm.bak aufbewahrt, "
-                                            "bevor die Angaben gespeichert werden.")});
+                                            "bevor die Angaben gespeichert werden.") +
+                             shift});
         QCOMPARE(antrag.control<QLineEdit>("ed_kasse")->text(), QStringLiteral("AOK Rheinland"));
         antrag.type("ed_kasse", QStringLiteral("TK"));
         antrag.press("btnSchliessen");
     }
     QCOMPARE(directory.read(ApplicantFile::FileName + QStringLiteral(".bak")), unread);
+    if (!olderBackup.isEmpty()) {
+        QCOMPARE(directory.read(ApplicantFile::FileName + QStringLiteral(".bak.1")), olderBackup);
+    }
     QVERIFY(directory.read(ApplicantFile::FileName).contains("\r\nTK\r\n"));
 }
 
