@@ -182,7 +182,7 @@ void TestAntragDlg::workedHouseholdsLineByLine_data() {
         << QStringList{QStringLiteral("Regelbedarf der Stufe 1 (Bürgergeld, Grundsicherung, "
                                       "Sozialhilfe): 12 × 563 € | 6756,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon | 135,12 €")};
-    QTest::newRow("2004 as specified, whole euros")
+    QTest::newRow("2004, whole euros")
         << QList<QByteArray>{"30000", "1", "10000", "2", "0", "1"}
         << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30000,00 €"),
                        QStringLiteral("Bruttoeinnahmen des Ehepartners | 10000,00 €"),
