@@ -82,6 +82,8 @@ public:
     void setCell(int column, int row, const QString& text) override;
     QStringList rowTexts(int row) const override;
     void setRowTexts(int row, const QStringList& texts) override;
+    // All cells at once, for a copy that another thread may read.
+    const CellTable& cells() const { return *m_cells; }
     // The views hear of it once, by a model reset; the columns that stay keep their widths, the
     // editor shows the new text of its cell and is named by the new header.
     void setCells(CellTable cells) override;

@@ -1,15 +1,44 @@
 #include "ledger/WordExport.h"
 
-#include "platform/core/CellGrid.h"
-#include "platform/core/Seam.h"
+#include "platform/core/AppError.h"
 #include "platform/desktop/Automation.h"
+#include "platform/desktop/AutomationTask.h"
+#include "platform/forms/EventGuard.h"
 
-namespace WordExport {
+#include <QWidget>
+
+WordExport::WordExport(CellTable table, QWidget* dialog)
+    : QObject(dialog)
+    , m_dialog(dialog) {
+    m_busy.emplace();
+    auto* task = new AutomationTask(
+        [table = std::move(table)](Automation& automation, AutomationWatch& watch) {
+            exportGrid(automation, watch, table);
+        },
+        this);
+    connect(task, &AutomationTask::finished, this, &WordExport::end);
+    connect(task, &AutomationTask::notAnswering, this, [this] {
+        end(std::make_exception_ptr(AppError::automation(
+            AutomationObject::Timeout,
+            Automation::wordProcessor() +
+                QStringLiteral(" antwortet nicht. Der Export wurde abgebrochen"))));
+    });
+}
+
+// The cursor is back before a box shows.
+void WordExport::end(const std::exception_ptr& error) {
+    m_busy.reset();
+    if (error) {
+        EventGuard::run(m_dialog, [&error] { std::rethrow_exception(error); });
+    }
+    Q_EMIT ended();
+    deleteLater();
+}
 
 // The table, the document and the application are released in this order when the export ends,
 // on every path.
-void exportGrid(const CellGrid& grid) {
-    const AutomationRef word = Seam<Automation>::get().create(QStringLiteral("Word.Application"));
+void WordExport::exportGrid(Automation& automation, AutomationWatch& watch, const CellGrid& grid) {
+    const AutomationRef word = automation.create(QStringLiteral("Word.Application"), watch);
     if (!word) {
         return;
     }
@@ -32,5 +61,3 @@ void exportGrid(const CellGrid& grid) {
         }
     }
 }
-
-} // namespace WordExport

@@ -15,7 +15,6 @@
 #include "platform/core/FileLock.h"
 #include "platform/core/Seam.h"
 #include "platform/forms/Anchoring.h"
-#include "platform/forms/BusyCursor.h"
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
@@ -496,9 +495,13 @@ void TListDlg::btnPrintClick() {
     PrintGrid(*ui->DataGrid, QStringLiteral("Bisherige Zuzahlungen"), QPageLayout::Portrait);
 }
 
+// One export at a time: a click while one runs is not kept for later.
 void TListDlg::btnWordClick() {
-    const BusyCursor busy;
-    WordExport::exportGrid(*ui->DataGrid);
+    if (m_wordExport) {
+        return;
+    }
+    m_wordExport = new WordExport(ui->DataGrid->cells(), this);
+    connect(m_wordExport, &WordExport::ended, this, [this] { m_wordExport = nullptr; });
 }
 
 // The application takes the rows as plain data and knows no grid.

@@ -11,6 +11,7 @@
 
 class FeeTotal;
 class FileLock;
+class WordExport;
 
 namespace Ui {
 class TListDlg;
@@ -91,4 +92,6 @@ private:
     ClosingSave m_closingSave;
     std::unique_ptr<FileLock> m_lock;
     bool m_ledgerInUseElsewhere = false;
+    // The export that runs, a child of the dialog; none when none runs.
+    WordExport* m_wordExport = nullptr;
 };

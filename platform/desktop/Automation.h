@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class AutomationWatch;
+
 // Creates automation objects by their programmatic identifier. Reached through Seam<Automation>.
 // On Windows this is COM; elsewhere "Word.Application" is an object of the program's own that
 // drives the user's LibreOffice Writer.
@@ -12,8 +14,12 @@ public:
     virtual ~Automation() = default;
 
     // The new object, or none when it cannot be created for whatever reason (the server is not
-    // installed or does not start). Never throws.
-    virtual AutomationRef create(const QString& programmaticId) = 0;
+    // installed or does not start). Never throws. May be called on any thread, each object then
+    // used on that thread alone. A server that has to be started first extends what is due on
+    // the watch, and a connection that giving the watch up can cut is registered with it.
+    virtual AutomationRef create(const QString& programmaticId, AutomationWatch& watch) = 0;
 
     static Automation& real();
+    // The word processor behind "Word.Application" here, as the user knows it.
+    static QString wordProcessor();
 };

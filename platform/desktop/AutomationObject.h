@@ -48,4 +48,6 @@ public:
 
     // The code of a result or an argument of the wrong type.
     static constexpr quint32 TypeMismatch = 0x80020005;
+    // The code of a call that got no answer in time.
+    static constexpr quint32 Timeout = 0x8001011F;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/AppError.h"
 #include "platform/desktop/Automation.h"
+#include "platform/desktop/AutomationWatch.h"
 #include "platform/desktop/ComDispatch.h"
 
 namespace {
@@ -82,10 +83,17 @@ private:
     std::shared_ptr<ComDispatch::Object> m_object;
 };
 
+// Every export calls from a thread of its own, which needs COM for itself: initialised with the
+// thread's first object, released when the thread ends, after the export has released its objects.
+// A call waiting on a server that hangs cannot be cut here: an export given up keeps its thread
+// until the server answers or ends.
 class ComAutomation : public Automation {
 public:
-    AutomationRef create(const QString& programmaticId) override {
+    AutomationRef create(const QString& programmaticId, AutomationWatch& watch) override {
         try {
+            thread_local const ComDispatch::Apartment apartment;
+            // The local server may have to start.
+            watch.waiting(AutomationWatch::StartMs);
             std::shared_ptr<ComDispatch::Object> object =
                 ComDispatch::create(programmaticId.toStdWString());
             return object ? std::make_shared<ComObject>(std::move(object)) : nullptr;
@@ -100,4 +108,8 @@ public:
 Automation& Automation::real() {
     static ComAutomation automation;
     return automation;
+}
+
+QString Automation::wordProcessor() {
+    return QStringLiteral("Microsoft Word");
 }

@@ -1,6 +1,8 @@
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/WriterModule.h"
 
+#include <QMutex>
+
 #include <dlfcn.h>
 
 namespace {
@@ -10,14 +12,19 @@ namespace {
 // loaded, LibreOffice is missing and nothing can be created.
 class WriterAutomation : public Automation {
 public:
-    AutomationRef create(const QString& programmaticId) override {
+    AutomationRef create(const QString& programmaticId, AutomationWatch& watch) override {
         if (programmaticId.compare(u"Word.Application", Qt::CaseInsensitive) != 0) {
             return nullptr;
         }
-        if (!m_create) {
-            m_create = load();
+        Create loaded = nullptr;
+        {
+            const QMutexLocker lock(&m_loading);
+            if (!m_create) {
+                m_create = load();
+            }
+            loaded = m_create;
         }
-        return AutomationRef(m_create ? m_create() : nullptr);
+        return AutomationRef(loaded ? loaded(watch) : nullptr);
     }
 
 private:
@@ -36,6 +43,8 @@ private:
         return module ? reinterpret_cast<Create>(dlsym(module, WriterModule::EntryName)) : nullptr;
     }
 
+    // An export given up may still be creating on its thread when the next one starts on another.
+    QMutex m_loading;
     Create m_create = nullptr;
 };
 
@@ -44,4 +53,8 @@ private:
 Automation& Automation::real() {
     static WriterAutomation automation;
     return automation;
+}
+
+QString Automation::wordProcessor() {
+    return QStringLiteral("LibreOffice");
 }

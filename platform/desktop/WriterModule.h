@@ -2,6 +2,8 @@
 
 #include "platform/desktop/AutomationObject.h"
 
+class AutomationWatch;
+
 // The module that drives LibreOffice Writer through UNO is loaded only when the export needs it,
 // so the program runs where LibreOffice is not installed.
 namespace WriterModule {
@@ -12,5 +14,5 @@ constexpr const char* EntryName = "obolmeter_createWordApplication";
 } // namespace WriterModule
 
 // The "Word.Application" object on a new connection to the office, owned by the caller; none when
-// no office can be reached.
-extern "C" AutomationObject* obolmeter_createWordApplication() noexcept;
+// no office can be reached. Giving the watch up cuts the connection.
+extern "C" AutomationObject* obolmeter_createWordApplication(AutomationWatch& watch) noexcept;

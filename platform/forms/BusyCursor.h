@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QCursor>
 #include <QGuiApplication>
 
-// The busy cursor over every window of the program for as long as this lives, for work that keeps
-// the user waiting without events being handled.
+// The busy cursor over every window of the program for as long as this lives, for work the user
+// waits for.
 class BusyCursor {
 public:
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }

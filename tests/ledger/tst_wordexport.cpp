@@ -1,12 +1,19 @@
+#include "app/Start.h"
 #include "controls/StringGrid.h"
+#include "ledger/LedgerFile.h"
 #include "platform/core/DecimalSeparator.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Ledger.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingAutomation.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WorkingDirectory.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -44,6 +51,13 @@ bool busy() {
            QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
+// The export ends on its own thread; the busy cursor goes when the ledger has heard of it.
+bool exportEnded(int timeoutMs = 10000) {
+    return QTest::qWaitFor([] { return !busy(); }, timeoutMs);
+}
+
+const RecordingAutomation::Hold TablesAdd{QStringLiteral("Add"), 2};
+
 } // namespace
 
 class TestWordExport : public QObject {
@@ -57,6 +71,9 @@ private Q_SLOTS:
     void wordMissingDoesNothing();
     void failureEndsExportAtFailingCall_data();
     void failureEndsExportAtFailingCall();
+    void ledgerStaysUsableWhileTheExportRuns();
+    void wordProcessorThatStopsAnsweringIsGivenUp();
+    void closingTheLedgerGivesTheExportUp();
 };
 
 void TestWordExport::init() {
@@ -65,6 +82,7 @@ void TestWordExport::init() {
 
 void TestWordExport::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestWordExport::everyCellInOrder_data() {
@@ -77,37 +95,35 @@ void TestWordExport::everyCellInOrder_data() {
 void TestWordExport::everyCellInOrder() {
     QFETCH(Rows, table);
     QFETCH(bool, fill);
+    RecordingAutomation word;
     Ledger ledger;
     if (fill) {
         LedgerRows::fill(*ledger.grid, table);
     }
     QCOMPARE(LedgerRows::rowsOf(*ledger.grid), table);
-    RecordingAutomation word;
     RecordingMessageDialogs boxes;
-    int idleCalls = 0;
-    word.onCall = [&](const QString&) { idleCalls += busy() ? 0 : 1; };
 
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(busy());
+    QVERIFY(exportEnded());
 
     QCOMPARE(word.calls, exportCalls(table));
     QCOMPARE(word.liveObjects(), 0);
-    QCOMPARE(idleCalls, 0);
-    QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(boxes.errors.size(), 0);
     QCOMPARE(LedgerRows::rowsOf(*ledger.grid), table);
 }
 
 void TestWordExport::wordMissingDoesNothing() {
-    Ledger ledger;
     RecordingAutomation word;
     word.failCreation = true;
+    Ledger ledger;
     RecordingMessageDialogs boxes;
 
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
 
     QCOMPARE(word.calls, QStringList{QStringLiteral("create Word.Application fails")});
     QCOMPARE(boxes.errors.size(), 0);
-    QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(LedgerRows::rowsOf(*ledger.grid), LedgerRows::defaultRows());
 }
 
@@ -148,8 +164,8 @@ void TestWordExport::failureEndsExportAtFailingCall() {
     QFETCH(int, callCount);
     QFETCH(QString, message);
 
-    Ledger ledger;
     RecordingAutomation word;
+    Ledger ledger;
     if (!unknownMember.isEmpty()) {
         word.unknownMembers = {unknownMember};
     } else {
@@ -165,6 +181,7 @@ void TestWordExport::failureEndsExportAtFailingCall() {
     };
 
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
 
     QCOMPARE(word.calls.size(), callCount);
     QCOMPARE(word.calls.last(), lastCall);
@@ -179,8 +196,102 @@ void TestWordExport::failureEndsExportAtFailingCall() {
     word.serverFailure.reset();
     word.calls.clear();
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
     QCOMPARE(word.calls.size(), 8 + 5 * 4 * 3);
     QCOMPARE(boxes.errors.size(), 1);
+}
+
+// While the word processor works, the user goes on with the ledger; the export takes the table as
+// it was at the click, and a second click meanwhile starts nothing.
+void TestWordExport::ledgerStaysUsableWhileTheExportRuns() {
+    RecordingAutomation word;
+    word.hold = TablesAdd;
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+
+    ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(word.waitUntilHeld());
+    QVERIFY(busy());
+    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
+    ledger.grid->setCell(2, 2, QStringLiteral("Apotheke"));
+    ledger.press(QStringLiteral("btnWord"));
+    QCOMPARE(word.callsSoFar().filter(QStringLiteral("create")).size(), 1);
+
+    word.release();
+    QVERIFY(exportEnded());
+    QCOMPARE(word.calls, exportCalls(LedgerRows::defaultRows()));
+    QCOMPARE(boxes.errors.size(), 0);
+    QCOMPARE(ledger.grid->cell(2, 2), QStringLiteral("Apotheke"));
+}
+
+// Ten seconds without an answer end the export with a message; the call that hangs is left
+// behind, and what it gives once it returns is not used. The next export starts anew.
+void TestWordExport::wordProcessorThatStopsAnsweringIsGivenUp() {
+    RecordingAutomation word;
+    word.hold = RecordingAutomation::Hold{QStringLiteral("Add"), 1};
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+    bool busyAtBox = true;
+    boxes.onError = [&](const QString&) { busyAtBox = busy(); };
+
+    QElapsedTimer clock;
+    clock.start();
+    ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(word.waitUntilHeld());
+    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.errors.size(), 1, 60000);
+    QCOMPARE_GE(clock.elapsed(), 10000);
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("LibreOffice antwortet nicht. Der Export wurde "
+                                        "abgebrochen.")});
+    QVERIFY(!busyAtBox);
+    QVERIFY(!busy());
+
+    word.release();
+    QTRY_COMPARE(word.liveObjects(), 0);
+    QCOMPARE(word.calls.last(), QStringLiteral("#3 = #2.Add"));
+    QCOMPARE(boxes.errors.size(), 1);
+
+    word.calls.clear();
+    ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
+    QCOMPARE(word.calls.value(0), QStringLiteral("#4 = create Word.Application"));
+    QCOMPARE(word.calls.size(), 8 + 5 * 4 * 3);
+    QCOMPARE(boxes.errors.size(), 1);
+}
+
+// The ledger closed from the start dialog while the word processor works is saved and destroyed as
+// always; the export is given up and ends at its next call.
+void TestWordExport::closingTheLedgerGivesTheExportUp() {
+    const WorkingDirectory directory;
+    RecordingAutomation word;
+    word.hold = TablesAdd;
+    RecordingMessageDialogs boxes;
+    TStartDlg start;
+    start.show();
+    QPointer<QWidget> ledger;
+    GuiTest::onNextModal([&](QWidget* modal) {
+        ledger = modal;
+        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "btnWord"), Qt::LeftButton);
+        QVERIFY(word.waitUntilHeld());
+        auto* grid = GuiTest::find<StringGrid>(*modal, "DataGrid");
+        GuiTest::clickCell(*grid, 2, 1);
+        GuiTest::typeText(grid->cellEditor(), QStringLiteral("Zahnarzt"));
+        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(GuiTest::find<QPushButton>(start, "btnTwo"), Qt::LeftButton);
+    QVERIFY(ledger.isNull());
+    QVERIFY(!busy());
+
+    CellTable saved;
+    QCOMPARE(LedgerFile::LoadGridFromFile(saved, LedgerFile::FileName), FileRead::Whole);
+    QCOMPARE(saved.cell(2, 1), QStringLiteral("Zahnarzt"));
+
+    word.release();
+    QTRY_COMPARE(word.liveObjects(), 0);
+    QCOMPARE(word.calls.last(), QStringLiteral("#7 = #6.Add(#5, &5, &4)"));
+    QCOMPARE(boxes.errors.size(), 0);
+    start.hide();
 }
 
 QTEST_MAIN(TestWordExport)

@@ -1,4 +1,6 @@
+#include "app/Start.h"
 #include "controls/StringGrid.h"
+#include "ledger/LedgerFile.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
@@ -7,40 +9,70 @@
 #include "tests/support/Ledger.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WorkingDirectory.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+
+#include <atomic>
+#include <functional>
 
 namespace {
 
 using Rows = QList<QStringList>;
 
-// Passes every call on to the real automation object, and quits the office just before the given
-// put of a cell text, as a user might during the export.
-class OfficeEndingAutomation : public Automation {
+bool busy() {
+    return QGuiApplication::overrideCursor() &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// The export ends on its own thread; the busy cursor goes when the ledger has heard of it.
+bool exportEnded(int timeoutMs = 60000) {
+    return QTest::qWaitFor([] { return !busy(); }, timeoutMs);
+}
+
+// Passes every call on to the real automation object, and just before the given call of a member
+// does to the office what a user might do during the export, on the test's own thread.
+class InterruptingAutomation : public Automation {
 public:
-    OfficeEndingAutomation(HeadlessOffice& office, int textPut)
-        : m_office(office)
-        , m_textPut(textPut)
+    InterruptingAutomation(QString member, int occurrence, std::function<void()> interruption)
+        : m_member(std::move(member))
+        , m_occurrence(occurrence)
+        , m_interruption(std::move(interruption))
         , m_scope(*this) {}
 
-    AutomationRef create(const QString& programmaticId) override {
-        AutomationRef real = Automation::real().create(programmaticId);
+    AutomationRef create(const QString& programmaticId, AutomationWatch& watch) override {
+        AutomationRef real = Automation::real().create(programmaticId, watch);
         return real ? std::make_shared<Forward>(*this, std::move(real)) : nullptr;
     }
+
+    bool interrupted() const { return m_interrupted; }
+    // The export's objects not yet released.
+    int liveObjects() const { return m_live; }
 
 private:
     class Forward : public AutomationObject {
     public:
-        Forward(OfficeEndingAutomation& owner, AutomationRef real)
+        Forward(InterruptingAutomation& owner, AutomationRef real)
             : m_owner(owner)
-            , m_real(std::move(real)) {}
+            , m_real(std::move(real)) {
+            ++m_owner.m_live;
+        }
+        ~Forward() override {
+            m_real.reset();
+            --m_owner.m_live;
+        }
 
         AutomationValue invoke(Call call, const QString& member,
                                const QList<AutomationValue>& arguments) override {
-            if (call == Call::Put && member == u"Text" &&
-                ++m_owner.m_textPuts == m_owner.m_textPut) {
-                m_owner.m_office.quit();
+            if (member == m_owner.m_member && ++m_owner.m_calls == m_owner.m_occurrence) {
+                QMetaObject::invokeMethod(qApp, m_owner.m_interruption,
+                                          Qt::BlockingQueuedConnection);
+                m_owner.m_interrupted = true;
             }
             QList<AutomationValue> passed;
             for (const AutomationValue& argument : arguments) {
@@ -57,15 +89,37 @@ private:
         }
 
     private:
-        OfficeEndingAutomation& m_owner;
+        InterruptingAutomation& m_owner;
         AutomationRef m_real;
     };
 
-    HeadlessOffice& m_office;
-    int m_textPut;
-    int m_textPuts = 0;
+    QString m_member;
+    int m_occurrence;
+    std::function<void()> m_interruption;
+    // Counted on the export's thread alone.
+    int m_calls = 0;
+    std::atomic<bool> m_interrupted = false;
+    std::atomic<int> m_live = 0;
     Seam<Automation>::Scope m_scope;
 };
+
+// Long enough for several blocks of rows and a last one cut short; texts that a word processor
+// might take for something else than text.
+Rows longLedger() {
+    Rows rows = {LedgerRows::header()};
+    const QStringList purposes = {QStringLiteral("Apotheke, Zuzahlung für Arznei"),
+                                  QStringLiteral("=1+1"),
+                                  QStringLiteral(" Leerzeichen davor und danach "),
+                                  QStringLiteral("zwei\nZeilen"),
+                                  QStringLiteral("mit\tTabulator"),
+                                  {}};
+    for (int row = 1; row <= 250; ++row) {
+        rows.append({QString::number(row) + u'.', QStringLiteral("%1.02.04").arg(row % 28 + 1),
+                     purposes[row % purposes.size()],
+                     row % 7 ? QStringLiteral("%1,50").arg(row % 100) : QString()});
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -76,8 +130,11 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void ledgerBecomesTableOfNewDocument_data();
     void ledgerBecomesTableOfNewDocument();
     void secondClickGivesSecondDocument();
+    void officeThatStopsIsGivenUp();
+    void closingTheLedgerWhileTheOfficeHangs();
     void officeEndedDuringExport();
 
 private:
@@ -102,18 +159,26 @@ void TestWordExportOffice::init() {
 }
 
 void TestWordExportOffice::cleanup() {
+    m_office.resume();
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
 }
 
+void TestWordExportOffice::ledgerBecomesTableOfNewDocument_data() {
+    QTest::addColumn<Rows>("table");
+    QTest::newRow("twelve rows with euro and umlauts") << LedgerRows::twelveRows();
+    QTest::newRow("250 rows") << longLedger();
+}
+
 void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
+    QFETCH(Rows, table);
     Ledger ledger;
-    const Rows table = LedgerRows::twelveRows();
     LedgerRows::fill(*ledger.grid, table);
     RecordingMessageDialogs boxes;
 
     QElapsedTimer clock;
     clock.start();
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
     qInfo("export of %lld cells took %lld ms", qlonglong(table.size() * table[0].size()),
           clock.elapsed());
 
@@ -131,7 +196,9 @@ void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
 void TestWordExportOffice::secondClickGivesSecondDocument() {
     Ledger ledger;
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
     const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
     QCOMPARE(documents.size(), 2);
     QCOMPARE_NE(documents[0].title, documents[1].title);
@@ -140,13 +207,79 @@ void TestWordExportOffice::secondClickGivesSecondDocument() {
     }
 }
 
+// The office stops while the table is being added: after ten seconds the export is given up with
+// a message, its connection cut at once, so that nothing of it waits on the office any more, and
+// the ledger was usable all along. Once the office goes on, the next export connects anew and
+// gives a whole table; the export given up has added nothing to its document.
+void TestWordExportOffice::officeThatStopsIsGivenUp() {
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+    {
+        InterruptingAutomation stopping(QStringLiteral("Add"), 2, [this] { m_office.stop(); });
+        QElapsedTimer clock;
+        clock.start();
+        ledger.press(QStringLiteral("btnWord"));
+        QVERIFY(QTest::qWaitFor([&] { return stopping.interrupted(); }));
+        QVERIFY(busy());
+        QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
+        QVERIFY(exportEnded());
+        QCOMPARE_GE(clock.elapsed(), 10000);
+        QCOMPARE(boxes.errorTexts(),
+                 QStringList{QStringLiteral("LibreOffice antwortet nicht. Der Export wurde "
+                                            "abgebrochen.")});
+        QTRY_COMPARE(stopping.liveObjects(), 0);
+    }
+    m_office.resume();
+
+    ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
+    QCOMPARE(boxes.errors.size(), 1);
+    const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents[0].tables, QList<Rows>{});
+    Rows exported = LedgerRows::defaultRows();
+    exported[1][3] = QStringLiteral("7");
+    QCOMPARE(documents[1].tables, QList<Rows>{exported});
+}
+
+// The ledger closed from the start dialog while the office hangs is saved and destroyed as always,
+// and its export, given up, waits on the office no more.
+void TestWordExportOffice::closingTheLedgerWhileTheOfficeHangs() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    InterruptingAutomation stopping(QStringLiteral("Add"), 2, [this] { m_office.stop(); });
+    TStartDlg start;
+    start.show();
+    QPointer<QWidget> ledger;
+    GuiTest::onNextModal([&](QWidget* modal) {
+        ledger = modal;
+        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "btnWord"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return stopping.interrupted(); }));
+        auto* grid = GuiTest::find<StringGrid>(*modal, "DataGrid");
+        GuiTest::clickCell(*grid, 2, 1);
+        GuiTest::typeText(grid->cellEditor(), QStringLiteral("Zahnarzt"));
+        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "OKBtn"), Qt::LeftButton);
+    });
+    QTest::mouseClick(GuiTest::find<QPushButton>(start, "btnTwo"), Qt::LeftButton);
+    QVERIFY(ledger.isNull());
+    QVERIFY(!busy());
+    QTRY_COMPARE(stopping.liveObjects(), 0);
+    QCOMPARE(boxes.errors.size(), 0);
+
+    CellTable saved;
+    QCOMPARE(LedgerFile::LoadGridFromFile(saved, LedgerFile::FileName), FileRead::Whole);
+    QCOMPARE(saved.cell(2, 1), QStringLiteral("Zahnarzt"));
+    start.hide();
+}
+
 // Quits the office; runs last.
 void TestWordExportOffice::officeEndedDuringExport() {
     Ledger ledger;
     RecordingMessageDialogs boxes;
     {
-        OfficeEndingAutomation ending(m_office, 10);
+        InterruptingAutomation ending(QStringLiteral("Text"), 10, [this] { m_office.quit(); });
         ledger.press(QStringLiteral("btnWord"));
+        QVERIFY(exportEnded());
     }
     QVERIFY(!m_office.running());
     QCOMPARE(boxes.errorTexts(),
@@ -156,6 +289,7 @@ void TestWordExportOffice::officeEndedDuringExport() {
 
     // With the office gone the next export cannot start, and says nothing.
     ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(exportEnded());
     QCOMPARE(boxes.errors.size(), 1);
 }
 

@@ -1,8 +1,10 @@
 #include "tests/support/HeadlessOffice.h"
 
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -12,6 +14,7 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiComponentFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
@@ -31,6 +34,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <pthread.h>
 #include <signal.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -63,12 +67,42 @@ std::runtime_error failure(const css::uno::Exception& exception) {
 
 } // namespace
 
+// The test's one connection to the office. Between two reads it holds no object that the program
+// meets too: a process has one stand-in for each object of the office, made by the connection that
+// met the object first, so the program's calls would travel over the test's connection, where
+// cutting the program's own does not reach them. An object of the test's own keeps it open.
 struct HeadlessOffice::Connection {
     Reference<css::uno::XComponentContext> local;
-    Reference<css::frame::XDesktop2> desktop;
+    Reference<css::bridge::XBridge> bridge;
+    Reference<css::uno::XInterface> keepsOpen;
+
+    // Throws NoConnectException while the office does not accept yet.
+    void open(const QString& pipe) {
+        const Reference<css::connection::XConnection> connection =
+            css::connection::Connector::create(local)->connect(
+                toOUString(QStringLiteral("pipe,name=") + pipe));
+        bridge = css::bridge::BridgeFactory::create(local)->createBridge(
+            rtl::OUString(), rtl::OUString("urp"), connection, {});
+        const Reference<css::uno::XComponentContext> remote = context();
+        keepsOpen = remote->getServiceManager()->createInstanceWithContext(
+            rtl::OUString("com.sun.star.beans.PropertyBag"), remote);
+    }
+
+    Reference<css::uno::XComponentContext> context() const {
+        return Reference<css::uno::XComponentContext>(
+            bridge->getInstance(rtl::OUString("StarOffice.ComponentContext")), UNO_QUERY_THROW);
+    }
+
+    Reference<css::frame::XDesktop2> desktop() const {
+        return css::frame::Desktop::create(context());
+    }
 
     ~Connection() {
-        desktop.clear();
+        keepsOpen.clear();
+        try {
+            Reference<css::lang::XComponent>(bridge, UNO_QUERY_THROW)->dispose();
+        } catch (...) {
+        }
         try {
             Reference<css::lang::XComponent>(local, UNO_QUERY_THROW)->dispose();
         } catch (...) {
@@ -112,6 +146,12 @@ QString HeadlessOffice::start() {
     if (!m_profile.isValid()) {
         return QStringLiteral("no temporary folder for the office's profile");
     }
+    // The connection's threads, made by this one, inherit its mask: a write into a pipe the
+    // office has closed fails then, instead of ending the test.
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
     auto connection = std::make_unique<Connection>();
     try {
         rtl::Bootstrap::set(rtl::OUString("URE_BOOTSTRAP"),
@@ -138,11 +178,7 @@ QString HeadlessOffice::start() {
             continue;
         }
         try {
-            const Reference<css::bridge::XUnoUrlResolver> resolver =
-                css::bridge::UnoUrlResolver::create(connection->local);
-            const Reference<css::uno::XComponentContext> remote(
-                resolver->resolve(toOUString(url())), UNO_QUERY_THROW);
-            connection->desktop = css::frame::Desktop::create(remote);
+            connection->open(m_pipe);
             m_connection = std::move(connection);
             return {};
         } catch (const css::connection::NoConnectException&) {
@@ -159,14 +195,30 @@ QString HeadlessOffice::start() {
 
 bool HeadlessOffice::launch() {
     m_process.start();
-    return m_process.waitForStarted();
+    const bool started = m_process.waitForStarted();
+    m_pid = m_process.processId();
+    return started;
 }
 
-// Asked to end, the office removes its pipes, which a killed one leaves behind in /tmp.
+void HeadlessOffice::stop() const {
+    if (m_pid > 0) {
+        ::kill(pid_t(m_pid), SIGSTOP);
+    }
+}
+
+void HeadlessOffice::resume() const {
+    if (m_pid > 0) {
+        ::kill(pid_t(m_pid), SIGCONT);
+    }
+}
+
+// Asked to end, the office removes its pipes, which a killed one leaves behind in /tmp; a stopped
+// office goes on first, to hear it.
 void HeadlessOffice::quit() {
+    resume();
     if (m_connection && running()) {
         try {
-            m_connection->desktop->terminate();
+            m_connection->desktop()->terminate();
         } catch (...) {
         }
         m_process.waitForFinished(10000);
@@ -182,7 +234,7 @@ QList<HeadlessOffice::TextDocument> HeadlessOffice::textDocuments() const {
     QList<TextDocument> documents;
     try {
         const Reference<css::container::XEnumeration> components =
-            m_connection->desktop->getComponents()->createEnumeration();
+            m_connection->desktop()->getComponents()->createEnumeration();
         while (components->hasMoreElements()) {
             const Reference<css::lang::XServiceInfo> component(components->nextElement(),
                                                                UNO_QUERY);
@@ -233,7 +285,7 @@ QList<HeadlessOffice::TextDocument> HeadlessOffice::textDocuments() const {
 void HeadlessOffice::closeDocuments() {
     try {
         const Reference<css::container::XEnumeration> components =
-            m_connection->desktop->getComponents()->createEnumeration();
+            m_connection->desktop()->getComponents()->createEnumeration();
         while (components->hasMoreElements()) {
             const Reference<css::util::XCloseable> component(components->nextElement(), UNO_QUERY);
             if (component.is()) {

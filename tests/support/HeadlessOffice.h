@@ -39,6 +39,10 @@ public:
     // Ends the office as the user does who quits it, its documents unsaved; returns when it has
     // ended.
     void quit();
+    // Stops the office as a hang does, leaving its connections open (SIGSTOP), and lets it go on
+    // (SIGCONT). From any thread.
+    void stop() const;
+    void resume() const;
 
     // The office's text documents, by title.
     QList<TextDocument> textDocuments() const;
@@ -53,5 +57,7 @@ private:
     QTemporaryDir m_profile;
     QString m_pipe;
     QProcess m_process;
+    // Of the office that runs, for stop() and resume() from another thread.
+    qint64 m_pid = 0;
     std::unique_ptr<Connection> m_connection;
 };

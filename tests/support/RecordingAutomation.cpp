@@ -2,14 +2,21 @@
 
 #include "platform/core/AppError.h"
 
+#include <QDeadlineTimer>
+
 class RecordingAutomation::Object : public AutomationObject {
 public:
     explicit Object(RecordingAutomation& owner)
-        : m_owner(owner)
-        , m_name(QStringLiteral("#%1").arg(++owner.m_made)) {
-        ++m_owner.m_live;
+        : m_owner(owner) {
+        const QMutexLocker lock(&owner.m_mutex);
+        m_name = QStringLiteral("#%1").arg(++owner.m_made);
+        ++owner.m_live;
     }
-    ~Object() override { --m_owner.m_live; }
+    ~Object() override {
+        const QMutexLocker lock(&m_owner.m_mutex);
+        --m_owner.m_live;
+        m_owner.m_changed.wakeAll();
+    }
 
     const QString& name() const { return m_name; }
 
@@ -25,7 +32,11 @@ public:
             }
             line += u'(' + texts.join(QStringLiteral(", ")) + u')';
         }
-        const int occurrence = ++m_owner.m_callsOf[member];
+        int occurrence = 0;
+        {
+            const QMutexLocker lock(&m_owner.m_mutex);
+            occurrence = ++m_owner.m_callsOf[member];
+        }
         if (m_owner.unknownMembers.contains(member)) {
             m_owner.log(line + QStringLiteral(" fails"));
             throw AppError::unknownMember(member);
@@ -37,10 +48,12 @@ public:
         }
         if (call == Call::Put) {
             m_owner.log(line);
+            m_owner.waitIfHeld(member, occurrence);
             return {};
         }
         auto result = std::make_shared<Object>(m_owner);
         m_owner.log(result->name() + QStringLiteral(" = ") + line);
+        m_owner.waitIfHeld(member, occurrence);
         return AutomationRef(std::move(result));
     }
 
@@ -72,7 +85,18 @@ private:
 RecordingAutomation::RecordingAutomation()
     : m_scope(*this) {}
 
-AutomationRef RecordingAutomation::create(const QString& programmaticId) {
+RecordingAutomation::~RecordingAutomation() {
+    release();
+    const QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(60000);
+    while (m_live > 0) {
+        if (!m_changed.wait(&m_mutex, deadline)) {
+            qFatal("the export still holds %d automation objects", m_live);
+        }
+    }
+}
+
+AutomationRef RecordingAutomation::create(const QString& programmaticId, AutomationWatch&) {
     if (failCreation) {
         log(QStringLiteral("create ") + programmaticId + QStringLiteral(" fails"));
         return nullptr;
@@ -82,9 +106,46 @@ AutomationRef RecordingAutomation::create(const QString& programmaticId) {
     return object;
 }
 
+bool RecordingAutomation::waitUntilHeld(int timeoutMs) {
+    const QMutexLocker lock(&m_mutex);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!m_held) {
+        if (!m_changed.wait(&m_mutex, deadline)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecordingAutomation::release() {
+    const QMutexLocker lock(&m_mutex);
+    m_released = true;
+    m_changed.wakeAll();
+}
+
+QStringList RecordingAutomation::callsSoFar() const {
+    const QMutexLocker lock(&m_mutex);
+    return calls;
+}
+
+int RecordingAutomation::liveObjects() const {
+    const QMutexLocker lock(&m_mutex);
+    return m_live;
+}
+
 void RecordingAutomation::log(const QString& line) {
+    const QMutexLocker lock(&m_mutex);
     calls.append(line);
-    if (onCall) {
-        onCall(line);
+}
+
+void RecordingAutomation::waitIfHeld(const QString& member, int occurrence) {
+    if (!hold || hold->member != member || hold->occurrence != occurrence) {
+        return;
+    }
+    const QMutexLocker lock(&m_mutex);
+    m_held = true;
+    m_changed.wakeAll();
+    while (!m_released) {
+        m_changed.wait(&m_mutex);
     }
 }

@@ -4,9 +4,10 @@
 #include "platform/desktop/Automation.h"
 
 #include <QMap>
+#include <QMutex>
 #include <QStringList>
+#include <QWaitCondition>
 
-#include <functional>
 #include <optional>
 
 // Stands in for the automation servers while it lives. Every object it makes records each member
@@ -16,6 +17,9 @@
 // Objects are numbered in the order they are made; a get is written without parentheses, a method
 // call with them, an integer by reference with "&". A failed call ends its line with " fails".
 // Every get and method call gives a new object.
+//
+// The export calls from a thread of its own: set the fields before it starts and read the log once
+// it has ended, or through callsSoFar() while it runs.
 class RecordingAutomation : public Automation {
 public:
     // A call that fails with an error of the server: the member, which of its calls (counted from
@@ -26,29 +30,46 @@ public:
         quint32 code = 0;
         QString description;
     };
+    // A call that the server does not answer until the test releases it, as a busy or a stopped
+    // server: the member and which of its calls. It is logged when it comes.
+    struct Hold {
+        QString member;
+        int occurrence = 1;
+    };
 
     RecordingAutomation();
+    // Releases a held call and waits until every object is released, so that an export still
+    // running finds its server until it ends.
+    ~RecordingAutomation() override;
 
-    AutomationRef create(const QString& programmaticId) override;
+    AutomationRef create(const QString& programmaticId, AutomationWatch& watch) override;
 
     QStringList calls;
     bool failCreation = false;
     // Members that no object knows.
     QStringList unknownMembers;
     std::optional<ServerFailure> serverFailure;
-    // Runs on every call, after it is logged.
-    std::function<void(const QString& line)> onCall;
+    std::optional<Hold> hold;
 
+    // Until the held call has come; false when it has not within the time.
+    bool waitUntilHeld(int timeoutMs = 10000);
+    void release();
+    QStringList callsSoFar() const;
     // Objects not yet released.
-    int liveObjects() const { return m_live; }
+    int liveObjects() const;
 
 private:
     class Object;
 
     void log(const QString& line);
+    void waitIfHeld(const QString& member, int occurrence);
 
+    mutable QMutex m_mutex;
+    QWaitCondition m_changed;
     int m_made = 0;
     int m_live = 0;
+    bool m_held = false;
+    bool m_released = false;
     QMap<QString, int> m_callsOf;
     Seam<Automation>::Scope m_scope;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/writer/OfficeSession.h"
 
 #include "platform/core/AppError.h"
+#include "platform/desktop/AutomationWatch.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -26,8 +27,6 @@ using css::uno::Reference;
 using css::uno::XComponentContext;
 
 const QString ProgramDir = QStringLiteral(OBOLMETER_OFFICE_PROGRAM_DIR);
-// Long enough for a cold start of the office on a slow machine.
-constexpr int StartMs = 30000;
 // The launcher exits at once when it hands its request to an office that runs already.
 constexpr int HandOverMs = 3000;
 constexpr int PollMs = 100;
@@ -85,7 +84,8 @@ bool running(qint64 pid) {
 // As the office's own bootstrap does it, but with a bounded wait: a pipe of a fresh random name
 // that no one else can know beforehand, and an office started to accept on it. An office that
 // runs already takes the request over from the one started, which then exits.
-Reference<XComponentContext> startOffice(const Reference<XComponentContext>& local) {
+Reference<XComponentContext> startOffice(const Reference<XComponentContext>& local,
+                                         AutomationWatch& watch) {
     const QString pipe =
         QStringLiteral("obolmeter%1")
             .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
@@ -100,7 +100,8 @@ Reference<XComponentContext> startOffice(const Reference<XComponentContext>& loc
     }
     const QString url = QStringLiteral("uno:pipe,name=") + pipe +
                         QStringLiteral(";urp;StarOffice.ComponentContext");
-    const QDeadlineTimer deadline(StartMs);
+    watch.waiting(AutomationWatch::StartMs);
+    const QDeadlineTimer deadline(AutomationWatch::StartMs);
     std::optional<QDeadlineTimer> handOver;
     for (;;) {
         try {
@@ -110,7 +111,7 @@ Reference<XComponentContext> startOffice(const Reference<XComponentContext>& loc
         if (!handOver && !running(pid)) {
             handOver = QDeadlineTimer(HandOverMs);
         }
-        if (deadline.hasExpired() || (handOver && handOver->hasExpired())) {
+        if (deadline.hasExpired() || (handOver && handOver->hasExpired()) || watch.abandoned()) {
             return {};
         }
         QThread::msleep(PollMs);
@@ -128,12 +129,17 @@ rtl::OUString toOUString(const QString& text) {
                          sal_Int32(text.size()));
 }
 
-std::shared_ptr<OfficeSession> OfficeSession::open() {
+std::shared_ptr<OfficeSession> OfficeSession::open(AutomationWatch& watch) {
     try {
         auto session = std::make_shared<OfficeSession>(localContext());
+        watch.onAbandon([weak = std::weak_ptr<const OfficeSession>(session)] {
+            if (const std::shared_ptr<const OfficeSession> cut = weak.lock()) {
+                cut->cut();
+            }
+        });
         const QString url = qEnvironmentVariable("OBOLMETER_UNO_URL");
         session->m_remote =
-            url.isEmpty() ? startOffice(session->m_local) : resolve(session->m_local, url);
+            url.isEmpty() ? startOffice(session->m_local, watch) : resolve(session->m_local, url);
         if (!session->m_remote.is()) {
             return nullptr;
         }
@@ -154,6 +160,11 @@ OfficeSession::~OfficeSession() {
     activeDocument.clear();
     m_desktop.clear();
     m_remote.clear();
+    cut();
+}
+
+// The bridge to the office goes with the local context that made it.
+void OfficeSession::cut() const noexcept {
     try {
         Reference<css::lang::XComponent>(m_local, css::uno::UNO_QUERY_THROW)->dispose();
     } catch (...) {

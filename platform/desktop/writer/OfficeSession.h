@@ -12,13 +12,16 @@
 
 #include <memory>
 
+class AutomationWatch;
+
 // One connection to a running LibreOffice, shared by the automation objects made through it and
 // closed when the last of them goes. The office and its documents live on.
 class OfficeSession {
 public:
     // The office named by OBOLMETER_UNO_URL when that is set, else the user's LibreOffice, started
-    // if it does not run yet. None when it cannot be reached within a bounded wait.
-    static std::shared_ptr<OfficeSession> open();
+    // if it does not run yet. None when it cannot be reached within a bounded wait, or when the
+    // watch is given up meanwhile; from then on, giving it up cuts the connection.
+    static std::shared_ptr<OfficeSession> open(AutomationWatch& watch);
 
     explicit OfficeSession(css::uno::Reference<css::uno::XComponentContext> local);
     ~OfficeSession();
@@ -64,6 +67,9 @@ public:
     [[noreturn]] static void fail(quint32 code);
 
 private:
+    // Closes the connection from any thread: every call waiting on it fails at once, and so does
+    // every call after.
+    void cut() const noexcept;
     [[noreturn]] void fail(const css::uno::Exception& exception, quint32 code,
                            const css::uno::Reference<css::frame::XModel>& document) const;
     bool bridgeAlive() const;

@@ -320,9 +320,9 @@ private:
 
 } // namespace
 
-AutomationObject* obolmeter_createWordApplication() noexcept {
+AutomationObject* obolmeter_createWordApplication(AutomationWatch& watch) noexcept {
     try {
-        std::shared_ptr<OfficeSession> session = OfficeSession::open();
+        std::shared_ptr<OfficeSession> session = OfficeSession::open(watch);
         return session ? new WordApplication(std::move(session)) : nullptr;
     } catch (...) {
         return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/core/AppError.h"
 #include "platform/desktop/Automation.h"
+#include "platform/desktop/AutomationWatch.h"
 #include "tests/support/HeadlessOffice.h"
 
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@ const QString WordApplication = QStringLiteral("Word.Application");
 // A document with a table of two rows and two columns, made as the Word export makes it.
 struct Document {
     Document() {
-        application = Automation::real().create(WordApplication);
+        application = Automation::real().create(WordApplication, watch);
         QVERIFY(application);
         application->put(QStringLiteral("Visible"), true);
         document =
@@ -36,6 +37,7 @@ struct Document {
             ->put(QStringLiteral("Text"), text);
     }
 
+    AutomationWatch watch;
     AutomationRef application;
     AutomationRef document;
     AutomationRef table;
@@ -190,7 +192,8 @@ void TestWriterAutomation::nothingWithoutOffice() {
     qputenv("OBOLMETER_UNO_URL", url.toUtf8());
     QElapsedTimer clock;
     clock.start();
-    const AutomationRef created = Automation::real().create(programmaticId);
+    AutomationWatch watch;
+    const AutomationRef created = Automation::real().create(programmaticId, watch);
     qputenv("OBOLMETER_UNO_URL", m_office.url().toUtf8());
     QVERIFY(!created);
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
