@@ -9,6 +9,7 @@
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -18,6 +19,10 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,60 +95,69 @@ protected:
     Reference<css::frame::XModel> m_document;
 };
 
+// A range of text: its Text puts the text in the range's place.
 class WriterRange : public WriterObject {
 public:
-    WriterRange(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                Reference<css::text::XTextRange> range)
-        : WriterObject(std::move(session), std::move(document))
-        , m_range(std::move(range)) {}
+    using WriterObject::WriterObject;
 
     AutomationValue invoke(Call call, const QString& member,
                            const QList<AutomationValue>& arguments) override {
         if (is(member, u"Text", call, Kind::Writable, arguments, 1)) {
-            const QString& text = argument<QString>(arguments[0]);
-            office([&] { m_range->setString(toOUString(text)); });
+            setText(argument<QString>(arguments[0]));
             return {};
         }
         throw AppError::unknownMember(member);
     }
 
-    const Reference<css::text::XTextRange>& textRange() const { return m_range; }
+    // Where the office has the range, for a table to take its place.
+    virtual Reference<css::text::XTextRange> textRange() const = 0;
+
+protected:
+    virtual void setText(const QString& text) = 0;
+};
+
+class WriterTextRange : public WriterRange {
+public:
+    WriterTextRange(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
+                    Reference<css::text::XTextRange> range)
+        : WriterRange(std::move(session), std::move(document))
+        , m_range(std::move(range)) {}
+
+    Reference<css::text::XTextRange> textRange() const override { return m_range; }
+
+protected:
+    void setText(const QString& text) override {
+        office([&] { m_range->setString(toOUString(text)); });
+    }
 
 private:
     Reference<css::text::XTextRange> m_range;
 };
 
-class WriterCell : public WriterObject {
+// The texts of a new table's cells, held here and handed to the office a block of rows at a time,
+// in one call: once the last cell of a block has its text, and when the table's last object goes.
+// One call per cell would cost a round trip to the office for each; a failure in the middle still
+// leaves the blocks before it in the document. The document's view stays locked meanwhile, which
+// makes the office's own work several times faster; the lock goes last, on every path.
+class TableTexts {
 public:
-    WriterCell(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-               Reference<css::table::XCell> cell)
-        : WriterObject(std::move(session), std::move(document))
-        , m_cell(std::move(cell)) {}
+    static constexpr qint32 BlockRows = 100;
 
-    AutomationValue invoke(Call call, const QString& member,
-                           const QList<AutomationValue>& arguments) override {
-        if (is(member, u"Range", call, Kind::Property, arguments, 0)) {
-            Reference<css::text::XTextRange> range =
-                office([&] { return Reference<css::text::XTextRange>(m_cell, UNO_QUERY_THROW); });
-            return AutomationRef(child<WriterRange>(std::move(range)));
+    TableTexts(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
+               Reference<css::table::XCellRange> cells, qint32 rows, qint32 columns)
+        : m_session(std::move(session))
+        , m_document(std::move(document))
+        , m_cells(std::move(cells))
+        , m_rows(rows)
+        , m_columns(columns)
+        , m_texts(std::size_t(rows) * std::size_t(columns)) {}
+
+    // What is still held cannot fail to the user from here; it goes as far as the office takes it.
+    ~TableTexts() {
+        try {
+            handOver();
+        } catch (...) {
         }
-        throw AppError::unknownMember(member);
-    }
-
-private:
-    Reference<css::table::XCell> m_cell;
-};
-
-// The document's view stays locked while the table lives, which makes filling it several times
-// faster; the lock goes with the table on every path.
-class WriterTable : public WriterObject {
-public:
-    WriterTable(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                Reference<css::table::XCellRange> cells)
-        : WriterObject(std::move(session), std::move(document))
-        , m_cells(std::move(cells)) {}
-
-    ~WriterTable() override {
         if (m_locked) {
             try {
                 m_document->unlockControllers();
@@ -151,27 +165,147 @@ public:
             }
         }
     }
+    TableTexts(const TableTexts&) = delete;
+    TableTexts& operator=(const TableTexts&) = delete;
 
     void lockView() {
-        office([&] { m_document->lockControllers(); });
+        m_session->call(m_document, [&] { m_document->lockControllers(); });
         m_locked = true;
     }
+
+    // Rows and columns count from 1, as for Word's cells.
+    bool contains(qint32 row, qint32 column) const {
+        return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
+    }
+
+    void put(qint32 row, qint32 column, const QString& text) {
+        m_texts[index(row, column)] = text;
+        m_firstHeld = qMin(m_firstHeld, row);
+        m_lastHeld = qMax(m_lastHeld, row);
+        if (column == m_columns && (row % BlockRows == 0 || row == m_rows)) {
+            handOver();
+        }
+    }
+
+    // The cell as the office has it, with every text put so far.
+    Reference<css::text::XTextRange> cellRange(qint32 row, qint32 column) {
+        handOver();
+        return m_session->call(m_document, [&] {
+            return Reference<css::text::XTextRange>(m_cells->getCellByPosition(column - 1, row - 1),
+                                                    UNO_QUERY_THROW);
+        });
+    }
+
+private:
+    std::size_t index(qint32 row, qint32 column) const {
+        return std::size_t(row - 1) * std::size_t(m_columns) + std::size_t(column - 1);
+    }
+
+    // The rows held, whole, in one call. A failed call takes its rows with it, as a failed put
+    // takes its text.
+    void handOver() {
+        if (m_lastHeld < m_firstHeld) {
+            return;
+        }
+        const qint32 first = std::exchange(m_firstHeld, std::numeric_limits<qint32>::max());
+        const qint32 last = std::exchange(m_lastHeld, 0);
+        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(last - first + 1);
+        css::uno::Sequence<css::uno::Any>* row = rows.getArray();
+        for (qint32 at = first; at <= last; ++at, ++row) {
+            row->realloc(m_columns);
+            css::uno::Any* cell = row->getArray();
+            for (qint32 column = 1; column <= m_columns; ++column, ++cell) {
+                *cell <<= toOUString(m_texts[index(at, column)]);
+            }
+        }
+        m_session->call(m_document, [&] {
+            const Reference<css::sheet::XCellRangeData> block(
+                m_cells->getCellRangeByPosition(0, first - 1, m_columns - 1, last - 1),
+                UNO_QUERY_THROW);
+            block->setDataArray(rows);
+        });
+    }
+
+    std::shared_ptr<OfficeSession> m_session;
+    Reference<css::frame::XModel> m_document;
+    Reference<css::table::XCellRange> m_cells;
+    qint32 m_rows;
+    qint32 m_columns;
+    // Row by row; every text put so far, so that a block handed over again stays whole.
+    std::vector<QString> m_texts;
+    qint32 m_firstHeld = std::numeric_limits<qint32>::max();
+    qint32 m_lastHeld = 0;
+    bool m_locked = false;
+};
+
+// A cell's range holds its text with the table's other texts until the office takes them.
+class WriterCellRange : public WriterRange {
+public:
+    WriterCellRange(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
+                    std::shared_ptr<TableTexts> texts, qint32 row, qint32 column)
+        : WriterRange(std::move(session), std::move(document))
+        , m_texts(std::move(texts))
+        , m_row(row)
+        , m_column(column) {}
+
+    Reference<css::text::XTextRange> textRange() const override {
+        return m_texts->cellRange(m_row, m_column);
+    }
+
+protected:
+    void setText(const QString& text) override { m_texts->put(m_row, m_column, text); }
+
+private:
+    std::shared_ptr<TableTexts> m_texts;
+    qint32 m_row;
+    qint32 m_column;
+};
+
+class WriterCell : public WriterObject {
+public:
+    WriterCell(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
+               std::shared_ptr<TableTexts> texts, qint32 row, qint32 column)
+        : WriterObject(std::move(session), std::move(document))
+        , m_texts(std::move(texts))
+        , m_row(row)
+        , m_column(column) {}
+
+    AutomationValue invoke(Call call, const QString& member,
+                           const QList<AutomationValue>& arguments) override {
+        if (is(member, u"Range", call, Kind::Property, arguments, 0)) {
+            return AutomationRef(child<WriterCellRange>(m_texts, m_row, m_column));
+        }
+        throw AppError::unknownMember(member);
+    }
+
+private:
+    std::shared_ptr<TableTexts> m_texts;
+    qint32 m_row;
+    qint32 m_column;
+};
+
+class WriterTable : public WriterObject {
+public:
+    WriterTable(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
+                std::shared_ptr<TableTexts> texts)
+        : WriterObject(std::move(session), std::move(document))
+        , m_texts(std::move(texts)) {}
 
     AutomationValue invoke(Call call, const QString& member,
                            const QList<AutomationValue>& arguments) override {
         if (is(member, u"Cell", call, Kind::Method, arguments, 2)) {
             const qint32 row = integer(arguments[0]);
             const qint32 column = integer(arguments[1]);
-            Reference<css::table::XCell> cell =
-                office([&] { return m_cells->getCellByPosition(column - 1, row - 1); });
-            return AutomationRef(child<WriterCell>(std::move(cell)));
+            if (!m_texts->contains(row, column)) {
+                OfficeSession::fail(OfficeSession::BadIndex);
+            }
+            return AutomationRef(child<WriterCell>(m_texts, row, column));
         }
         throw AppError::unknownMember(member);
     }
 
 private:
-    Reference<css::table::XCellRange> m_cells;
-    bool m_locked = false;
+    std::shared_ptr<TableTexts> m_texts;
 };
 
 class WriterTables : public WriterObject {
@@ -189,21 +323,22 @@ public:
             }
             const qint32 rows = integer(arguments[1]);
             const qint32 columns = integer(arguments[2]);
-            auto table = office([&] {
+            const Reference<css::text::XTextRange> at = range->textRange();
+            auto texts = office([&] {
                 const Reference<css::lang::XMultiServiceFactory> factory(m_document,
                                                                          UNO_QUERY_THROW);
                 const Reference<css::text::XTextTable> created(
                     factory->createInstance(rtl::OUString("com.sun.star.text.TextTable")),
                     UNO_QUERY_THROW);
                 created->initialize(rows, columns);
-                const Reference<css::text::XTextRange>& at = range->textRange();
                 at->getText()->insertTextContent(
                     at, Reference<css::text::XTextContent>(created.get()), true);
-                return child<WriterTable>(
-                    Reference<css::table::XCellRange>(created, UNO_QUERY_THROW));
+                return std::make_shared<TableTexts>(
+                    m_session, m_document,
+                    Reference<css::table::XCellRange>(created, UNO_QUERY_THROW), rows, columns);
             });
-            table->lockView();
-            return AutomationRef(std::move(table));
+            texts->lockView();
+            return AutomationRef(child<WriterTable>(std::move(texts)));
         }
         throw AppError::unknownMember(member);
     }
@@ -265,7 +400,7 @@ public:
                 return Reference<css::text::XTextRange>(
                     m_cursor->getText()->createTextCursorByRange(selected).get());
             });
-            return AutomationRef(child<WriterRange>(std::move(range)));
+            return AutomationRef(child<WriterTextRange>(std::move(range)));
         }
         throw AppError::unknownMember(member);
     }

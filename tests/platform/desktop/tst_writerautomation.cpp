@@ -14,9 +14,9 @@ using Call = AutomationObject::Call;
 
 const QString WordApplication = QStringLiteral("Word.Application");
 
-// A document with a table of two rows and two columns, made as the Word export makes it.
+// A document with a table of that many rows and two columns, made as the Word export makes it.
 struct Document {
-    Document() {
+    explicit Document(qint32 rows = 2) {
         application = Automation::real().create(WordApplication, watch);
         QVERIFY(application);
         application->put(QStringLiteral("Visible"), true);
@@ -24,7 +24,6 @@ struct Document {
             application->getObject(QStringLiteral("Documents"))->getObject(QStringLiteral("Add"));
         const AutomationRef range =
             application->getObject(QStringLiteral("Selection"))->getObject(QStringLiteral("Range"));
-        qint32 rows = 2;
         qint32 columns = 2;
         table = document->getObject(QStringLiteral("Tables"))
                     ->callObject(QStringLiteral("Add"),
@@ -63,6 +62,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void tableInNewDocumentAndViewUnlocked();
+    void textsReachTheDocumentABlockOfRowsAtATime();
     void failedCallsLeaveTheOfficeUsable_data();
     void failedCallsLeaveTheOfficeUsable();
     void documentClosedByTheUser();
@@ -103,6 +103,30 @@ void TestWriterAutomation::tableInNewDocumentAndViewUnlocked() {
     QCOMPARE(documents[0].tables,
              (QList<QList<QStringList>>{
                  {{QStringLiteral("Gebühr"), QString()}, {QString(), QStringLiteral("5,00 €")}}}));
+}
+
+// The office takes a table's texts a hundred rows at a time, once the last cell of a block is put,
+// and the rest when the table goes: the rows before a failure in the middle stay in the document.
+void TestWriterAutomation::textsReachTheDocumentABlockOfRowsAtATime() {
+    QList<QStringList> expected;
+    {
+        const Document made(150);
+        QVERIFY(made.table);
+        for (qint32 row = 1; row <= 100; ++row) {
+            const QStringList texts = {QStringLiteral("%1 links").arg(row),
+                                       QStringLiteral("%1 rechts").arg(row)};
+            made.setText(row, 1, texts[0]);
+            made.setText(row, 2, texts[1]);
+            expected.append(texts);
+        }
+        made.setText(101, 1, QStringLiteral("gehalten"));
+        for (qint32 row = 101; row <= 150; ++row) {
+            expected.append({QString(), QString()});
+        }
+        QCOMPARE(m_office.textDocuments().value(0).tables, QList<QList<QStringList>>{expected});
+    }
+    expected[100][0] = QStringLiteral("gehalten");
+    QCOMPARE(m_office.textDocuments().value(0).tables, QList<QList<QStringList>>{expected});
 }
 
 void TestWriterAutomation::failedCallsLeaveTheOfficeUsable_data() {
@@ -160,18 +184,19 @@ void TestWriterAutomation::failedCallsLeaveTheOfficeUsable() {
                                                           : made.table;
     QCOMPARE(messageOf([&] { target->invoke(Call(call), member, arguments); }), message);
 
-    made.setText(1, 2, QStringLiteral("danach"));
+    made.setText(2, 2, QStringLiteral("danach"));
     const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
     QCOMPARE(documents.size(), 1);
-    QCOMPARE(documents[0].tables.value(0).value(0).value(1), QStringLiteral("danach"));
+    QCOMPARE(documents[0].tables.value(0).value(1).value(1), QStringLiteral("danach"));
 }
 
+// The put that hands the texts to the office finds the document gone.
 void TestWriterAutomation::documentClosedByTheUser() {
     const Document made;
     QVERIFY(made.table);
     made.setText(1, 1, QStringLiteral("vorher"));
     m_office.closeDocuments();
-    QCOMPARE(messageOf([&] { made.setText(1, 2, QStringLiteral("danach")); }),
+    QCOMPARE(messageOf([&] { made.setText(2, 2, QStringLiteral("danach")); }),
              QStringLiteral("Das aufgerufene Objekt wurde von den Clients getrennt."));
     QVERIFY(m_office.running());
 }
