@@ -8,9 +8,13 @@
 // clang-format on
 #else
 #include <canberra.h>
+#include <dlfcn.h>
 #endif
 
 #include <QHash>
+
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -36,6 +40,36 @@ const char* freedesktopEvent(const QString& alias) {
     return events.value(alias, nullptr);
 }
 
+// libcanberra and the sound libraries it pulls in are loaded at the first sound, not with the
+// program: its start needs none of them. Never unloaded, as its playing thread lives in it.
+struct Canberra {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+    decltype(&ca_context_cancel) cancel = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+
+    // None where the library is missing.
+    static const Canberra* load() {
+        static const std::optional<Canberra> loaded = []() -> std::optional<Canberra> {
+            void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+            const auto find = [library](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                    dlsym(library, name));
+                return function != nullptr;
+            };
+            Canberra functions;
+            if (library && find(functions.create, "ca_context_create") &&
+                find(functions.destroy, "ca_context_destroy") &&
+                find(functions.cancel, "ca_context_cancel") &&
+                find(functions.play, "ca_context_play")) {
+                return functions;
+            }
+            return std::nullopt;
+        }();
+        return loaded ? &*loaded : nullptr;
+    }
+};
+
 // libcanberra plays in its own thread; without a sound device ca_context_play fails at once (and
 // reports it as "not found", like a theme without the sound). After a failure the program stays
 // silent instead of asking again on every hover, each attempt having ALSA print its complaints.
@@ -43,7 +77,7 @@ class CanberraSound : public SystemSound {
 public:
     ~CanberraSound() override {
         if (m_context) {
-            ca_context_destroy(m_context);
+            m_canberra->destroy(m_context);
         }
     }
 
@@ -52,8 +86,8 @@ public:
         if (!event || !context()) {
             return;
         }
-        ca_context_cancel(m_context, SoundId);
-        const int result = ca_context_play(m_context, SoundId, CA_PROP_EVENT_ID, event, nullptr);
+        m_canberra->cancel(m_context, SoundId);
+        const int result = m_canberra->play(m_context, SoundId, CA_PROP_EVENT_ID, event, nullptr);
         if (result != CA_SUCCESS) {
             m_failed = true;
         }
@@ -67,7 +101,8 @@ private:
             return nullptr;
         }
         if (!m_context) {
-            m_failed = ca_context_create(&m_context) != CA_SUCCESS;
+            m_canberra = Canberra::load();
+            m_failed = !m_canberra || m_canberra->create(&m_context) != CA_SUCCESS;
             if (m_failed) {
                 m_context = nullptr;
             }
@@ -75,6 +110,7 @@ private:
         return m_context;
     }
 
+    const Canberra* m_canberra = nullptr;
     ca_context* m_context = nullptr;
     bool m_failed = false;
 };

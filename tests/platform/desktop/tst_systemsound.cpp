@@ -3,13 +3,38 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <dlfcn.h>
+
+namespace {
+
+// Whether the process has the library already, without loading it.
+bool loaded(const char* library) {
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) {
+        dlclose(handle);
+    }
+    return handle != nullptr;
+}
+
+} // namespace
+
 class TestSystemSound : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void soundLibraryComesWithTheFirstSound();
     void playingReturnsAtOnce_data();
     void playingReturnsAtOnce();
 };
+
+// The program starts without libcanberra and the sound libraries it pulls in. Runs first.
+void TestSystemSound::soundLibraryComesWithTheFirstSound() {
+    QVERIFY(!loaded("libcanberra.so.0"));
+    SystemSound::real().play(QStringLiteral("KeinGeraeusch"));
+    QVERIFY(!loaded("libcanberra.so.0"));
+    SystemSound::real().play(QStringLiteral("CCSelect"));
+    QVERIFY(loaded("libcanberra.so.0"));
+}
 
 void TestSystemSound::playingReturnsAtOnce_data() {
     QTest::addColumn<QString>("alias");
