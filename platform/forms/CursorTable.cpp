@@ -6,7 +6,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPointer>
-#include <QRegularExpression>
+
+#include <array>
 
 namespace {
 
@@ -25,16 +26,28 @@ Registry* registry() {
     return instance;
 }
 
-// The values line of an XPM: width, height, colours, characters per pixel, then optionally the
-// hot spot.
+// The values line of an XPM, its first string: width, height, colours, characters per pixel, then
+// optionally the hot spot. Read by hand: a regular expression here cost the start dialog's first
+// paint 0.4 MiB of memory and a share of its time.
 std::optional<QPoint> hotSpotOf(const QByteArray& xpm) {
-    static const QRegularExpression values(
-        QStringLiteral(R"re("\s*\d+\s+\d+\s+\d+\s+\d+\s+(\d+)\s+(\d+)\s*")re"));
-    const QRegularExpressionMatch match = values.match(QString::fromLatin1(xpm));
-    if (!match.hasMatch()) {
+    const qsizetype open = xpm.indexOf('"');
+    const qsizetype close = open < 0 ? -1 : xpm.indexOf('"', open + 1);
+    if (close < 0) {
         return std::nullopt;
     }
-    return QPoint(match.captured(1).toInt(), match.captured(2).toInt());
+    const QList<QByteArray> values = xpm.mid(open + 1, close - open - 1).simplified().split(' ');
+    if (values.size() != 6) {
+        return std::nullopt;
+    }
+    std::array<uint, 6> numbers{};
+    for (qsizetype index = 0; index < values.size(); ++index) {
+        bool number = false;
+        numbers[std::size_t(index)] = values[index].toUInt(&number);
+        if (!number) {
+            return std::nullopt;
+        }
+    }
+    return QPoint(int(numbers[4]), int(numbers[5]));
 }
 
 } // namespace
