@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <pthread.h>
 
 namespace {
 
@@ -68,9 +69,20 @@ Reference<XComponentContext> localContext() {
     return cppu::defaultBootstrap_InitialComponentContext();
 }
 
+// The office may close its end of a connection at any time, when it quits or drops a connection it
+// is done with, while the connection's writing thread still sends. That thread, made by this one,
+// inherits its mask: with SIGPIPE blocked, such a write fails instead of ending the program.
+void blockBrokenPipes() {
+    sigset_t brokenPipe;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+}
+
 // Throws NoConnectException while nothing listens there.
 Reference<XComponentContext> resolve(const Reference<XComponentContext>& local,
                                      const QString& url) {
+    blockBrokenPipes();
     const Reference<css::bridge::XUnoUrlResolver> resolver =
         css::bridge::UnoUrlResolver::create(local);
     return Reference<XComponentContext>(resolver->resolve(toOUString(url)),
