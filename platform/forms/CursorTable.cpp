@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -26,28 +27,37 @@ Registry* registry() {
     return instance;
 }
 
-// The values line of an XPM, its first string: width, height, colours, characters per pixel, then
-// optionally the hot spot. Read by hand: a regular expression here cost the start dialog's first
-// paint 0.4 MiB of memory and a share of its time.
-std::optional<QPoint> hotSpotOf(const QByteArray& xpm) {
-    const qsizetype open = xpm.indexOf('"');
-    const qsizetype close = open < 0 ? -1 : xpm.indexOf('"', open + 1);
-    if (close < 0) {
-        return std::nullopt;
+// The strings of an XPM in their order: the values, the colours, the rows of pixels. Read by hand,
+// as Qt's image readers would load their plugins, and a regular expression its compiler, before the
+// start dialog's first paint.
+QList<QByteArray> stringsOf(const QByteArray& xpm) {
+    QList<QByteArray> strings;
+    for (qsizetype open = xpm.indexOf('"'); open >= 0;) {
+        const qsizetype close = xpm.indexOf('"', open + 1);
+        if (close < 0) {
+            break;
+        }
+        strings.append(xpm.mid(open + 1, close - open - 1));
+        open = xpm.indexOf('"', close + 1);
     }
-    const QList<QByteArray> values = xpm.mid(open + 1, close - open - 1).simplified().split(' ');
+    return strings;
+}
+
+// The values: width, height, colours, characters per pixel and the hot spot, all there.
+std::optional<std::array<int, 6>> valuesOf(const QList<QByteArray>& strings) {
+    const QList<QByteArray> values = strings.value(0).simplified().split(' ');
     if (values.size() != 6) {
         return std::nullopt;
     }
-    std::array<uint, 6> numbers{};
+    std::array<int, 6> numbers{};
     for (qsizetype index = 0; index < values.size(); ++index) {
         bool number = false;
-        numbers[std::size_t(index)] = values[index].toUInt(&number);
+        numbers[std::size_t(index)] = int(values[index].toUShort(&number));
         if (!number) {
             return std::nullopt;
         }
     }
-    return QPoint(int(numbers[4]), int(numbers[5]));
+    return numbers;
 }
 
 } // namespace
@@ -71,13 +81,23 @@ std::optional<QCursor> loadResource(const QString& name) {
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray xpm = file.readAll();
-    const QImage image = QImage::fromData(xpm, "XPM");
-    const std::optional<QPoint> hotSpot = hotSpotOf(xpm);
-    if (image.isNull() || !hotSpot || !image.rect().contains(*hotSpot)) {
+    const QList<QByteArray> strings = stringsOf(file.readAll());
+    const std::optional<std::array<int, 6>> values = valuesOf(strings);
+    // Qt takes the strings as counted by the values, so every one of them must be there.
+    if (!values || strings.size() < 1 + (*values)[2] + (*values)[1]) {
         return std::nullopt;
     }
-    return QCursor(QPixmap::fromImage(image), hotSpot->x(), hotSpot->y());
+    std::vector<const char*> lines;
+    lines.reserve(std::size_t(strings.size()));
+    for (const QByteArray& line : strings) {
+        lines.push_back(line.constData());
+    }
+    const QImage image(lines.data());
+    const QPoint hotSpot((*values)[4], (*values)[5]);
+    if (image.isNull() || !image.rect().contains(hotSpot)) {
+        return std::nullopt;
+    }
+    return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
 }
 
 bool registerResource(int number, const QString& name) {

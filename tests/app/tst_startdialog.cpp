@@ -21,7 +21,28 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstring>
+#include <link.h>
+
 namespace {
+
+// The libraries the process has loaded whose path holds that part.
+QStringList loaded(const char* part) {
+    struct Search {
+        const char* part;
+        QStringList found;
+    } search{part, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void* data) {
+            auto* wanted = static_cast<Search*>(data);
+            if (library->dlpi_name && std::strstr(library->dlpi_name, wanted->part)) {
+                wanted->found.append(QString::fromLocal8Bit(library->dlpi_name));
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
+}
 
 QStringList advertUrls() {
     QStringList urls;
@@ -42,6 +63,7 @@ class TestStartDialog : public QObject {
 
 private Q_SLOTS:
     void cleanup();
+    void firstPaintLoadsNeitherImageReadersNorSound();
     void fontsAndTextsFit();
     void tabOrderAndNoDefaultButton();
     void advertLinkSettings();
@@ -63,6 +85,18 @@ private:
 
 void TestStartDialog::cleanup() {
     QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
+}
+
+// What the start dialog does not show waits: Qt's image readers, plugins of their own, and the
+// sound library with the libraries it pulls in. Runs first.
+void TestStartDialog::firstPaintLoadsNeitherImageReadersNorSound() {
+    TStartDlg dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(!dialog.grab().isNull());
+    QCOMPARE(loaded("/imageformats/"), QStringList{});
+    QCOMPARE(loaded("libcanberra"), QStringList{});
+    dialog.hide();
 }
 
 void TestStartDialog::fontsAndTextsFit() {

@@ -24,6 +24,7 @@ class TestResources : public QObject {
 private Q_SLOTS:
     void programPictureIsSingleFrameGif89a();
     void mainIconIsTheDrawingAt32();
+    void windowIconIsTheMainIconAndTheProgramPicture();
 };
 
 void TestResources::programPictureIsSingleFrameGif89a() {
@@ -73,6 +74,18 @@ void TestResources::mainIconIsTheDrawingAt32() {
     QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
     QVERIFY(!AppIcon::icon().isNull());
     QCOMPARE(AppIcon::icon().availableSizes(), (QList<QSize>{QSize(32, 32), QSize(64, 64)}));
+}
+
+// The window icon is made from the drawings compiled in, and shows what the files show.
+void TestResources::windowIconIsTheMainIconAndTheProgramPicture() {
+    const QIcon icon = AppIcon::icon();
+    const auto pixels = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_ARGB32);
+    };
+    QCOMPARE(pixels(icon.pixmap(QSize(32, 32)).toImage()),
+             pixels(QImage(QStringLiteral(":/icons/MAINICON.xpm"))));
+    QCOMPARE(pixels(icon.pixmap(QSize(64, 64)).toImage()),
+             pixels(QImage(QStringLiteral(":/pictures/program.gif"))));
 }
 
 QTEST_MAIN(TestResources)
