@@ -23,17 +23,26 @@ void centreOnScreen(QMessageBox& box, QWidget* parent) {
     }
 }
 
+// A box's text may quote a file or what the user typed: shown as it stands, never as markup or
+// as a link to open.
+void showAsPlainText(QMessageBox& box, const QString& text) {
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+}
+
 class RealMessageDialogs : public MessageDialogs {
 public:
     void error(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Critical, caption, {}, QMessageBox::Ok, parent);
+        showAsPlainText(box, text);
         // Not on its parent, which may not have its place yet while it is being created.
         centreOnScreen(box, parent);
         box.exec();
     }
 
     Answer question(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+        QMessageBox box(QMessageBox::Question, caption, {}, QMessageBox::NoButton, parent);
+        showAsPlainText(box, text);
         QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         box.setDefaultButton(yes);

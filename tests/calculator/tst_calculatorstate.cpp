@@ -13,8 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 #include <optional>
@@ -77,6 +79,7 @@ private Q_SLOTS:
     void unwritableDirectory();
     void remembersAcrossOpenings_data();
     void remembersAcrossOpenings();
+    void quotedLineIsNeverALink();
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
     void noticeTellsWhereTheBackupsGo();
@@ -344,6 +347,27 @@ void TestCalculatorState::remembersAcrossOpenings() {
     QCOMPARE(view.field("ed_jbl")->isEnabled(), !(benefits && year != 2004));
     QCOMPARE(view.box("grundsicherung")->isEnabled(), year != 2004);
     QCOMPARE(boxes.errorTexts(), QStringList());
+}
+
+// The error box quotes the file's first line, which someone else may have written: the real box
+// shows it as it stands, and a click on it opens nothing.
+void TestCalculatorState::quotedLineIsNeverALink() {
+    WorkingDirectory directory;
+    directory.write(StateFile, fixture("link-line1.obm"));
+    QString shown;
+    QList<QUrl> opened{QUrl(QStringLiteral("file:///nicht-gelesen"))};
+    GuiTest::onNextModal([&](QWidget* modal) {
+        if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            opened = GuiTest::addressesOpenedByClicking(label);
+        }
+    });
+    TMainDlg dialog;
+
+    QCOMPARE(shown,
+             notAnInteger(QStringLiteral("<a href=\"file:///etc/passwd\">Bitte hier klicken</a>")));
+    QVERIFY2(opened.isEmpty(),
+             qPrintable(QStringLiteral("a click opens ") + opened.value(0).toString()));
 }
 
 void TestCalculatorState::hostileFilesKeepTheUsersBytes_data() {

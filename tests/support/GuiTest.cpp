@@ -4,13 +4,46 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
+
+namespace {
+
+// Takes the desktop's part for the schemes a link may name while it lives, noting each address.
+class AddressRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    AddressRecorder() {
+        for (const QString& scheme : Schemes) {
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+        }
+    }
+    ~AddressRecorder() override {
+        for (const QString& scheme : Schemes) {
+            QDesktopServices::unsetUrlHandler(scheme);
+        }
+    }
+
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& address) { opened.append(address); }
+
+private:
+    inline static const QStringList Schemes = {QStringLiteral("file"), QStringLiteral("http"),
+                                               QStringLiteral("https"), QStringLiteral("mailto")};
+};
+
+} // namespace
 
 namespace GuiTest {
 
@@ -71,6 +104,18 @@ void clickCell(StringGrid& grid, int column, int row) {
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, centre));
 }
 
+QList<QUrl> addressesOpenedByClicking(QLabel* label) {
+    AddressRecorder recorder;
+    const QRect area = label->contentsRect();
+    const int step = qMax(1, label->fontMetrics().height() / 2);
+    for (int y = area.top() + step / 2; y <= area.bottom(); y += step) {
+        for (int x = area.left(); x <= area.right(); x += 3) {
+            QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(x, y));
+        }
+    }
+    return recorder.opened;
+}
+
 bool waitUntilActive(QWidget* window, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     int steadyRounds = 0;
@@ -101,3 +146,5 @@ QStringList visibleWindows() {
 }
 
 } // namespace GuiTest
+
+#include "GuiTest.moc"

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QLabel;
+class QUrl;
 class QWidget;
 class StringGrid;
 
@@ -39,6 +41,10 @@ void onNextModal(const std::function<void(QWidget* modal)>& action, int timeoutM
 // Clicks the middle of a grid cell, on whatever part of the grid shows it (a header for a fixed
 // cell), as the user would.
 void clickCell(StringGrid& grid, int column, int row);
+
+// Clicks all over the label, line by line, and gives the addresses that the clicks would have
+// opened through the desktop; none is opened.
+QList<QUrl> addressesOpenedByClicking(QLabel* label);
 
 // Makes the window the active one and waits until it stays so, also when an activation of another
 // window is still queued; false when it does not within the time.

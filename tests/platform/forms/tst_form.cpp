@@ -4,6 +4,7 @@
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/LabelAutoSize.h"
+#include "platform/forms/MessageDialogs.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -80,6 +82,8 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void errorWhileCreatingIsCentredOnTheScreen();
+    void boxesShowTheirTextAsItStands_data();
+    void boxesShowTheirTextAsItStands();
     void anchorsFollowParent_data();
     void anchorsFollowParent();
     void sizedLabelsKeepTheirAnchoredEdge_data();
@@ -252,6 +256,39 @@ void TestForm::errorWhileCreatingIsCentredOnTheScreen() {
     QCOMPARE(text, QStringLiteral("Dateizugriff verweigert."));
     QVERIFY2(offCentre.manhattanLength() <= 1,
              qPrintable(QStringLiteral("%1,%2").arg(offCentre.x()).arg(offCentre.y())));
+}
+
+void TestForm::boxesShowTheirTextAsItStands_data() {
+    QTest::addColumn<bool>("question");
+    QTest::newRow("error") << false;
+    QTest::newRow("question") << true;
+}
+
+// A box quotes what a file or the user wrote, which is never markup and never a link to follow.
+void TestForm::boxesShowTheirTextAsItStands() {
+    QFETCH(bool, question);
+    const QString text = QStringLiteral("'<a href=\"file:///etc/passwd\">Bitte hier klicken</a>' "
+                                        "ist <b>kein</b> gültiger Integerwert.");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QList<QUrl> opened{QUrl(QStringLiteral("file:///nicht-gelesen"))};
+    GuiTest::onNextModal([&](QWidget* modal) {
+        if (auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown = label->text();
+            format = label->textFormat();
+            opened = GuiTest::addressesOpenedByClicking(label);
+        }
+    });
+    if (question) {
+        MessageDialogs::real().question(nullptr, QStringLiteral("obolmeter"), text);
+    } else {
+        MessageDialogs::real().error(nullptr, QStringLiteral("obolmeter"), text);
+    }
+
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+    QVERIFY2(opened.isEmpty(),
+             qPrintable(QStringLiteral("a click opens ") + opened.value(0).toString()));
 }
 
 void TestForm::anchorsFollowParent_data() {
