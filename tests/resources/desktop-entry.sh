@@ -28,14 +28,21 @@ cp "$launcher" "$scratch/bin/launcher"
 printf '#!/bin/sh\npwd > "%s/started-in"\n' "$scratch" >"$scratch/bin/obolmeter"
 chmod +x "$scratch/bin/obolmeter"
 
-# Runs the launcher from a folder of its own with the given environment; prints where the
-# program started, or nothing when it did not. What the launcher says lands in $scratch/said.
-start() {
+# Runs the launcher by the path given, from the folder given, with the given environment; prints
+# where the program started, or nothing when it did not. What the launcher says lands in
+# $scratch/said.
+start_by() { # <folder> <launcher> <environment...>
+    local folder=$1 launcher=$2
+    shift 2
     rm -f "$scratch/started-in"
-    mkdir -p "$scratch/elsewhere"
-    (cd "$scratch/elsewhere" && env -i PATH="$PATH" "$@" "$scratch/bin/launcher") \
-        2>"$scratch/said" || true
+    mkdir -p "$folder"
+    (cd "$folder" && env -i PATH="$PATH" "$@" "$launcher") 2>"$scratch/said" || true
     cat "$scratch/started-in" 2>/dev/null || true
+}
+
+# Runs the launcher from a folder of its own.
+start() {
+    start_by "$scratch/elsewhere" "$scratch/bin/launcher" "$@"
 }
 
 expect() { # <what> <expected folder> <environment...>
@@ -64,6 +71,25 @@ expect "relative XDG_DATA_HOME is ignored" "$home/.local/share/obolmeter" HOME="
 expect "empty XDG_DATA_HOME" "$home/.local/share/obolmeter" HOME="$home" XDG_DATA_HOME=
 expect "no HOME" ""
 said "no HOME" "obolmeter: HOME ist nicht gesetzt, daher fehlt der Ordner für die Dateien des Programms."
+
+# Started by a relative path or through a link, it starts the program beside it, and never a
+# program of that name in the data folder it changes to.
+data=$home/.local/share/obolmeter
+printf '#!/bin/sh\ntouch "%s/planted-ran"\n' "$scratch" >"$data/obolmeter"
+chmod +x "$data/obolmeter"
+mkdir -p "$scratch/links"
+ln -s ../bin/launcher "$scratch/links/obolmeter-desktop"
+ln -s "$scratch/bin/launcher" "$data/obolmeter-desktop"
+for way in "$scratch/bin|./launcher" "$scratch/links|./obolmeter-desktop" \
+    "$scratch/elsewhere|../links/obolmeter-desktop" "$data|./obolmeter-desktop"; do
+    folder=${way%%|*} launcher=${way#*|}
+    rm -f "$scratch/planted-ran"
+    started=$(start_by "$folder" "$launcher" HOME="$home")
+    [ "$started" = "$data" ] || fail "started as $launcher in $folder: in '$started'"
+    said "started as $launcher in $folder" ""
+    [ ! -e "$scratch/planted-ran" ] || fail "started as $launcher: ran the data folder's program"
+done
+rm "$data/obolmeter" "$data/obolmeter-desktop"
 
 echo "no folder" >"$scratch/a-file"
 expect "data folder that cannot be made" "" HOME="$home" XDG_DATA_HOME="$scratch/a-file"
