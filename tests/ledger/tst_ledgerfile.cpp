@@ -6,6 +6,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/LedgerRows.h"
+#include "tests/support/TestSeed.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -555,7 +556,7 @@ void TestLedgerFile::killedSaveLeavesACompleteVersion() {
     clock.start();
     SaveGridToFile(firstTable, LedgerName);
     const int saveMicroseconds = int(qMax<qint64>(clock.nsecsElapsed() / 1000, 1000));
-    QRandomGenerator random(QRandomGenerator::global()->generate());
+    QRandomGenerator random(TestSeed::take());
     int interrupted = 0;
     int rounds = 0;
     clock.restart();

@@ -4,6 +4,7 @@
 #include "platform/core/TextFileWriter.h"
 #include "tests/support/CacheFolder.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestSeed.h"
 #include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
@@ -713,9 +714,7 @@ void TestTextFile::killedInPlaceSaveLeavesACompleteVersion() {
         FileAccess::replace(Name, first);
     }
     const int saveMicroseconds = int(qMax<qint64>(clock.nsecsElapsed() / 1000, 1000));
-    const quint32 seed = QRandomGenerator::global()->generate();
-    qInfo("random seed %u", seed);
-    QRandomGenerator random(seed);
+    QRandomGenerator random(TestSeed::take());
 
     int rounds = 0;
     int cutOff = 0;

@@ -14,6 +14,11 @@ using Call = AutomationObject::Call;
 
 const QString WordApplication = QStringLiteral("Word.Application");
 
+// An office that is not there is given up at once: well within what an office that does not
+// answer is given, let alone one that starts. A bound that generous keeps the machine's speed out
+// of the test.
+constexpr qint64 GivesUpWithinMs = AutomationWatch::AnswerMs / 2;
+
 // A document with a table of that many rows and two columns, made as the Word export makes it.
 struct Document {
     explicit Document(qint32 rows = 2) {
@@ -221,7 +226,7 @@ void TestWriterAutomation::nothingWithoutOffice() {
     const AutomationRef created = Automation::real().create(programmaticId, watch);
     qputenv("OBOLMETER_UNO_URL", m_office.url().toUtf8());
     QVERIFY(!created);
-    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < GivesUpWithinMs, qPrintable(QString::number(clock.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestWriterAutomation)
