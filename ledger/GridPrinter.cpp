@@ -23,8 +23,12 @@ QList<int> columnWidths(const StringGrid& grid) {
 } // namespace
 
 void PrintGrid(const StringGrid& grid, const QString& title, QPageLayout::Orientation orientation) {
-    QPrinter& printer = Seam<Printers>::get().current();
+    Printers& printers = Seam<Printers>::get();
+    QPrinter& printer = printers.current();
     PrintJob::requireUsable(printer);
+    if (!printers.chooseOutputFile(grid.window())) {
+        return;
+    }
     printer.setPageOrientation(orientation);
     // Known before the job starts, so that a sheet too short leaves none open.
     const PrinterMetrics metrics = PrinterCaps::of(printer);

@@ -1,6 +1,7 @@
 #include "platform/desktop/Printers.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -25,6 +26,23 @@ public:
         // Jobs print the whole document, so the dialog offers no page range to choose.
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         return dialog.exec() == QDialog::Accepted;
+    }
+
+    bool chooseOutputFile(QWidget* parent) override {
+        QPrinter& printer = current();
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) {
+            return true;
+        }
+        QFileDialog dialog(parent, QStringLiteral("Druckausgabe speichern unter"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("PDF-Dateien (*.pdf)"));
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(printer.outputFileName());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return false;
+        }
+        printer.setOutputFileName(dialog.selectedFiles().constFirst());
+        return true;
     }
 
 private:

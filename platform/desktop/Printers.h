@@ -19,5 +19,12 @@ public:
     // confirmed. A cancelled dialog leaves the current printer as it was.
     virtual bool showPrintDialog(QWidget* parent) = 0;
 
+    // Before a job that no print dialog came before. Where the current printer writes to a file,
+    // asks for that file as a printer port to a file does: a save dialog modal to the parent,
+    // offering the file of the last job and asking before an existing file is replaced. True once
+    // the user chose a file, which the printer then writes to; false when the user cancelled. Any
+    // other printer prints at once: true without a dialog.
+    virtual bool chooseOutputFile(QWidget* parent) = 0;
+
     static Printers& real();
 };

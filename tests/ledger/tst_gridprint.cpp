@@ -5,7 +5,14 @@
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
@@ -79,6 +86,9 @@ private Q_SLOTS:
     void printsEveryPageWhereTheLayoutSays();
     void failurePrintsNothingAndLeavesNoJob_data();
     void failurePrintsNothingAndLeavesNoJob();
+    void fileQuestionDecidesWhereTheLedgerGoes_data();
+    void fileQuestionDecidesWhereTheLedgerGoes();
+    void printingToAFileAsksForTheFile();
 };
 
 void TestGridPrint::cleanup() {
@@ -236,6 +246,101 @@ void TestGridPrint::failurePrintsNothingAndLeavesNoJob() {
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.pages.size(), 1);
     QVERIFY(pdf.texts().contains(QStringLiteral("Praxisgebühr")));
+}
+
+void TestGridPrint::fileQuestionDecidesWhereTheLedgerGoes_data() {
+    QTest::addColumn<bool>("writesToFile");
+    // The file chosen, in the ledger's folder; empty for a cancelled question.
+    QTest::addColumn<QString>("chosen");
+
+    QTest::newRow("a printer prints at once") << false << QString();
+    QTest::newRow("into a file: the one chosen") << true << QStringLiteral("anders.pdf");
+    QTest::newRow("into a file: cancelled") << true << QString();
+}
+
+void TestGridPrint::fileQuestionDecidesWhereTheLedgerGoes() {
+    QFETCH(bool, writesToFile);
+    QFETCH(QString, chosen);
+
+    RecordingPrinters printers;
+    printers.writesToFile = writesToFile;
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(5);
+    const QString chosenPath = chosen.isEmpty() ? QString() : ledger.directory.filePath(chosen);
+    printers.answerNextFileQuestion(chosenPath);
+    ledger.print();
+
+    QCOMPARE(printers.fileQuestions.size(), writesToFile ? 1 : 0);
+    if (writesToFile) {
+        QCOMPARE(printers.fileQuestions[0].parent.data(), &ledger.dialog);
+        QCOMPARE(printers.fileQuestions[0].offered, printers.pdfPath());
+    }
+    const QString printedTo = writesToFile ? chosenPath : printers.pdfPath();
+    QCOMPARE(QFileInfo::exists(printers.pdfPath()), printedTo == printers.pdfPath());
+    if (!printedTo.isEmpty()) {
+        QCOMPARE(PdfReadBack::of(printedTo).title, PrintedLedger::Title);
+    }
+    QCOMPARE(QDir(ledger.directory.path()).entryList({QStringLiteral("*.pdf")}),
+             chosen.isEmpty() ? QStringList() : QStringList{chosen});
+    QCOMPARE(boxes.errorTexts(), QStringList());
+}
+
+// As a user has it, with the program's real printers: "Information drucken" into a PDF file
+// chosen in the print dialog, which makes printing into that file current; then "Drucken", which
+// has no print dialog of its own, asks for the file instead of writing over the other one.
+void TestGridPrint::printingToAFileAsksForTheFile() {
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(5);
+    const QString information = QStringLiteral("Informationen.pdf");
+    const QString printout = QStringLiteral("Zuzahlungen.pdf");
+    const QStringList both{information, printout};
+    GuiTest::onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        QVERIFY(dialog);
+        // Printing into a PDF file is the last printer the dialog offers.
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog->findChild<QLineEdit*>(QStringLiteral("filename"))
+            ->setText(ledger.directory.filePath(information));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                          Qt::LeftButton);
+    });
+    ledger.press(QStringLiteral("Button1"));
+    const QByteArray informationPrinted = ledger.directory.read(information);
+    QCOMPARE(PdfReadBack::of(ledger.directory.filePath(information)).title,
+             QStringLiteral("Obolmeter - Informationen"));
+
+    QString offered = QStringLiteral("(no file dialog)");
+    const auto answerFileDialog = [&offered](const QString& path) {
+        GuiTest::onNextModal([&offered, path](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Druckausgabe speichern unter"));
+            QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (path.isEmpty()) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            GuiTest::enterFileName(*dialog, path);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+    };
+    answerFileDialog(printout);
+    ledger.print();
+    QCOMPARE(offered, information);
+    QCOMPARE(ledger.directory.read(information), informationPrinted);
+    QCOMPARE(PdfReadBack::of(ledger.directory.filePath(printout)).title, PrintedLedger::Title);
+
+    // The next job offers the file of the last; cancelled, it prints nothing.
+    const QByteArray ledgerPrinted = ledger.directory.read(printout);
+    answerFileDialog({});
+    ledger.print();
+    QCOMPARE(offered, printout);
+    QCOMPARE(ledger.directory.read(printout), ledgerPrinted);
+    QCOMPARE(QDir(ledger.directory.path()).entryList({QStringLiteral("*.pdf")}), both);
+    QCOMPARE(boxes.errorTexts(), QStringList());
 }
 
 QTEST_MAIN(TestGridPrint)

@@ -6,9 +6,11 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +104,14 @@ void clickCell(StringGrid& grid, int column, int row) {
     const QPoint centre = grid.cellRect(column, row).center();
     QWidget* target = grid.childAt(centre);
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, centre));
+}
+
+void enterFileName(QFileDialog& dialog, const QString& name) {
+    QVERIFY(waitUntilActive(&dialog));
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    field->setFocus();
+    field->selectAll();
+    typeText(field, name);
 }
 
 QList<QUrl> addressesOpenedByClicking(QLabel* label) {

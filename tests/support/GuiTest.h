@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QLabel;
 class QUrl;
 class QWidget;
@@ -41,6 +42,11 @@ void onNextModal(const std::function<void(QWidget* modal)>& action, int timeoutM
 // Clicks the middle of a grid cell, on whatever part of the grid shows it (a header for a fixed
 // cell), as the user would.
 void clickCell(StringGrid& grid, int column, int row);
+
+// Types the name into the file dialog's name field as the user does, the dialog active and the
+// field focused: only then does the name replace the file the dialog offered, which stays
+// selected in its list otherwise and is what the dialog takes.
+void enterFileName(QFileDialog& dialog, const QString& name);
 
 // Clicks all over the label, line by line, and gives the addresses that the clicks would have
 // opened through the desktop; none is opened.

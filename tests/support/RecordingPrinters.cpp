@@ -15,3 +15,16 @@ bool RecordingPrinters::showPrintDialog(QWidget* parent) {
     dialogParents.append(parent);
     return m_answers.isEmpty() || m_answers.takeFirst();
 }
+
+bool RecordingPrinters::chooseOutputFile(QWidget* parent) {
+    if (!writesToFile) {
+        return true;
+    }
+    fileQuestions.append({parent, printer.outputFileName()});
+    const QString answer = m_files.isEmpty() ? printer.outputFileName() : m_files.takeFirst();
+    if (answer.isEmpty()) {
+        return false;
+    }
+    printer.setOutputFileName(answer);
+    return true;
+}

@@ -1,18 +1,23 @@
 #include "platform/desktop/PrintJob.h"
 #include "platform/desktop/PrinterCaps.h"
 #include "platform/desktop/Printers.h"
+#include "platform/forms/Application.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingPrinters.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -61,6 +66,7 @@ private Q_SLOTS:
     void currentIsTheSystemDefault();
     void cancelledDialogChangesNothing();
     void confirmedPrinterStaysCurrent();
+    void fileIsAskedForBeforeEachJob();
     void metricsOfAPrinter();
 };
 
@@ -72,6 +78,20 @@ void TestPrinters::currentIsTheSystemDefault() {
     QPrinter& current = Printers::real().current();
     QCOMPARE(current.printerName(), QPrinterInfo::defaultPrinterName());
     QCOMPARE(&Printers::real().current(), &current);
+
+    // A job on it needs no file: no dialog comes up, and one that did would be closed unanswered.
+    bool asked = false;
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&asked] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            asked = true;
+            modal->close();
+        }
+    });
+    closer.start(0);
+    QVERIFY(Printers::real().chooseOutputFile(nullptr));
+    QVERIFY(!asked);
 }
 
 void TestPrinters::cancelledDialogChangesNothing() {
@@ -125,6 +145,60 @@ void TestPrinters::confirmedPrinterStaysCurrent() {
     QCOMPARE(pdf.texts(), QStringList{QStringLiteral("gedruckt")});
 }
 
+// Printing into a file, as confirmedPrinterStaysCurrent left it, each job asks for the file, as a
+// printer port to a file does, and asks before it replaces one.
+void TestPrinters::fileIsAskedForBeforeEachJob() {
+    QTemporaryDir directory;
+    const QString last = directory.filePath(QStringLiteral("letzte.pdf"));
+    QFile existing(last);
+    QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("vorher") == 6);
+    existing.close();
+    QPrinter& current = Printers::real().current();
+    current.setOutputFileName(last);
+
+    QString title;
+    QString offered;
+    QString replaceQuestion;
+    GuiTest::onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        offered = dialog->selectedFiles().value(0);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        // Taking the file offered, which exists, asks first; "Nein" goes back to the dialog.
+        GuiTest::onNextModal([&replaceQuestion](QWidget* question) {
+            auto* box = qobject_cast<QMessageBox*>(question);
+            QVERIFY(box);
+            replaceQuestion = box->text();
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        QVERIFY(dialog->isVisible());
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QVERIFY(!Printers::real().chooseOutputFile(nullptr));
+
+    QCOMPARE(title, QStringLiteral("Druckausgabe speichern unter"));
+    QCOMPARE(offered, last);
+    QCOMPARE(
+        replaceQuestion,
+        QStringLiteral("Die Datei letzte.pdf existiert bereits.\nSoll sie überschrieben werden?"));
+    QCOMPARE(current.outputFileName(), last);
+
+    // A name without extension gets ".pdf"; the printer writes there from now on.
+    GuiTest::onNextModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        GuiTest::enterFileName(*dialog, QStringLiteral("neu"));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+                              ->button(QDialogButtonBox::Save),
+                          Qt::LeftButton);
+    });
+    QVERIFY(Printers::real().chooseOutputFile(nullptr));
+    QCOMPARE(current.outputFileName(), directory.filePath(QStringLiteral("neu.pdf")));
+    QCOMPARE(current.outputFormat(), QPrinter::PdfFormat);
+}
+
 void TestPrinters::metricsOfAPrinter() {
     RecordingPrinters printers;
     const PrinterMetrics metrics = PrinterCaps::of(printers.current());
@@ -140,5 +214,10 @@ void TestPrinters::metricsOfAPrinter() {
     QCOMPARE(metrics.printableHeight, 7017 - 200);
 }
 
-QTEST_MAIN(TestPrinters)
+// The program's application object, so that Qt's own dialogs speak German as the user sees them.
+int main(int argc, char* argv[]) {
+    Application application(argc, argv);
+    TestPrinters test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_printers.moc"
