@@ -16,6 +16,7 @@ build_and_run=(
     libgl-dev             # Qt's Gui module asks for the OpenGL headers at configure time
     libxcb1-dev           # bench_startup watches the X server for a program's first paint
     libcanberra-dev       # freedesktop event sounds (the hover sound of the links)
+    libcups2-dev          # the header to ask CUPS whether it took a print job, which Qt does not tell
     sound-theme-freedesktop # the event sound files themselves
     fonts-liberation      # the face that stands in for "MS Sans Serif" and "Tahoma"
     fonts-dejavu-core     # DejaVu Sans stands in for "Verdana", the face of the information texts

@@ -5,6 +5,37 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#ifndef Q_OS_WIN
+#include <cups/cups.h>
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// Qt hands a job on a system printer to CUPS as the job ends and does not say whether CUPS took
+// it; CUPS tells it in the status of that last request, which a queue refusing jobs fails. A
+// queue that is stopped takes the job and holds it. The library is the one Qt's print plugin
+// loaded for the job: without it, no job went to CUPS. On Windows the end of the job fails.
+bool spoolerTook(const QPrinter& printer) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(printer);
+    return true;
+#else
+    const bool spooled =
+        printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty();
+    void* cups = spooled ? dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD) : nullptr;
+    if (!cups) {
+        return true;
+    }
+    const auto lastError = reinterpret_cast<decltype(&cupsLastError)>(dlsym(cups, "cupsLastError"));
+    const bool took = !lastError || lastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    dlclose(cups);
+    return took;
+#endif
+}
+
+} // namespace
+
 PrintJob::PrintJob(QPrinter& printer, const QString& title)
     : m_printer(printer) {
     requireUsable(m_printer);
@@ -28,7 +59,7 @@ void PrintJob::newPage() {
 }
 
 void PrintJob::finish() {
-    if (!m_painter.end()) {
+    if (!m_painter.end() || !spoolerTook(m_printer)) {
         throw AppError::printerUnavailable();
     }
 }

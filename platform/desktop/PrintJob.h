@@ -6,7 +6,9 @@
 class QPrinter;
 
 // One titled print job: started when made, ended by finish(). A job that is given up, by an
-// error while drawing, is aborted, so none is left open.
+// error while drawing, is aborted, so none is left open. finish() throws
+// AppError::printerUnavailable where the printer fails or the system's spooler refuses the job,
+// which then leaves nothing queued.
 class PrintJob {
 public:
     // Throws as requireUsable() does, and AppError::printerUnavailable where the printer refuses

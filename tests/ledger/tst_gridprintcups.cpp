@@ -3,6 +3,10 @@
 #include "tests/support/PrivateCups.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -12,6 +16,22 @@ namespace {
 
 constexpr qreal PointsPerTenth = 72.0 / 254;
 constexpr qreal Strip = PrivateCups::UnprintablePoints;
+
+const QString Unavailable = QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar.");
+
+// Presses the button as the user does; the print dialog of "Information drucken" is answered
+// with "Drucken" on the printer it offers, the current one.
+void printBy(const PrintedLedger& ledger, const QString& button) {
+    if (button == u"Button1") {
+        GuiTest::onNextModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            QVERIFY(dialog);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+    }
+    ledger.press(button);
+}
 
 } // namespace
 
@@ -26,6 +46,9 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cleanup();
     void printsThroughTheDefaultQueue();
+    void refusedJobIsReported_data();
+    void refusedJobIsReported();
+    void stoppedQueueHoldsTheJob();
     void removedQueueIsReported();
 
 private:
@@ -81,6 +104,58 @@ void TestGridPrintCups::printsThroughTheDefaultQueue() {
              qPrintable(QString::number(found->box.top())));
 }
 
+void TestGridPrintCups::refusedJobIsReported_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Drucken") << QStringLiteral("btnPrint") << PrintedLedger::Title;
+    QTest::newRow("Information drucken")
+        << QStringLiteral("Button1") << QStringLiteral("Obolmeter - Informationen");
+}
+
+// The default queue refuses new jobs (cupsreject): the user is told, as for a queue that has
+// gone, and nothing of the job is left. Taking jobs again, the queue prints the next one alone.
+void TestGridPrintCups::refusedJobIsReported() {
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+
+    QVERIFY2(m_cups->setAccepting(false), qPrintable(m_cups->failure()));
+    // The next cases need a queue that takes jobs, whatever fails here.
+    const auto acceptAgain = qScopeGuard([this] { m_cups->setAccepting(true); });
+    const QList<PrivateCups::FinishedJob> before = m_cups->finishedJobs();
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(5);
+    printBy(ledger, button);
+    QCOMPARE(boxes.errorTexts(), QStringList{Unavailable});
+    QVERIFY(ledger.dialog.isVisible());
+    QVERIFY(!m_cups->jobsLeft());
+
+    QVERIFY2(m_cups->setAccepting(true), qPrintable(m_cups->failure()));
+    printBy(ledger, button);
+    QCOMPARE(boxes.errorTexts(), QStringList{Unavailable});
+    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
+    QTRY_COMPARE(m_cups->finishedJobs().size(), before.size() + 1);
+    QCOMPARE(m_cups->finishedJobs().mid(0, before.size()), before);
+    QCOMPARE(m_cups->finishedJobs().last().name, title);
+}
+
+// A stopped queue (cupsdisable) takes the job and holds it, which is no error: the job prints once
+// the queue runs again.
+void TestGridPrintCups::stoppedQueueHoldsTheJob() {
+    QVERIFY2(m_cups->setEnabled(false), qPrintable(m_cups->failure()));
+    const auto enableAgain = qScopeGuard([this] { m_cups->setEnabled(true); });
+    const qsizetype finished = m_cups->finishedJobs().size();
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(5);
+    ledger.print();
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QVERIFY2(m_cups->jobsLeft(), qPrintable(m_cups->failure()));
+
+    QVERIFY2(m_cups->setEnabled(true), qPrintable(m_cups->failure()));
+    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
+    QTRY_COMPARE(m_cups->finishedJobs().size(), finished + 1);
+    QCOMPARE(m_cups->finishedJobs().last().name, PrintedLedger::Title);
+}
+
 // The queue the current printer names is removed after it was chosen.
 void TestGridPrintCups::removedQueueIsReported() {
     QVERIFY2(m_cups->removeQueue(), qPrintable(m_cups->failure()));
@@ -88,8 +163,7 @@ void TestGridPrintCups::removedQueueIsReported() {
     PrintedLedger ledger(5);
     ledger.print();
 
-    QCOMPARE(boxes.errorTexts(),
-             QStringList{QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar.")});
+    QCOMPARE(boxes.errorTexts(), QStringList{Unavailable});
 }
 
 QTEST_MAIN(TestGridPrintCups)

@@ -246,6 +246,16 @@ bool PrivateCups::addQueue() {
            client(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue});
 }
 
+bool PrivateCups::setAccepting(bool accepting) {
+    return client(accepting ? QStringLiteral("cupsaccept") : QStringLiteral("cupsreject"),
+                  {QString::fromLatin1(QueueName)});
+}
+
+bool PrivateCups::setEnabled(bool enabled) {
+    return client(enabled ? QStringLiteral("cupsenable") : QStringLiteral("cupsdisable"),
+                  {QString::fromLatin1(QueueName)});
+}
+
 bool PrivateCups::removeQueue() {
     return client(QStringLiteral("lpadmin"),
                   {QStringLiteral("-x"), QString::fromLatin1(QueueName)});

@@ -37,17 +37,21 @@ public:
 
     // The jobs the scheduler has finished, as its page log tells them.
     QList<FinishedJob> finishedJobs() const;
+    // Whether the scheduler has jobs not yet finished; false, with the failure noted, when it
+    // cannot be asked.
+    bool jobsLeft();
     // Waits until no job is left to print; false on timeout.
     bool waitUntilIdle(int timeoutMs = 20000);
+    // The queue refuses every new job (as cupsreject makes it), or takes them again.
+    bool setAccepting(bool accepting);
+    // The queue is stopped, holding the jobs it takes (as cupsdisable makes it), or prints again.
+    bool setEnabled(bool enabled);
     bool removeQueue();
 
 private:
     bool writeConfiguration();
     bool start();
     bool addQueue();
-    // Whether the scheduler has jobs not yet finished; false, with the failure noted, when it
-    // cannot be asked.
-    bool jobsLeft();
     // Runs a CUPS client program against this scheduler; false, with the failure noted, when it
     // fails.
     bool client(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);
