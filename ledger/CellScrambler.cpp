@@ -2,66 +2,49 @@
 
 namespace {
 
-enum class Direction { Encrypt, Decrypt };
-
-// The key stream of any key, in the way of CellKeyStream.
-class AnyKeyStream {
-public:
-    explicit AnyKeyStream(CryptKey key)
-        : m_multiplier(key.Multiplier)
-        , m_increment(key.Increment)
-        , m_running(key.Current) {}
-    unsigned char key() const { return static_cast<unsigned char>(m_running >> 8); }
-    void feed(unsigned char plain) {
-        m_running = static_cast<unsigned char>(plain + m_running) * m_multiplier + m_increment;
-    }
-
-private:
-    quint32 m_multiplier;
-    quint32 m_increment;
-    quint32 m_running;
-};
-
-// Input and output may be the same buffer.
-template <Direction direction, typename KeyStream>
-void cryptBytes(const char* input, qint32 length, char* output, KeyStream stream) {
-    const auto* in = reinterpret_cast<const unsigned char*>(input);
-    auto* out = reinterpret_cast<unsigned char*>(output);
-    for (qint32 i = 0; i < length; ++i) {
-        const unsigned char source = in[i];
-        const unsigned char result = source ^ stream.key();
-        out[i] = result;
-        stream.feed(direction == Direction::Encrypt ? source : result);
-    }
-}
-
-template <Direction direction>
+// Runs `crypt` on the buffer with the key's stream. The ledger's key is handed over as the
+// constant it is, so that the compiler replaces the multiplication: the loop is one long chain of
+// dependent steps, so every cycle saved in it counts.
+template <typename Crypt>
 bool cryptBuffer(const char* input, qint32 inputLength, char* output, qint32 outputLength,
-                 CryptKey key) {
+                 CryptKey key, Crypt crypt) {
     if (inputLength != outputLength) {
         return false;
     }
-    // The ledger's constants let the compiler replace the multiplication: the loop is one long
-    // chain of dependent steps, so every cycle saved in it counts.
-    if (key.Multiplier == LedgerCryptKey.Multiplier && key.Increment == LedgerCryptKey.Increment &&
-        key.Current == LedgerCryptKey.Current) {
-        cryptBytes<direction>(input, inputLength, output, CellKeyStream());
+    const QByteArrayView bytes(input, qMax(inputLength, 0));
+    if (key == LedgerCryptKey) {
+        crypt(bytes, output, CellKeyStream(LedgerCryptKey));
     } else {
-        cryptBytes<direction>(input, inputLength, output, AnyKeyStream(key));
+        crypt(bytes, output, CellKeyStream(key));
     }
     return true;
 }
 
+unsigned char byteOf(char byte) {
+    return static_cast<unsigned char>(byte);
+}
+
+char charOf(unsigned char byte) {
+    return static_cast<char>(byte);
+}
+
 } // namespace
 
+// Input and output may be the same buffer.
 bool EncryptBuffer(const char* input, qint32 inputLength, char* output, qint32 outputLength,
                    CryptKey key) {
-    return cryptBuffer<Direction::Encrypt>(input, inputLength, output, outputLength, key);
+    return cryptBuffer(input, inputLength, output, outputLength, key,
+                       [](QByteArrayView bytes, char* out, CellKeyStream stream) {
+                           scrambleLine(bytes, out, byteOf, stream);
+                       });
 }
 
 bool DecryptBuffer(const char* input, qint32 inputLength, char* output, qint32 outputLength,
                    CryptKey key) {
-    return cryptBuffer<Direction::Decrypt>(input, inputLength, output, outputLength, key);
+    return cryptBuffer(input, inputLength, output, outputLength, key,
+                       [](QByteArrayView bytes, char* out, CellKeyStream stream) {
+                           unscrambleLine(bytes, out, charOf, stream);
+                       });
 }
 
 QByteArray CryptString(QByteArray text, bool encrypt) {

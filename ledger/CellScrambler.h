@@ -9,6 +9,8 @@ struct CryptKey {
     quint16 Multiplier;
     quint16 Increment;
     quint16 Current;
+
+    friend constexpr bool operator==(const CryptKey&, const CryptKey&) = default;
 };
 
 // The one key of the ledger file. Every running value it can reach stays below 0x2000 (the start
@@ -35,29 +37,47 @@ inline constexpr bool LedgerKeyBytesBelowSpace = [] {
     return true;
 }();
 
-// The key stream of one cell under LedgerCryptKey, a byte at a time, for loops that do more with
-// each byte than scramble it: a byte is scrambled or unscrambled by XOR with key(), and then the
-// plain byte is fed. The running value is kept in 32 bits: only its low byte and its second byte
-// are ever used, and neither depends on the bits above 16, so the reduction modulo 65536 is left
-// out of the loop.
+// The key stream of one cell, the one definition of the scrambler that every caller uses: a byte
+// is scrambled or unscrambled by XOR with key(), and then the plain byte is fed. The running value
+// is kept in 32 bits: only its low byte and its second byte are ever used, and neither depends on
+// the bits above 16, so the reduction modulo 65536 is left out of the loop. Built from
+// LedgerCryptKey where the compiler sees it, the multiplication becomes one address calculation.
 class CellKeyStream {
 public:
+    constexpr explicit CellKeyStream(CryptKey key = LedgerCryptKey)
+        : m_multiplier(key.Multiplier)
+        , m_increment(key.Increment)
+        , m_running(key.Current) {}
+
     unsigned char key() const { return static_cast<unsigned char>(m_running >> 8); }
     void feed(unsigned char plain) {
-        m_running =
-            static_cast<unsigned char>(plain + m_running) * quint32(LedgerCryptKey.Multiplier) +
-            LedgerCryptKey.Increment;
+        m_running = static_cast<unsigned char>(plain + m_running) * m_multiplier + m_increment;
     }
 
 private:
-    quint32 m_running = LedgerCryptKey.Current;
+    quint32 m_multiplier;
+    quint32 m_increment;
+    quint32 m_running;
 };
 
-// Unscrambles a cell's line under LedgerCryptKey into out, each plain byte turned into what out
-// holds by `convert` on the way, so a reader decodes in the same pass. The stream is a fresh one
-// unless the line goes on where another left off.
+// Scrambles a cell's text into out, each unit of the text turned into its plain byte by `toByte`
+// on the way, so a writer encodes in the same pass.
+template <typename Text, typename ToByte>
+void scrambleLine(const Text& text, char* out, ToByte toByte,
+                  CellKeyStream stream = CellKeyStream()) {
+    for (const auto unit : text) {
+        const unsigned char plain = toByte(unit);
+        *out++ = static_cast<char>(plain ^ stream.key());
+        stream.feed(plain);
+    }
+}
+
+// Unscrambles a cell's line into out, each plain byte turned into what out holds by `convert` on
+// the way, so a reader decodes in the same pass. The stream is a fresh one unless the line goes on
+// where another left off. out may be where the line is.
 template <typename Unit, typename Convert>
-void unscrambleLine(QByteArrayView line, Unit* out, Convert convert, CellKeyStream stream = {}) {
+void unscrambleLine(QByteArrayView line, Unit* out, Convert convert,
+                    CellKeyStream stream = CellKeyStream()) {
     for (const char byte : line) {
         const auto plain =
             static_cast<unsigned char>(static_cast<unsigned char>(byte) ^ stream.key());

@@ -106,15 +106,14 @@ Cells readCells(TextFileReader& reader, int columns, int rows) {
 // holds one is looked at again.
 static_assert(LedgerKeyBytesBelowSpace);
 bool scrambleInto(QStringView text, char*& out) {
-    CellKeyStream stream;
     unsigned char lowest = 0xFF;
     char* const line = out;
-    for (const QChar character : text) {
+    scrambleLine(text, out, [&lowest](QChar character) {
         const unsigned char plain = Cp1252::byteOf(character);
         lowest = std::min(lowest, plain);
-        *out++ = static_cast<char>(plain ^ stream.key());
-        stream.feed(plain);
-    }
+        return plain;
+    });
+    out += text.size();
     return lowest >= 0x20 ||
            std::none_of(line, out, [](char byte) { return byte == '\r' || byte == '\x1A'; });
 }

@@ -1,9 +1,25 @@
 #include "ledger/CellScrambler.h"
+#include "platform/core/Cp1252.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 namespace {
+
+// The scrambler written out plainly, a byte at a time with the running value reduced to 16 bits
+// at every step: what every form of the program's scrambler must give.
+QByteArray plainScrambler(const QByteArray& input, CryptKey key, bool encrypt) {
+    quint16 running = key.Current;
+    QByteArray output(input.size(), '\0');
+    for (qsizetype i = 0; i < input.size(); ++i) {
+        const auto keyByte = quint8(running >> 8);
+        output[i] = char(quint8(input[i]) ^ keyByte);
+        const auto plain = quint8(encrypt ? input[i] : output[i]);
+        const auto mixed = quint8(plain + (running & 0xFF));
+        running = quint16((quint32(mixed) * key.Multiplier + key.Increment) % 65536);
+    }
+    return output;
+}
 
 QByteArray encrypt(const QByteArray& plain, CryptKey key) {
     QByteArray scrambled(plain.size(), '\0');
@@ -53,8 +69,10 @@ class TestCellScrambler : public QObject {
 private Q_SLOTS:
     void scramblesAsTheAlgorithmGives_data();
     void scramblesAsTheAlgorithmGives();
-    void roundTrips_data();
-    void roundTrips();
+    void followsThePlainAlgorithm_data();
+    void followsThePlainAlgorithm();
+    void loadAndSaveFollowThePlainAlgorithm_data();
+    void loadAndSaveFollowThePlainAlgorithm();
     void changesEveryByte();
     void keepsTextBytesAboveControlCharacters();
     void refusesUnequalLengths_data();
@@ -63,7 +81,8 @@ private Q_SLOTS:
     void cryptStringStartsAnewForEveryText();
 };
 
-// Expected bytes worked out by hand from the update rule, independently of this code.
+// Expected bytes worked out by hand from the update rule, independently of this code and of the
+// plain form above, which they check as well.
 void TestCellScrambler::scramblesAsTheAlgorithmGives_data() {
     QTest::addColumn<CryptKey>("key");
     QTest::addColumn<QByteArray>("plain");
@@ -83,17 +102,20 @@ void TestCellScrambler::scramblesAsTheAlgorithmGives() {
     QFETCH(QByteArray, plain);
     QFETCH(QByteArray, scrambled);
 
+    QCOMPARE(plainScrambler(plain, key, true), scrambled);
     QCOMPARE(encrypt(plain, key), scrambled);
     QCOMPARE(decrypt(scrambled, key), plain);
 }
 
-void TestCellScrambler::roundTrips_data() {
+void TestCellScrambler::followsThePlainAlgorithm_data() {
     QTest::addColumn<CryptKey>("key");
     QTest::addColumn<QByteArray>("plain");
 
     const QByteArray random = randomBytes(100000);
     for (const auto& [name, key] : {std::pair{"ledger key", LedgerCryptKey},
-                                    std::pair{"all ones", CryptKey{0xFFFF, 0xFFFF, 0xFFFF}}}) {
+                                    std::pair{"all ones", CryptKey{0xFFFF, 0xFFFF, 0xFFFF}},
+                                    std::pair{"large multiplier", CryptKey{40503, 12345, 54321}},
+                                    std::pair{"all zero", CryptKey{0, 0, 0}}}) {
         QTest::addRow("%s, empty", name) << key << QByteArray();
         QTest::addRow("%s, one byte", name) << key << QByteArray("\xFF");
         QTest::addRow("%s, every byte", name) << key << allBytes();
@@ -101,14 +123,68 @@ void TestCellScrambler::roundTrips_data() {
     }
 }
 
-void TestCellScrambler::roundTrips() {
+// Every form under any key: the buffer routines, the streams of the load and the save, and the
+// cell string under the ledger's key.
+void TestCellScrambler::followsThePlainAlgorithm() {
     QFETCH(CryptKey, key);
     QFETCH(QByteArray, plain);
 
-    const QByteArray scrambled = encrypt(plain, key);
-    QCOMPARE(scrambled.size(), plain.size());
+    const QByteArray scrambled = plainScrambler(plain, key, true);
+    QCOMPARE(plainScrambler(scrambled, key, false), plain);
+    QCOMPARE(encrypt(plain, key), scrambled);
     QCOMPARE(decrypt(scrambled, key), plain);
-    QCOMPARE(CryptString(CryptString(plain, true), false), plain);
+
+    QByteArray streamed(plain.size(), '\0');
+    scrambleLine(
+        plain, streamed.data(), [](char byte) { return quint8(byte); }, CellKeyStream(key));
+    QCOMPARE(streamed, scrambled);
+    unscrambleLine(
+        scrambled, streamed.data(), [](quint8 byte) { return char(byte); }, CellKeyStream(key));
+    QCOMPARE(streamed, plain);
+
+    if (key == LedgerCryptKey) {
+        QCOMPARE(CryptString(plain, true), scrambled);
+        QCOMPARE(CryptString(scrambled, false), plain);
+    }
+}
+
+void TestCellScrambler::loadAndSaveFollowThePlainAlgorithm_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+
+    const QString purpose = QStringLiteral("Fußpflege, Öl & Salbe: 5 € – „Übung“");
+    const QString every = Cp1252::decode(allBytes());
+    QTest::newRow("both empty") << QString() << QString();
+    QTest::newRow("first empty") << QString() << purpose;
+    QTest::newRow("second empty") << purpose << QString();
+    QTest::newRow("first shorter") << QStringLiteral("10,00") << purpose;
+    QTest::newRow("second shorter") << purpose << QStringLiteral("1.");
+    QTest::newRow("same length") << every << every;
+    QTest::newRow("long") << QString(100000, u'ß') << every + every;
+}
+
+// The save scrambles the cell's characters as their bytes; the load unscrambles two lines side by
+// side into characters, and a line left over on its own.
+void TestCellScrambler::loadAndSaveFollowThePlainAlgorithm() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    const auto scrambled = [](const QString& text) {
+        return plainScrambler(Cp1252::encode(text), LedgerCryptKey, true);
+    };
+    QByteArray saved(first.size(), '\0');
+    scrambleLine(QStringView(first), saved.data(), Cp1252::byteOf);
+    QCOMPARE(saved, scrambled(first));
+
+    const auto decoded = [](unsigned char byte) { return Cp1252::characterOf(byte); };
+    const QByteArray firstLine = scrambled(first);
+    const QByteArray secondLine = scrambled(second);
+    QString firstLoaded(first.size(), u'#');
+    QString secondLoaded(second.size(), u'#');
+    unscrambleTwoLines(firstLine, reinterpret_cast<char16_t*>(firstLoaded.data()), secondLine,
+                       reinterpret_cast<char16_t*>(secondLoaded.data()), decoded);
+    QCOMPARE(firstLoaded, first);
+    QCOMPARE(secondLoaded, second);
 }
 
 void TestCellScrambler::changesEveryByte() {
