@@ -95,8 +95,6 @@ StringGrid::StringGrid(QWidget* parent)
     m_editor->setFrame(false);
     // Cells hold texts of any length; the editor must not cut one it shows and writes back.
     m_editor->setMaxLength(std::numeric_limits<int>::max());
-    m_editor->setValidator(
-        new StorableTextValidator(StorableTextValidator::Storage::ScrambledCell, m_editor));
     m_editor->installEventFilter(this);
     m_typing = new KeyPressHook(
         m_editor,
@@ -290,6 +288,10 @@ void StringGrid::setCellColor(const QColor& color) {
     colors.setColor(QPalette::Base, color);
     viewport()->setPalette(colors);
     viewport()->update();
+}
+
+void StringGrid::setCellValidator(const QValidator* validator) {
+    m_editor->setValidator(validator);
 }
 
 QRect StringGrid::cellRect(int column, int row) const {

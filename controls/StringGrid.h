@@ -10,6 +10,7 @@
 class KeyPressHook;
 class QHeaderView;
 class QLineEdit;
+class QValidator;
 class StringGridModel;
 
 // A table of text cells with one fixed header row (row 0) and one fixed column (column 0), a
@@ -39,9 +40,8 @@ class StringGridModel;
 // - OnKeyDown(key, modifiers) comes for every key pressed in the editor, Enter included. Setting
 //   the key to 0 stops its further handling.
 // - OnKeyPress(character) comes for every typed character, input-method text included, before the
-//   editor takes it (KeyPressHook). Setting it to the null character discards it. Characters the
-//   ledger file cannot hold (outside code page 1252, control characters) are refused after it;
-//   pasted text is mended.
+//   editor takes it (KeyPressHook). Setting it to the null character discards it. Characters that
+//   the cell validator would mend are refused after it; pasted text is mended by it.
 // - OnDrawCell(column, row, rect, state, surface) comes for every painted cell after the grid's own
 //   fill and text at 2 px / 2 px. rect is the cell without grid lines, the surface's brush is the
 //   fill colour and its pen the text colour.
@@ -115,6 +115,9 @@ public:
     void setCellColor(const QColor& color);
 
     QLineEdit* cellEditor() const { return m_editor; }
+    // What the user may bring into a cell; the program's own writes are shown as they stand.
+    // Without one, the editor takes any text.
+    void setCellValidator(const QValidator* validator);
     // The rectangle of a cell without grid lines, in the grid's own coordinates.
     QRect cellRect(int column, int row) const;
 

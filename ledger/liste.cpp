@@ -19,6 +19,7 @@
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
+#include "platform/forms/StorableTextValidator.h"
 #include "ui_liste.h"
 
 #include <QLabel>
@@ -91,6 +92,9 @@ TListDlg::TListDlg(QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TListDlg>()) {
     ui->setupUi(this);
+    // The cells are saved scrambled: only what a scrambled line can hold may be typed in.
+    ui->DataGrid->setCellValidator(
+        new StorableTextValidator(StorableTextValidator::Storage::ScrambledLine, ui->DataGrid));
     m_total = new FeeTotal(*ui->DataGrid, FeeColumn, DateColumn, this);
     placePanels();
     setUpForm();

@@ -8,14 +8,15 @@ class QLineEdit;
 // reaches the field other than by typing (pasting, dropping) is mended rather than refused:
 // - a line of a plain text file (a calculator input) must not hold what ends its line or the
 //   data: line breaks and the byte 0x1A become blanks, everything else stays;
-// - a ledger cell, which is scrambled, holds only characters of the code page that are not
-//   control characters: tabs and line breaks become blanks, the rest that it cannot hold is
+// - a line of a file that holds each line scrambled byte by byte, where a control character could
+//   scramble into what ends the line or the data, holds only characters of the code page that are
+//   not control characters: tabs and line breaks become blanks, the rest that it cannot hold is
 //   dropped.
 class StorableTextValidator : public QValidator {
     Q_OBJECT
 
 public:
-    enum class Storage { PlainLine, ScrambledCell };
+    enum class Storage { PlainLine, ScrambledLine };
 
     StorableTextValidator(Storage storage, QObject* parent);
 

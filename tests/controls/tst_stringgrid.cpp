@@ -1,6 +1,7 @@
 #include "controls/StringGrid.h"
 #include "platform/core/AppError.h"
 #include "platform/forms/ColorValue.h"
+#include "platform/forms/StorableTextValidator.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
@@ -19,10 +20,13 @@
 
 namespace {
 
-// A shown grid of four columns and six rows (five data rows) that logs its events.
+// A shown grid of four columns and six rows (five data rows) that logs its events, with the cell
+// validator the ledger gives its grid.
 class Fixture {
 public:
     Fixture() {
+        grid.setCellValidator(
+            new StorableTextValidator(StorableTextValidator::Storage::ScrambledLine, &grid));
         grid.setColumnCount(4);
         grid.setRowCount(6);
         grid.resize(415, 313);

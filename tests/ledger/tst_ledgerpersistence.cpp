@@ -15,6 +15,7 @@
 #include "tests/support/WorkingDirectory.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -154,6 +155,10 @@ void TestLedgerPersistence::reopenedLedgerShowsEveryCell() {
         ledger.typeInto(3, 1, QStringLiteral("10"));
         ledger.typeInto(2, 2, QStringLiteral("Zahnärztin"));
         ledger.typeInto(3, 2, QStringLiteral("2,5"));
+        // Only what a scrambled line can hold comes in: the tab as a blank, no "ł".
+        ledger.grid->setCurrentCell(1, 2);
+        QApplication::clipboard()->setText(QStringLiteral("03.02.\t2004 \u0142"));
+        ledger.grid->cellEditor()->paste();
         ledger.grid->setCurrentCell(1, 3);
         QCOMPARE(ledger.total->text(), QStringLiteral("12,50 €"));
         ledger.dialog.close();
@@ -164,8 +169,8 @@ void TestLedgerPersistence::reopenedLedgerShowsEveryCell() {
                           QStringLiteral("Ärztin, Überweisung für Öl & Maß: 10 €"),
                           QStringLiteral("10,00")}));
     QCOMPARE(reopened.grid->rowTexts(2),
-             (QStringList{QStringLiteral("2."), QString(), QStringLiteral("Zahnärztin"),
-                          QStringLiteral("2,50")}));
+             (QStringList{QStringLiteral("2."), QStringLiteral("03.02. 2004 "),
+                          QStringLiteral("Zahnärztin"), QStringLiteral("2,50")}));
     QCOMPARE(reopened.total->text(), QStringLiteral("12,50 €"));
     reopened.dialog.close();
     QVERIFY(boxes.errors.isEmpty());

@@ -156,7 +156,7 @@ void TestKeyPressHook::inputMethodCommits() {
 void TestKeyPressHook::charactersTheFieldWouldMendAreRefused() {
     Field field;
     field.edit.setValidator(
-        new StorableTextValidator(StorableTextValidator::Storage::ScrambledCell, &field.edit));
+        new StorableTextValidator(StorableTextValidator::Storage::ScrambledLine, &field.edit));
     QSignalSpy edits(&field.edit, &QLineEdit::textEdited);
     GuiTest::typeText(&field.edit, QStringLiteral("\u0142"));
     GuiTest::compose(&field.edit, QString(), QStringLiteral("\u20b9"));
