@@ -14,7 +14,9 @@
 // number, a fee) lies in its cell; the texts a reader placed lie one after another in one buffer of
 // the table's own; any other text is a QString of its own, shared with the caller's. So loading,
 // renumbering and freeing a large table cost no allocation per cell, and moving rows moves sixteen
-// bytes per cell.
+// bytes per cell. A QList<QString> per column, measured at 100,000 rows, opens the ledger in 29 ms
+// instead of 17, deletes a row in 6.1 ms instead of 2.7, tears the closed dialog down in 10.6 ms
+// instead of 1.3 and holds 43 MiB instead of 26 (bench_ledgerdialog, Release build).
 class CellTable : public CellGrid {
 public:
     CellTable() = default;
