@@ -27,8 +27,7 @@ Line lineOf(const BurdenLimit::Result& limit, double total, QChar separator) {
                 : QStringLiteral("Belastungsgrenze %1: ").arg(limit.rules.year)) +
         DecimalAmount::formatCents(limit.limitCents, separator) + QStringLiteral(" €");
     const double limitEuros = double(limit.limitCents) / 100;
-    const double shown =
-        DecimalAmount::tryParse(DecimalAmount::format(total, separator), separator).value_or(total);
+    const double shown = DecimalAmount::roundToCents(total);
     const double remaining = limitEuros - shown;
     if (!(remaining > 0) || (!of2004 && limit.limitCents <= 0)) {
         // With the year and the cents, " erreicht" would push a limit of four digits out of the

@@ -314,4 +314,15 @@ QString formatCents(qint64 cents, QChar separator) {
     return cents < 0 ? u'-' + text : text;
 }
 
+// The hundredths as one decimal number, converted in one rounding as reading the shown text does.
+double roundToCents(double value) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    const std::string hundredths = hundredthsOf(std::fabs(value)) + "e-2";
+    double rounded = 0;
+    std::from_chars(hundredths.data(), hundredths.data() + hundredths.size(), rounded);
+    return value < 0 ? -rounded : rounded;
+}
+
 } // namespace DecimalAmount

@@ -29,4 +29,7 @@ QString format(double value);
 // An amount counted in cents, written the same way and exact at any size.
 QString formatCents(qint64 cents, QChar separator);
 
+// The value as format() shows it, rounded to the cent the same way, for comparing what is shown.
+double roundToCents(double value);
+
 } // namespace DecimalAmount

@@ -199,6 +199,8 @@ void TestDecimalAmount::formats_data() {
     QTest::newRow("no digit grouping") << 1234567.891 << QStringLiteral("1234567,89");
     QTest::newRow("sum of tenths") << 0.1 + 0.2 << QStringLiteral("0,30");
     QTest::newRow("large, 15 digits kept") << 1e20 << QStringLiteral("100000000000000000000,00");
+    QTest::newRow("cents beyond 15 digits")
+        << 98765432109876.54 << QStringLiteral("98765432109876,50");
     QTest::newRow("infinite") << double(INFINITY) << QStringLiteral("INF");
 }
 
@@ -207,6 +209,9 @@ void TestDecimalAmount::formats() {
     QFETCH(QString, text);
     QCOMPARE(DecimalAmount::format(value, u','), text);
     QCOMPARE(DecimalAmount::format(value, u'.'), QString(text).replace(u',', u'.'));
+    // Rounded to the cent, the value is what its text reads as.
+    QCOMPARE(DecimalAmount::roundToCents(value),
+             DecimalAmount::tryParse(text, u',').value_or(value));
 }
 
 void TestDecimalAmount::formatsCents_data() {
