@@ -157,12 +157,8 @@ void TListDlg::connectHandlers() {
     ui->DataGrid->OnSelectCell = [this](int column, int row) {
         DataGridSelectCell(ui->DataGrid, column, row);
     };
-    ui->DataGrid->OnSetEditText = [this](int column, int row, const QString& value) {
-        DataGridSetEditText(ui->DataGrid, column, row, value);
-    };
-    // Dates move fees into the limit's year and out of it, and rows move with their numbers.
-    EventGuard::connect(m_total, &FeeTotal::changed, this, [this] { showBurdenProgress(); });
 
+    EventGuard::connect(m_total, &FeeTotal::changed, this, [this] { showTotal(); });
     EventGuard::connect(ui->Splitter, &QSplitter::splitterMoved, this,
                         [this](auto&&...) { SplitterMoved(); });
     EventGuard::connect(ui->OKBtn, &QPushButton::clicked, this, [this](auto&&...) { done(1); });
@@ -190,7 +186,8 @@ void TListDlg::FormCreate() {
     FitColumns();
     lockLedger();
     LoadLedger();
-    DataGridSetEditText(this, FeeColumn, 1, QString());
+    // Without a file the total announced nothing yet, and the label still holds its design text.
+    showTotal();
     FLastRow = FLastCol = 0;
 }
 
@@ -377,11 +374,9 @@ void TListDlg::DataGridSelectCell(QObject*, int column, int row) {
     FLastRow = row;
 }
 
-void TListDlg::DataGridSetEditText(QObject*, int column, int, const QString&) {
-    if (column != FeeColumn) {
-        return;
-    }
+void TListDlg::showTotal() {
     ui->lblAllPrices->setText(DecimalAmount::format(m_total->value()) + QStringLiteral(" €"));
+    showBurdenProgress();
 }
 
 // The limit is a year's: only the fees of that year count toward it, unless no row has a
@@ -456,7 +451,6 @@ void TListDlg::btnDelClick() {
     grid.setSelection({1, current, grid.columnCount() - 1, current});
     NumberRows();
     FitColumns();
-    DataGridSetEditText(this, FeeColumn, 1, QString());
 }
 
 // The numbers travel with their rows until the next add or delete renumbers them.

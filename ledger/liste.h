@@ -47,7 +47,6 @@ protected:
     void DataGridKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void DataGridKeyPress(QObject* sender, QChar& key);
     void DataGridSelectCell(QObject* sender, int column, int row);
-    void DataGridSetEditText(QObject* sender, int column, int row, const QString& value);
 
     void InitGridHeader();
     void NumberRows();
@@ -81,6 +80,9 @@ private:
     void lockLedger();
     void placePanels();
     void keepPanelsWhole();
+    // The total and how far it is from the burden limit, as FeeTotal announces each change: fees
+    // and dates move fees into the limit's year and out of it, and rows move with their numbers.
+    void showTotal();
     void showBurdenProgress();
 
     FeeTotal* m_total;

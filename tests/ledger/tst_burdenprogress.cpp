@@ -183,6 +183,7 @@ private Q_SLOTS:
     void lineAndBarFromTheCalculatorsFile();
     void amountsWithTheLocalesSeparator();
     void followsTheTotal();
+    void followsFeesTheProgramWrites();
     void layoutControlsStayInPlace_data();
     void layoutControlsStayInPlace();
     void narrowPanelElidesTheLine();
@@ -378,6 +379,23 @@ void TestBurdenProgress::followsTheTotal() {
     }
     QCOMPARE(shown, expected);
     QCOMPARE(boxes.questions.size(), 1);
+}
+
+// Fees can change without the cell editor: the total and the line follow them all the same.
+void TestBurdenProgress::followsFeesTheProgramWrites() {
+    LedgerBesideCalculator ledger(Limit866, {QStringLiteral("100"), QStringLiteral("200")});
+    auto* total = GuiTest::find<QLabel>(*ledger.dialog, "lblAllPrices");
+    const auto shown = [&]() -> QString { return total->text() + u'|' + ledger.line->text(); };
+    const auto expected = [](const QString& totalText, const QString& rest) -> QString {
+        return totalText + u'|' + remaining(QStringLiteral("866,00"), rest);
+    };
+    QCOMPARE(shown(), expected(QStringLiteral("300,00 €"), QStringLiteral("566,00")));
+    ledger.grid->setCell(3, 1, QStringLiteral("150,5"));
+    QCOMPARE(shown(), expected(QStringLiteral("350,50 €"), QStringLiteral("515,50")));
+    ledger.grid->removeRow(2);
+    QCOMPARE(shown(), expected(QStringLiteral("150,50 €"), QStringLiteral("715,50")));
+    ledger.grid->setRowTexts(1, {QStringLiteral("1."), {}, {}, QStringLiteral("866")});
+    QCOMPARE(shown(), QString(QStringLiteral("866,00 €|") + reached(QStringLiteral("866,00"))));
 }
 
 void TestBurdenProgress::layoutControlsStayInPlace_data() {

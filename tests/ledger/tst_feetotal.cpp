@@ -75,25 +75,32 @@ void TestFeeTotal::init() {
 void TestFeeTotal::followsEveryChange_data() {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("shown");
+    // How often the total announces that it changed.
+    QTest::addColumn<int>("announced");
 
     // From the fees 10,00  2,50  Brille  0,25  ",", which add up to 12,75.
-    QTest::newRow("as loaded") << Change::None << QStringLiteral("12,75");
-    QTest::newRow("fee edited") << Change::EditFee << QStringLiteral("10,50");
-    QTest::newRow("other column edited") << Change::EditOther << QStringLiteral("12,75");
-    QTest::newRow("row removed") << Change::RemoveRow << QStringLiteral("10,25");
-    QTest::newRow("row count lowered") << Change::LowerCount << QStringLiteral("12,50");
-    QTest::newRow("row count raised") << Change::RaiseCount << QStringLiteral("12,75");
-    QTest::newRow("row assigned whole") << Change::AssignRow << QStringLiteral("17,75");
-    QTest::newRow("fee column dropped and back") << Change::DropFeeColumn << QStringLiteral("0,00");
+    QTest::newRow("as loaded") << Change::None << QStringLiteral("12,75") << 0;
+    QTest::newRow("fee edited") << Change::EditFee << QStringLiteral("10,50") << 1;
+    QTest::newRow("other column edited") << Change::EditOther << QStringLiteral("12,75") << 0;
+    QTest::newRow("row removed") << Change::RemoveRow << QStringLiteral("10,25") << 1;
+    QTest::newRow("row count lowered") << Change::LowerCount << QStringLiteral("12,50") << 1;
+    QTest::newRow("row count raised") << Change::RaiseCount << QStringLiteral("12,75") << 1;
+    QTest::newRow("row assigned whole") << Change::AssignRow << QStringLiteral("17,75") << 1;
+    QTest::newRow("fee column dropped and back")
+        << Change::DropFeeColumn << QStringLiteral("0,00") << 2;
 }
 
 void TestFeeTotal::followsEveryChange() {
     QFETCH(Change, change);
     QFETCH(QString, shown);
+    QFETCH(int, announced);
 
     Ledger ledger({QStringLiteral("10,00"), QStringLiteral("2,50"), QStringLiteral("Brille"),
                    QStringLiteral("0,25"), QStringLiteral(",")});
     StringGrid& grid = ledger.grid;
+    // What a follower of the total reads when it hears of a change.
+    QStringList heard;
+    connect(&ledger.total, &FeeTotal::changed, this, [&] { heard.append(ledger.shown()); });
     switch (change) {
     case Change::None:
         break;
@@ -122,6 +129,10 @@ void TestFeeTotal::followsEveryChange() {
     }
     QCOMPARE(ledger.shown(), shown);
     QCOMPARE(ledger.total.value(), rowByRowSum(grid));
+    QCOMPARE(heard.size(), announced);
+    if (!heard.isEmpty()) {
+        QCOMPARE(heard.last(), shown);
+    }
 }
 
 // A fee far larger than the others must not swallow them: once it is gone, they are all there.

@@ -392,6 +392,7 @@ void TestRowOperations::failedMoveEndsTheOperation_data() {
     QTest::addColumn<QPoint>("current");
     QTest::addColumn<QString>("selection");
     QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("totalAfter");
 
     const QString bad = QStringLiteral("zehn");
     const QString one = QStringLiteral("1,00");
@@ -406,20 +407,24 @@ void TestRowOperations::failedMoveEndsTheOperation_data() {
     // The move after the exchange leaves the fee cell, which now holds the neighbour's fee.
     QTest::newRow("up") << QStringList{one, bad, three, one} << QPoint(3, 3)
                         << QStringList{QStringLiteral("btnUp")} << numbers({1, 3, 2, 4})
-                        << QPoint(3, 3) << QStringLiteral("3,3-3,3") << QStringLiteral("5,00 €");
+                        << QPoint(3, 3) << QStringLiteral("3,3-3,3") << QStringLiteral("5,00 €")
+                        << QStringLiteral("5,00 €");
     QTest::newRow("down") << QStringList{one, one, three, bad} << QPoint(3, 3)
                           << QStringList{QStringLiteral("btnDown")} << numbers({1, 2, 4, 3})
-                          << QPoint(3, 3) << QStringLiteral("3,3-3,3") << QStringLiteral("5,00 €");
-    // Deleting the second-to-last row moves up from the fee that took its place.
+                          << QPoint(3, 3) << QStringLiteral("3,3-3,3") << QStringLiteral("5,00 €")
+                          << QStringLiteral("5,00 €");
+    // Deleting the second-to-last row moves up from the fee that took its place. The total has
+    // already lost the deleted fee: it never counts a row that is gone.
     QTest::newRow("delete") << QStringList{one, one, three, bad} << QPoint(3, 3)
                             << QStringList{QStringLiteral("btnDel")} << numbers({1, 2, 4})
-                            << QPoint(3, 3) << QStringLiteral("3,3-3,3")
-                            << QStringLiteral("5,00 €");
+                            << QPoint(3, 3) << QStringLiteral("3,3-3,3") << QStringLiteral("5,00 €")
+                            << QStringLiteral("2,00 €");
     // Deleting the last row moves up while the remembered cell is still the failing fee.
     QTest::newRow("delete after add")
         << QStringList{one, bad, three, one} << QPoint(3, 2)
         << QStringList{QStringLiteral("btnAdd"), QStringLiteral("btnDel")} << numbers({1, 2, 3, 4})
-        << QPoint(3, 4) << QStringLiteral("3,4-3,4") << QStringLiteral("5,00 €");
+        << QPoint(3, 4) << QStringLiteral("3,4-3,4") << QStringLiteral("5,00 €")
+        << QStringLiteral("5,00 €");
 }
 
 // The error is shown and the rest of the operation is skipped.
@@ -431,6 +436,7 @@ void TestRowOperations::failedMoveEndsTheOperation() {
     QFETCH(QPoint, current);
     QFETCH(QString, selection);
     QFETCH(QString, total);
+    QFETCH(QString, totalAfter);
     Ledger ledger(numberedRows(fees));
     RecordingMessageDialogs boxes;
     ledger.click(start.x(), start.y());
@@ -444,7 +450,7 @@ void TestRowOperations::failedMoveEndsTheOperation() {
     QCOMPARE(ledger.column(0), numbers);
     QCOMPARE(ledger.current(), current);
     QCOMPARE(ledger.selection(), selection);
-    QCOMPARE(ledger.total->text(), total);
+    QCOMPARE(ledger.total->text(), totalAfter);
     QCOMPARE(ledger.dialog.remembered(), start);
 }
 

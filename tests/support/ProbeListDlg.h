@@ -19,7 +19,6 @@ public:
         for (int row = 1; row <= rows.size(); ++row) {
             grid->setRowTexts(row, rows[row - 1]);
         }
-        DataGridSetEditText(this, FeeColumn, 1, QString());
         FLastRow = FLastCol = 0;
     }
 
