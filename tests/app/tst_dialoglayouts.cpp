@@ -7,6 +7,7 @@
 #include "ledger/liste.h"
 #include "platform/forms/ColorValue.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LedgerLayout.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/RecordingSound.h"
 #include "tests/support/WorkingDirectory.h"
@@ -272,40 +273,10 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
         QStringLiteral("Information drucken"));
 
     dialog = QStringLiteral("ledger");
-    row("Panel1", "QFrame", "Splitter", {0, 0, 289, 507});
-    row("Panel2", "QFrame", "Splitter", {292, 0, 491, 507});
-    row("Edit", "QTextEdit", "Panel1", {8, 8, 273, 441});
-    row("Button1", "QPushButton", "Panel1", {80, 464, 129, 25},
-        QStringLiteral("Information drucken"));
-    row("Bevel1", "QFrame", "Panel2", {4, 8, 479, 446});
-    row("Label2", "QLabel", "Panel2", {16, 20, 455, 61},
-        QStringLiteral("Geben Sie die bisher von Ihnen getätigten Zuzahlungen ein. Zur "
-                       "übersichtlichen Vorlage bei der Krankenkasse können Sie diese Daten "
-                       "entweder direkt ausdrucken oder in die Textverarbeitung \"Word\" "
-                       "exportieren."));
-    row("DataGrid", "StringGrid", "Panel2", {20, 88, 415, 313});
-    row("btnAdd", "QPushButton", "Panel2", {442, 198, 33, 25}, QStringLiteral("+"),
-        QStringLiteral("Zeile hinzufügen"));
-    row("btnDel", "QPushButton", "Panel2", {442, 230, 33, 25}, QStringLiteral("-"),
-        QStringLiteral("Zeile löschen"));
-    row("btnUp", "QPushButton", "Panel2", {442, 342, 33, 25}, QStringLiteral("↑"),
-        QStringLiteral("Zeile nach oben verschieben"));
-    row("btnDown", "QPushButton", "Panel2", {442, 374, 33, 25}, QStringLiteral("↓"),
-        QStringLiteral("Zeile nach unten verschieben"));
-    row(sized("Label1"), "QLabel", "Panel2", {188, 423, 166, 13},
-        QStringLiteral("Summe der bisherige Zuzahlungen:"));
-    row(sized("lblAllPrices"), "QLabel", "Panel2", {389, 423, 41, 16}, QStringLiteral("0,00 €"));
-    row("btnPrint", "QPushButton", "Panel2", {6, 464, 75, 25}, QStringLiteral("Drucken"),
-        QStringLiteral("Ausgabe auf dem Drucker"));
-    row("btnWord", "QPushButton", "Panel2", {84, 464, 75, 25}, QStringLiteral("Word-Export"),
-        QStringLiteral("Daten nach Microsoft Word übertragen"));
-    row("btnAntrag", "QPushButton", "Panel2", {162, 464, 75, 25}, QStringLiteral("Antrag…"),
-        QStringLiteral("Antrag auf Befreiung von Zuzahlungen bei der Krankenkasse"));
-    row("OKBtn", "QPushButton", "Panel2", {408, 465, 75, 25}, QStringLiteral("Schließen"));
-    // Between the grid and the total, and under the total inside the bevel.
-    row("lblBurdenLimit", "ElidedLabel", "Panel2", {20, 405, 410, 13},
-        QStringLiteral("Belastungsgrenze noch nicht berechnet"));
-    row("barBurdenLimit", "QProgressBar", "Panel2", {20, 444, 415, 5}, QStringLiteral("0%"));
+    for (const LedgerLayout::Control& control : LedgerLayout::controls()) {
+        row(Control(control.name, control.sizedToText), control.kind, control.parent,
+            control.design, control.text, control.toolTip);
+    }
 
     dialog = QStringLiteral("antrag");
     row("GroupBox1", "QGroupBox", "AntragDlg", {8, 8, 372, 384}, QStringLiteral(" Berechnung "));

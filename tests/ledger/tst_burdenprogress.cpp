@@ -7,6 +7,7 @@
 #include "platform/forms/FontSubstitutes.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/LedgerLayout.h"
 #include "tests/support/ProbeListDlg.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
@@ -116,55 +117,20 @@ QString accessibleName(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
-// The controls of the ledger's layout with their design places and anchors; the labels sized to
-// their text are checked apart.
-struct Placed {
-    const char* name;
-    QRect design;
-    bool left, top, right, bottom;
-};
-
-const QList<Placed> LedgerControls = {
-    {"Splitter", {0, 0, 783, 507}, true, true, true, true},
-    {"Panel1", {0, 0, 289, 507}, true, true, false, true},
-    {"Panel2", {292, 0, 491, 507}, true, true, true, true},
-    {"Edit", {8, 8, 273, 441}, true, true, true, true},
-    {"Button1", {80, 464, 129, 25}, false, false, true, true},
-    {"Bevel1", {4, 8, 479, 446}, true, true, true, true},
-    {"Label2", {16, 20, 455, 61}, true, true, true, false},
-    {"DataGrid", {20, 88, 415, 313}, true, true, true, true},
-    {"btnAdd", {442, 198, 33, 25}, false, true, true, false},
-    {"btnDel", {442, 230, 33, 25}, false, true, true, false},
-    {"btnUp", {442, 342, 33, 25}, false, false, true, true},
-    {"btnDown", {442, 374, 33, 25}, false, false, true, true},
-    {"btnPrint", {6, 464, 75, 25}, true, false, false, true},
-    {"btnWord", {84, 464, 75, 25}, true, false, false, true},
-    {"OKBtn", {408, 465, 75, 25}, false, false, true, true},
-    {"lblBurdenLimit", {20, 405, 410, 13}, true, false, true, true},
-    {"barBurdenLimit", {20, 444, 415, 5}, true, false, true, true},
-};
-
-QSize designSizeOf(const QWidget* parent) {
-    if (parent->objectName() == u"Panel1") {
-        return {289, 507};
-    }
-    if (parent->objectName() == u"Panel2") {
-        return {491, 507};
-    }
-    return {783, 507};
-}
-
 // Where an anchored control stands once its parent has grown by `growth`.
-QRect anchored(const Placed& placed, QSize growth) {
+QRect anchored(const LedgerLayout::Control& placed, QSize growth) {
+    const auto keeps = [&placed](LedgerLayout::Anchor edge) {
+        return (placed.anchors & edge) != 0;
+    };
     QRect place = placed.design;
-    if (placed.left && placed.right) {
+    if (keeps(LedgerLayout::Left) && keeps(LedgerLayout::Right)) {
         place.setWidth(place.width() + growth.width());
-    } else if (placed.right) {
+    } else if (keeps(LedgerLayout::Right)) {
         place.translate(growth.width(), 0);
     }
-    if (placed.top && placed.bottom) {
+    if (keeps(LedgerLayout::Top) && keeps(LedgerLayout::Bottom)) {
         place.setHeight(place.height() + growth.height());
-    } else if (placed.bottom) {
+    } else if (keeps(LedgerLayout::Bottom)) {
         place.translate(0, growth.height());
     }
     return place;
@@ -432,10 +398,15 @@ void TestBurdenProgress::layoutControlsStayInPlace() {
 
     const auto check = [&](const char* state) {
         const QSize growth = ledger.dialog->size() - design;
-        for (const Placed& placed : LedgerControls) {
+        // The labels sized to their text are checked apart.
+        for (const LedgerLayout::Control& placed : LedgerLayout::controls()) {
+            if (placed.sizedToText) {
+                continue;
+            }
             const QWidget* control = GuiTest::find(*ledger.dialog, placed.name);
             const QWidget* parent = control->parentWidget();
-            QVERIFY2(control->geometry() == anchored(placed, parent->size() - designSizeOf(parent)),
+            const QSize parentGrowth = parent->size() - LedgerLayout::designSizeOf(parent);
+            QVERIFY2(control->geometry() == anchored(placed, parentGrowth),
                      qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(state),
                                                             QLatin1String(placed.name))));
         }
