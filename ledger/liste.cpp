@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -162,22 +163,16 @@ void TListDlg::connectHandlers() {
     EventGuard::connect(ui->Splitter, &QSplitter::splitterMoved, this,
                         [this](auto&&...) { SplitterMoved(); });
     EventGuard::connect(ui->OKBtn, &QPushButton::clicked, this, [this](auto&&...) { done(1); });
-    EventGuard::connect(ui->btnAdd, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnAddClick(); });
-    EventGuard::connect(ui->btnDel, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnDelClick(); });
-    EventGuard::connect(ui->btnUp, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnUpClick(); });
-    EventGuard::connect(ui->btnDown, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnDownClick(); });
-    EventGuard::connect(ui->btnPrint, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnPrintClick(); });
-    EventGuard::connect(ui->btnWord, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnWordClick(); });
-    EventGuard::connect(ui->btnAntrag, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnAntragClick(); });
-    EventGuard::connect(ui->Button1, &QPushButton::clicked, this,
-                        [this](auto&&...) { Button1Click(); });
+    const std::pair<QPushButton*, void (TListDlg::*)()> clickHandlers[] = {
+        {ui->btnAdd, &TListDlg::btnAddClick},       {ui->btnDel, &TListDlg::btnDelClick},
+        {ui->btnUp, &TListDlg::btnUpClick},         {ui->btnDown, &TListDlg::btnDownClick},
+        {ui->btnPrint, &TListDlg::btnPrintClick},   {ui->btnWord, &TListDlg::btnWordClick},
+        {ui->btnAntrag, &TListDlg::btnAntragClick}, {ui->Button1, &TListDlg::Button1Click},
+    };
+    for (const auto& [button, handler] : clickHandlers) {
+        EventGuard::connect(button, &QPushButton::clicked, this,
+                            [this, handler = handler](auto&&...) { (this->*handler)(); });
+    }
 }
 
 void TListDlg::FormCreate() {
