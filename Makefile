@@ -51,7 +51,7 @@ test-sanitize: deps
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leak-suppressions.txt \
 		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 		ctest --output-on-failure --parallel $(JOBS)
-# The Windows automation and file access compiled with MinGW-w64 (also part of `make test`).
+# The Windows halves compiled with MinGW-w64 (also part of `make test`).
 check-windows: configure
 	@cd $(BUILD_DIR) && ctest --output-on-failure -R '^platform_(core|desktop)_windows_'
 

@@ -1,36 +1,13 @@
 #include "platform/desktop/SystemSound.h"
 
-#ifdef Q_OS_WIN
-// mmsystem.h needs the types of windows.h.
-// clang-format off
-#include <windows.h>
-#include <mmsystem.h>
-// clang-format on
-#else
-#include <canberra.h>
-#include <dlfcn.h>
-#endif
-
 #include <QHash>
 
+#include <canberra.h>
+#include <dlfcn.h>
 #include <optional>
 #include <type_traits>
 
 namespace {
-
-#ifdef Q_OS_WIN
-
-class WindowsSound : public SystemSound {
-public:
-    void play(const QString& alias) override {
-        PlaySoundW(reinterpret_cast<LPCWSTR>(alias.utf16()), nullptr,
-                   SND_ALIAS | SND_ASYNC | SND_NODEFAULT);
-    }
-};
-
-using PlatformSound = WindowsSound;
-
-#else
 
 // The Windows aliases the program uses, as event sounds of the freedesktop sound theme.
 const char* freedesktopEvent(const QString& alias) {
@@ -115,13 +92,9 @@ private:
     bool m_failed = false;
 };
 
-using PlatformSound = CanberraSound;
-
-#endif
-
 } // namespace
 
 SystemSound& SystemSound::real() {
-    static PlatformSound sound;
+    static CanberraSound sound;
     return sound;
 }
