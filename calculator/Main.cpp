@@ -6,6 +6,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/FileLock.h"
+#include "platform/forms/DigitFilter.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/KeyPressHook.h"
@@ -111,11 +112,9 @@ bool TMainDlg::eventFilter(QObject* watched, QEvent* event) {
     return Form::eventFilter(watched, event);
 }
 
-// The digit filter: Backspace and the digits reach the field, nothing else.
+// Backspace and the digits reach the field, nothing else.
 void TMainDlg::ed_jblKeyPress(QObject*, QChar& key) {
-    if (key != QChar(8) && (key < u'0' || key > u'9')) {
-        key = QChar();
-    }
+    DigitFilter::apply(key);
 }
 
 bool TMainDlg::filterPartnerEvent(QEvent* event) {

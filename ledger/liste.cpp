@@ -16,6 +16,7 @@
 #include "platform/core/Seam.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ColorValue.h"
+#include "platform/forms/DigitFilter.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
@@ -343,11 +344,7 @@ void TListDlg::DataGridKeyPress(QObject*, QChar& key) {
     if (isOtherSeparator(key, separator) && !keepsASeparator(*ui->DataGrid->cellEditor())) {
         key = separator;
     }
-    const bool backspace = key == QChar(8);
-    const bool digit = key >= u'0' && key <= u'9';
-    if (!backspace && !digit && key != separator) {
-        key = QChar();
-    }
+    DigitFilter::apply(key, separator);
 }
 
 // The fee of the cell being left is rewritten with two decimals; a fee that is not a number
