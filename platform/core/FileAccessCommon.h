@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+class AppError;
+
+// What the file access of every system shares: FileAccess.cpp and the one file of the system
+// (FileAccessPosix.cpp, FileAccessWindows.cpp) include this, nothing else does.
+namespace FileAccessCommon {
+
+enum class Direction { Reading, Writing };
+
+// The input/output error of an operating system error number, as the messages of the program know
+// it.
+AppError ioError(int error, Direction direction);
+// Throw the error of errno.
+[[noreturn]] void fail(Direction direction);
+// A failed write names the file, so the user knows what to fix.
+[[noreturn]] void failWriting(const QString& path);
+
+AppError tooLargeToRead(const QString& path);
+AppError notRegular(const QString& path, const QString& refusal);
+// Said in words of its own: "access denied" would send the user looking for permissions.
+AppError folderInTheWay(const QString& path);
+
+// The sibling pattern: the file's name, a dot and eight lowercase hex digits.
+QString siblingName(const QString& fileName);
+
+// Whether anything, a dangling link included, has that name. Each system has its own.
+bool nameTaken(const QString& path);
+// The moves that make room for a new backup: each backup moves one on while the next place is
+// taken, the oldest place's backup is dropped. Gives how many backups move.
+int backupsToShift(const QString& path);
+
+} // namespace FileAccessCommon

@@ -1,0 +1,142 @@
+#include "platform/core/AppError.h"
+#include "platform/core/FileAccess.h"
+#include "platform/core/FileAccessCommon.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <io.h>
+#include <system_error>
+
+// FileAccess on Windows, on the C runtime and std::filesystem; FileAccess.cpp holds what every
+// system shares.
+using namespace FileAccessCommon;
+
+namespace {
+
+std::filesystem::path nativePath(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+std::FILE* openFile(const QString& path, const wchar_t* mode) {
+    return _wfopen(reinterpret_cast<const wchar_t*>(path.utf16()), mode);
+}
+
+bool mayWrite(const QString& path) {
+    const auto permissions = std::filesystem::status(nativePath(path)).permissions();
+    if ((permissions & std::filesystem::perms::owner_write) == std::filesystem::perms::none) {
+        errno = EACCES;
+        return false;
+    }
+    return true;
+}
+
+// Makes room for a new backup of the name: the backups there move one on as far as they must,
+// the oldest is dropped.
+void shiftBackups(const QString& path, std::error_code& error) {
+    for (int age = backupsToShift(path); age > 0 && !error; --age) {
+        std::filesystem::rename(nativePath(FileAccess::backupPath(path, age - 1)),
+                                nativePath(FileAccess::backupPath(path, age)), error);
+    }
+}
+
+} // namespace
+
+bool FileAccessCommon::nameTaken(const QString& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(nativePath(path), ignored));
+}
+
+namespace FileAccess {
+
+Kind kindOf(const QString& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(nativePath(path), error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return Kind::None;
+    }
+    if (status.type() == std::filesystem::file_type::directory) {
+        return Kind::Directory;
+    }
+    return error || status.type() == std::filesystem::file_type::regular ? Kind::Regular
+                                                                         : Kind::Other;
+}
+
+QString resolved(const QString& path) {
+    return path;
+}
+
+QByteArray readAll(const QString& path) {
+    if (kindOf(path) == Kind::Other) {
+        throw notRegular(path, QStringLiteral("gelesen"));
+    }
+    std::FILE* file = openFile(path, L"rb");
+    if (!file) {
+        fail(Direction::Reading);
+    }
+    QByteArray contents;
+    char buffer[65536];
+    std::size_t count;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (contents.size() + qint64(count) > MaxFileBytes) {
+            std::fclose(file);
+            throw tooLargeToRead(path);
+        }
+        contents.append(buffer, qsizetype(count));
+    }
+    const bool failed = std::ferror(file);
+    if (std::fclose(file) != 0 || failed) {
+        fail(Direction::Reading);
+    }
+    return contents;
+}
+
+void replace(const QString& path, const QByteArray& contents, OldFile old) {
+    if (contents.size() > MaxFileBytes) {
+        throw tooLargeToSave(contents.size());
+    }
+    const Kind kind = kindOf(path);
+    if (kind == Kind::Directory) {
+        throw folderInTheWay(path);
+    }
+    if (kind == Kind::Other) {
+        throw notRegular(path, QStringLiteral("überschrieben"));
+    }
+    if (kind == Kind::Regular && !mayWrite(path)) {
+        failWriting(path);
+    }
+    const QString sibling = siblingName(path);
+    std::FILE* file = openFile(sibling, L"wbx");
+    if (!file) {
+        failWriting(path);
+    }
+    const bool written = std::fwrite(contents.constData(), 1, contents.size(), file) ==
+                             std::size_t(contents.size()) &&
+                         std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+    if (std::fclose(file) != 0 || !written) {
+        std::error_code ignored;
+        std::filesystem::remove(nativePath(sibling), ignored);
+        failWriting(path);
+    }
+    std::error_code error;
+    if (kind == Kind::Regular && old == OldFile::KeepAsBackup) {
+        shiftBackups(path, error);
+    }
+    if (!error && kind == Kind::Regular && old == OldFile::KeepAsBackup) {
+        std::filesystem::copy_file(nativePath(path), nativePath(backupPath(path)),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+    }
+    if (!error) {
+        std::filesystem::rename(nativePath(sibling), nativePath(path), error);
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(nativePath(sibling), ignored);
+        throw ioError(error.value(), Direction::Writing)
+            .aboutFile(QFileInfo(path).absoluteFilePath());
+    }
+}
+
+} // namespace FileAccess
