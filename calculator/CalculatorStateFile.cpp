@@ -55,8 +55,8 @@ const BurdenYear* yearOf(const QString& line) {
 namespace CalculatorStateFile {
 
 FileRead restore(CalculatorInputs& inputs, const QString& fileName) {
-    std::optional<TextFileReader> reader = TextFileReader::ofFile(fileName);
-    return reader ? restore(inputs, *reader) : FileRead::Absent;
+    return TextFileReader::readFile(
+        fileName, [&inputs](TextFileReader& reader) { return restore(inputs, reader); });
 }
 
 FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
@@ -79,9 +79,8 @@ FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
 }
 
 void save(const CalculatorInputs& inputs, const QString& fileName, FileAccess::OldFile old) {
-    TextFileWriter writer(fileName);
-    writeLines(inputs, writer);
-    writer.commit(old);
+    TextFileWriter::saveFile(fileName, old,
+                             [&inputs](TextFileWriter& writer) { writeLines(inputs, writer); });
 }
 
 void writeLines(const CalculatorInputs& inputs, TextFileWriter& writer) {

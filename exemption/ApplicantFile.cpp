@@ -19,8 +19,8 @@ auto partsOf(Parts& applicant) {
 namespace ApplicantFile {
 
 FileRead restore(Applicant& applicant, const QString& fileName) {
-    std::optional<TextFileReader> reader = TextFileReader::ofFile(fileName);
-    return reader ? restore(applicant, *reader) : FileRead::Absent;
+    return TextFileReader::readFile(
+        fileName, [&applicant](TextFileReader& reader) { return restore(applicant, reader); });
 }
 
 FileRead restore(Applicant& applicant, TextFileReader& reader) {
@@ -31,9 +31,8 @@ FileRead restore(Applicant& applicant, TextFileReader& reader) {
 }
 
 void save(const Applicant& applicant, const QString& fileName, FileAccess::OldFile old) {
-    TextFileWriter writer(fileName);
-    writeLines(applicant, writer);
-    writer.commit(old);
+    TextFileWriter::saveFile(
+        fileName, old, [&applicant](TextFileWriter& writer) { writeLines(applicant, writer); });
 }
 
 void writeLines(const Applicant& applicant, TextFileWriter& writer) {

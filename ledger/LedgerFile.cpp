@@ -123,8 +123,8 @@ bool scrambleInto(QStringView text, char*& out) {
 namespace LedgerFile {
 
 FileRead LoadGridFromFile(CellGrid& grid, const QString& fileName) {
-    std::optional<TextFileReader> reader = TextFileReader::ofFile(fileName);
-    return reader ? LoadGridFromReader(grid, *reader) : FileRead::Absent;
+    return TextFileReader::readFile(
+        fileName, [&grid](TextFileReader& reader) { return LoadGridFromReader(grid, reader); });
 }
 
 FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
@@ -144,9 +144,8 @@ FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
 }
 
 void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileAccess::OldFile old) {
-    TextFileWriter writer(fileName);
-    WriteGridLines(grid, writer);
-    writer.commit(old);
+    TextFileWriter::saveFile(fileName, old,
+                             [&grid](TextFileWriter& writer) { WriteGridLines(grid, writer); });
 }
 
 // Every line goes straight into one buffer of the file's size, known before a byte is written.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileAccess.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -18,6 +20,14 @@ public:
     static std::optional<TextFileReader> ofFile(const QString& path);
     // Reads from bytes already in memory (what the file would hold).
     static TextFileReader fromBytes(const QByteArray& bytes);
+    // A file format's load: the file read by `read`, which takes the reader and tells how much of
+    // it went in; Absent, without `read`, when there is no file of that name. Throws like the
+    // constructor and `read`.
+    template <typename Read>
+    static FileRead readFile(const QString& path, Read read) {
+        std::optional<TextFileReader> reader = ofFile(path);
+        return reader ? read(*reader) : FileRead::Absent;
+    }
 
     bool atEnd() const { return m_position >= m_data.size(); }
     // The bytes of the data not read yet.

@@ -22,6 +22,14 @@ public:
 
     const QByteArray& contents() const { return m_contents; }
 
+    // A file format's save: the lines `write` gives the writer, committed.
+    template <typename Write>
+    static void saveFile(const QString& path, FileAccess::OldFile old, Write write) {
+        TextFileWriter writer(path);
+        write(writer);
+        writer.commit(old);
+    }
+
 private:
     QString m_path;
     QByteArray m_contents;
