@@ -47,14 +47,9 @@ TMainDlg::TMainDlg(QWidget* parent)
 
     runFormCreate([this] { FormCreate(); });
     if (m_stateFile.read == FileRead::Partial) {
-        const QString& name = CalculatorStateFile::FileName;
-        QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. "
-                                          "Sie wird als %2 aufbewahrt, bevor die Eingaben "
-                                          "gespeichert werden.")
-                               .arg(name, FileAccess::backupPath(name))};
-        notice << m_backupShift;
-        notice.removeAll(QString());
-        ErrorDialog::show(this, notice.join(u' '));
+        ErrorDialog::show(this, FileAccess::notReadWholeNotice(CalculatorStateFile::FileName, {},
+                                                               QStringLiteral("die Eingaben"),
+                                                               m_backupShift));
     }
 }
 

@@ -63,13 +63,9 @@ TAntragDlg::TAntragDlg(const QList<Receipt>& receipts, QWidget* parent)
     runFormCreate([this] { FormCreate(); });
     if (m_applicantFile.read == FileRead::Partial) {
         const QString& name = ApplicantFile::FileName;
-        QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. "
-                                          "Sie wird als %2 aufbewahrt, bevor die Angaben "
-                                          "gespeichert werden.")
-                               .arg(name, FileAccess::backupPath(name))};
-        notice << FileAccess::backupShiftNote(name);
-        notice.removeAll(QString());
-        ErrorDialog::show(this, notice.join(u' '));
+        ErrorDialog::show(this,
+                          FileAccess::notReadWholeNotice(name, {}, QStringLiteral("die Angaben"),
+                                                         FileAccess::backupShiftNote(name)));
     }
 }
 

@@ -110,13 +110,10 @@ TListDlg::TListDlg(QWidget* parent)
     keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
         const QString& name = LedgerFile::FileName;
-        QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. "
-                                          "Beim Schließen wird sie als %2 aufbewahrt, bevor die "
-                                          "Zuzahlungen gespeichert werden.")
-                               .arg(name, FileAccess::backupPath(name))};
-        notice << FileAccess::backupShiftNote(name);
-        notice.removeAll(QString());
-        ErrorDialog::show(this, notice.join(u' '));
+        ErrorDialog::show(this,
+                          FileAccess::notReadWholeNotice(name, QStringLiteral("Beim Schließen"),
+                                                         QStringLiteral("die Zuzahlungen"),
+                                                         FileAccess::backupShiftNote(name)));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
 #include <system_error>
@@ -145,6 +146,18 @@ QString backupShiftNote(const QString& path) {
     }
     return note +
            QStringLiteral("; die älteste, bisher in %1, wird gelöscht.").arg(backupPath(path, 2));
+}
+
+QString notReadWholeNotice(const QString& path, const QString& when, const QString& what,
+                           const QString& backupShift) {
+    const QString kept =
+        when.isEmpty() ? QStringLiteral("Sie wird") : when + QStringLiteral(" wird sie");
+    QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. %2 "
+                                      "als %3 aufbewahrt, bevor %4 gespeichert werden.")
+                           .arg(path, kept, backupPath(path), what)};
+    notice << backupShift;
+    notice.removeAll(QString());
+    return notice.join(u' ');
 }
 
 QString inPlaceCopyFolder() {

@@ -42,6 +42,11 @@ QString backupPath(const QString& path, int age = 0);
 // What the next save with KeepAsBackup does to the backups there now, as a German sentence for the
 // notice that announces it; empty while there is no backup.
 QString backupShiftNote(const QString& path);
+// What a dialog says when it opens with a file it could not read whole: that the file is kept as
+// its backup `when` the dialog saves ("Beim Schließen"; empty: at its next save) before `what` is
+// saved ("die Zuzahlungen"), and `backupShift`, the backupShiftNote taken before that save.
+QString notReadWholeNotice(const QString& path, const QString& when, const QString& what,
+                           const QString& backupShift);
 
 // Where a file that has to be rewritten in place gets a copy of its old bytes until the new ones
 // are on the disk: $XDG_CACHE_HOME/obolmeter, by default ~/.cache/obolmeter; empty where neither
