@@ -56,7 +56,7 @@ TMainDlg::TMainDlg(QWidget* parent)
 TMainDlg::~TMainDlg() = default;
 
 bool TMainDlg::inputsInUseElsewhere() const {
-    return m_inputsInUseElsewhere;
+    return m_lock && m_lock->heldElsewhere();
 }
 
 void TMainDlg::FormCreate() {
@@ -83,13 +83,8 @@ void TMainDlg::FormCreate() {
 // this one saves.
 void TMainDlg::lockInputs() {
     m_lock = std::make_unique<FileLock>(CalculatorStateFile::FileName);
-    if (!m_lock->tryLock()) {
-        m_inputsInUseElsewhere = true;
-        throw AppError::refused(QStringLiteral("Die Berechnung der Belastungsgrenze (%1) ist "
-                                               "schon in einem anderen Fenster geöffnet. "
-                                               "Schließen Sie sie dort, bevor Sie sie hier öffnen")
-                                    .arg(CalculatorStateFile::FileName));
-    }
+    m_lock->take(QStringLiteral("Die Berechnung der Belastungsgrenze (%1) ist")
+                     .arg(CalculatorStateFile::FileName));
 }
 
 void TMainDlg::FormShow() {
@@ -177,7 +172,7 @@ void TMainDlg::calculate() {
 
 // The other window's inputs are not this one's to replace.
 void TMainDlg::saveInputs(const CalculatorInputs& read) {
-    if (m_inputsInUseElsewhere) {
+    if (inputsInUseElsewhere()) {
         return;
     }
     CalculatorStateFile::save(read, CalculatorStateFile::FileName, m_stateFile.nextSave());

@@ -59,5 +59,4 @@ private:
     // Where the backups move when the file is kept (FileAccess::backupShiftNote).
     QString m_backupShift;
     std::unique_ptr<FileLock> m_lock;
-    bool m_inputsInUseElsewhere = false;
 };

@@ -120,7 +120,7 @@ TListDlg::TListDlg(QWidget* parent)
 TListDlg::~TListDlg() = default;
 
 bool TListDlg::ledgerInUseElsewhere() const {
-    return m_ledgerInUseElsewhere;
+    return m_lock && m_lock->heldElsewhere();
 }
 
 // The panels keep their designed widths, the left one aligned left: the right one takes what
@@ -190,7 +190,7 @@ void TListDlg::FormShow() {
 
 // A closed ledger leaves its file to other windows.
 void TListDlg::FormClose() {
-    if (m_ledgerInUseElsewhere) {
+    if (ledgerInUseElsewhere()) {
         return; // nothing was loaded, so nothing may be saved over the other window's ledger
     }
     m_closingSave.run(this, [this] { SaveLedger(); });
@@ -201,13 +201,7 @@ void TListDlg::FormClose() {
 // and overwrite what this one saves.
 void TListDlg::lockLedger() {
     m_lock = std::make_unique<FileLock>(LedgerFile::FileName);
-    if (!m_lock->tryLock()) {
-        m_ledgerInUseElsewhere = true;
-        throw AppError::refused(QStringLiteral("Die Zuzahlungen (%1) sind schon in einem anderen "
-                                               "Fenster geöffnet. Schließen Sie sie dort, bevor "
-                                               "Sie sie hier öffnen")
-                                    .arg(LedgerFile::FileName));
-    }
+    m_lock->take(QStringLiteral("Die Zuzahlungen (%1) sind").arg(LedgerFile::FileName));
 }
 
 void TListDlg::FormResize() {

@@ -93,7 +93,6 @@ private:
     FileReading m_ledgerFile;
     ClosingSave m_closingSave;
     std::unique_ptr<FileLock> m_lock;
-    bool m_ledgerInUseElsewhere = false;
     // The export that runs, a child of the dialog; none when none runs.
     WordExport* m_wordExport = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "platform/core/FileLock.h"
 
+#include "platform/core/AppError.h"
 #include "platform/core/FileAccess.h"
 
 #include <QFileInfo>
@@ -27,4 +28,13 @@ bool FileLock::tryLock() {
     const bool locked = m_lock->tryLock(0);
 #endif
     return locked || m_lock->error() != QLockFile::LockFailedError;
+}
+
+void FileLock::take(const QString& opened) {
+    m_heldElsewhere = !tryLock();
+    if (m_heldElsewhere) {
+        throw AppError::refused(opened + QStringLiteral(" schon in einem anderen Fenster geöffnet. "
+                                                        "Schließen Sie sie dort, bevor Sie sie "
+                                                        "hier öffnen"));
+    }
 }

@@ -16,11 +16,17 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False while another running program, or another window of this one, holds the file. Where
-    // no lock can be made beside it (a folder that may not be written), the file stays unguarded
-    // and this gives true.
-    bool tryLock();
+    // For a dialog that opens the file: takes the lock or, while another running program or
+    // another window of this one holds the file, throws AppError::refused saying that `opened`
+    // ("Die Zuzahlungen (data.obm) sind") is open in another window, and from then on is
+    // heldElsewhere(). Where no lock can be made beside the file (a folder that may not be
+    // written), the file stays unguarded.
+    void take(const QString& opened);
+    bool heldElsewhere() const { return m_heldElsewhere; }
 
 private:
+    bool tryLock();
+
     std::unique_ptr<QLockFile> m_lock;
+    bool m_heldElsewhere = false;
 };
