@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     QByteArray lines;
     const Timing writing = milliseconds([&] {
         TextFileWriter writer(fileName);
-        LedgerFile::WriteGridLines(ledger, writer);
+        LedgerFile::writeGridLines(ledger, writer);
         lines = writer.contents();
     });
     const Timing saving = milliseconds([&] { LedgerFile::SaveGridToFile(ledger, fileName); });
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     auto parsedTable = parsed.begin();
     const Timing parsing = milliseconds([&] {
         TextFileReader reader = TextFileReader::fromBytes(bytes);
-        LedgerFile::LoadGridFromReader(*parsedTable++, reader);
+        LedgerFile::loadGridFromReader(*parsedTable++, reader);
     });
     std::vector<CellTable> loaded(Runs);
     auto loadedTable = loaded.begin();

@@ -33,11 +33,11 @@ TMainDlg::TMainDlg(QWidget* parent)
     for (const BurdenYear& figures : BurdenYears::all()) {
         ui->jahr->addItem(QString::number(figures.year));
     }
-    jahrChange();
+    followYear();
     EventGuard::connect(ui->jahr, &QComboBox::currentIndexChanged, this,
-                        [this](int) { jahrChange(); });
+                        [this](int) { followYear(); });
     EventGuard::connect(ui->grundsicherung, &QCheckBox::toggled, this,
-                        [this](bool) { grundsicherungClick(); });
+                        [this](bool) { followInputs(); });
     EventGuard::connect(ui->btnStart, &QPushButton::clicked, this,
                         [this](bool) { btnStartClick(); });
     EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this,
@@ -138,14 +138,10 @@ void TMainDlg::partnerExit() {
 }
 
 // The figures of the year are at hand where it is chosen; results follow at the next calculation.
-void TMainDlg::jahrChange() {
+void TMainDlg::followYear() {
     const QString figures = BurdenYears::describe(chosenYear(), DecimalSeparator::current());
     ui->jahr->setToolTip(figures);
     ui->jahr->setAccessibleDescription(figures);
-    followInputs();
-}
-
-void TMainDlg::grundsicherungClick() {
     followInputs();
 }
 

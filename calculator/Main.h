@@ -38,8 +38,6 @@ private:
     void partnerMouseUp();
     void partnerKeyUp();
     void partnerExit();
-    void jahrChange();
-    void grundsicherungClick();
     void btnStartClick();
     void btnCancelClick();
     void btnPrintClick();
@@ -49,6 +47,7 @@ private:
     // Which inputs count: the benefits box in a year with a standard rate, the incomes unless it
     // counts, the partner's income while a partner lives in the household.
     void followInputs();
+    void followYear();
     const BurdenYear& chosenYear() const;
     bool filterPartnerEvent(QEvent* event);
     CalculatorInputs inputs() const;

@@ -73,11 +73,11 @@ TAntragDlg::~TAntragDlg() = default;
 
 void TAntragDlg::connectHandlers() {
     EventGuard::connect(ui->jahr, &QComboBox::currentIndexChanged, this,
-                        [this](auto&&...) { jahrChange(); });
+                        [this](auto&&...) { showCalculation(); });
     EventGuard::connect(ui->vorauszahlung, &QCheckBox::toggled, this,
-                        [this](auto&&...) { vorauszahlungClick(); });
+                        [this](auto&&...) { followRequest(); });
     EventGuard::connect(ui->btnDrucken, &QPushButton::clicked, this,
-                        [this](auto&&...) { btnDruckenClick(); });
+                        [this](auto&&...) { printApplication(); });
     EventGuard::connect(ui->btnSchliessen, &QPushButton::clicked, this,
                         [this](auto&&...) { done(1); });
 }
@@ -117,14 +117,6 @@ void TAntragDlg::fillYears() {
     showCalculation();
 }
 
-void TAntragDlg::jahrChange() {
-    showCalculation();
-}
-
-void TAntragDlg::vorauszahlungClick() {
-    followRequest();
-}
-
 void TAntragDlg::showCalculation() {
     ui->berechnung->clear();
     m_figures.reset();
@@ -162,7 +154,7 @@ void TAntragDlg::followRequest() {
     ui->btnDrucken->setEnabled(m_figures && (reached || ui->vorauszahlung->isChecked()));
 }
 
-void TAntragDlg::btnDruckenClick() {
+void TAntragDlg::printApplication() {
     ApplicationPrinter::print(application(), this);
 }
 

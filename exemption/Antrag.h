@@ -34,9 +34,7 @@ protected:
 
 private:
     void FormCreate();
-    void jahrChange();
-    void vorauszahlungClick();
-    void btnDruckenClick();
+    void printApplication();
 
     void connectHandlers();
     void fillYears();

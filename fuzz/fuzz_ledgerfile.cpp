@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CellTable grid = defaultLedger();
     try {
         TextFileReader reader = TextFileReader::fromBytes(bytes);
-        LedgerFile::LoadGridFromReader(grid, reader);
+        LedgerFile::loadGridFromReader(grid, reader);
     } catch (const AppError&) {
         // Refused counts are expected; what was set before must still save and load.
     }
@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever was loaded saves without refusal and loads back cell for cell.
     TextFileWriter writer(QStringLiteral("unused"));
-    LedgerFile::WriteGridLines(grid, writer);
+    LedgerFile::writeGridLines(grid, writer);
     CellTable reloaded;
     TextFileReader reader = TextFileReader::fromBytes(writer.contents());
-    if (LedgerFile::LoadGridFromReader(reloaded, reader) != FileRead::Whole ||
+    if (LedgerFile::loadGridFromReader(reloaded, reader) != FileRead::Whole ||
         !haveSameCells(grid, reloaded)) {
         std::abort();
     }

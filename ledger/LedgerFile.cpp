@@ -124,10 +124,10 @@ namespace LedgerFile {
 
 FileRead LoadGridFromFile(CellGrid& grid, const QString& fileName) {
     return TextFileReader::readFile(
-        fileName, [&grid](TextFileReader& reader) { return LoadGridFromReader(grid, reader); });
+        fileName, [&grid](TextFileReader& reader) { return loadGridFromReader(grid, reader); });
 }
 
-FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
+FileRead loadGridFromReader(CellGrid& grid, TextFileReader& reader) {
     const Count columns = readCount(reader);
     const Count rows = readRowCount(grid, reader, columns.value);
     if (columns.value <= 0 || rows.value <= 0) {
@@ -145,11 +145,11 @@ FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader) {
 
 void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileAccess::OldFile old) {
     TextFileWriter::saveFile(fileName, old,
-                             [&grid](TextFileWriter& writer) { WriteGridLines(grid, writer); });
+                             [&grid](TextFileWriter& writer) { writeGridLines(grid, writer); });
 }
 
 // Every line goes straight into one buffer of the file's size, known before a byte is written.
-void WriteGridLines(const CellGrid& grid, TextFileWriter& writer) {
+void writeGridLines(const CellGrid& grid, TextFileWriter& writer) {
     const int columns = grid.columnCount();
     const int rows = grid.rowCount();
     writer.writeLine(QByteArrayView(QByteArray::number(columns)));

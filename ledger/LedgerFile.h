@@ -34,7 +34,7 @@ inline constexpr qint64 MaxCells = 20'000;
 // was set before the failure stays.
 FileRead LoadGridFromFile(CellGrid& grid, const QString& fileName);
 // The same from an open reader; never Absent.
-FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader);
+FileRead loadGridFromReader(CellGrid& grid, TextFileReader& reader);
 
 // Replaces the file with the grid, whole; the old file stays as it was when this fails, and with
 // KeepAsBackup it is kept beside the new one. A cell that would break the file and a file above
@@ -42,6 +42,6 @@ FileRead LoadGridFromReader(CellGrid& grid, TextFileReader& reader);
 void SaveGridToFile(const CellGrid& grid, const QString& fileName,
                     FileAccess::OldFile old = FileAccess::OldFile::Replace);
 // Writes the lines of the file to a writer, without committing them.
-void WriteGridLines(const CellGrid& grid, TextFileWriter& writer);
+void writeGridLines(const CellGrid& grid, TextFileWriter& writer);
 
 } // namespace LedgerFile

@@ -162,10 +162,14 @@ void TListDlg::connectHandlers() {
                         [this](auto&&...) { SplitterMoved(); });
     EventGuard::connect(ui->OKBtn, &QPushButton::clicked, this, [this](auto&&...) { done(1); });
     const std::pair<QPushButton*, void (TListDlg::*)()> clickHandlers[] = {
-        {ui->btnAdd, &TListDlg::btnAddClick},       {ui->btnDel, &TListDlg::btnDelClick},
-        {ui->btnUp, &TListDlg::btnUpClick},         {ui->btnDown, &TListDlg::btnDownClick},
-        {ui->btnPrint, &TListDlg::btnPrintClick},   {ui->btnWord, &TListDlg::btnWordClick},
-        {ui->btnAntrag, &TListDlg::btnAntragClick}, {ui->Button1, &TListDlg::Button1Click},
+        {ui->btnAdd, &TListDlg::btnAddClick},
+        {ui->btnDel, &TListDlg::btnDelClick},
+        {ui->btnUp, &TListDlg::btnUpClick},
+        {ui->btnDown, &TListDlg::btnDownClick},
+        {ui->btnPrint, &TListDlg::btnPrintClick},
+        {ui->btnWord, &TListDlg::btnWordClick},
+        {ui->btnAntrag, &TListDlg::applyForExemption},
+        {ui->Button1, &TListDlg::Button1Click},
     };
     for (const auto& [button, handler] : clickHandlers) {
         EventGuard::connect(button, &QPushButton::clicked, this,
@@ -486,7 +490,7 @@ void TListDlg::btnWordClick() {
 }
 
 // The application takes the rows as plain data and knows no grid.
-void TListDlg::btnAntragClick() {
+void TListDlg::applyForExemption() {
     const StringGrid& grid = *ui->DataGrid;
     QList<Receipt> receipts;
     for (int row = 1; row < grid.rowCount(); ++row) {

@@ -69,7 +69,6 @@ protected:
     void SwapGridRows(StringGrid& grid, qint32 a, qint32 b);
     void btnPrintClick();
     void btnWordClick();
-    void btnAntragClick();
     void Button1Click();
 
     qint32 FLastRow = 0;
@@ -77,6 +76,8 @@ protected:
 
 private:
     void connectHandlers();
+    // The application for exemption, with the ledger's rows as its receipts.
+    void applyForExemption();
     void lockLedger();
     void placePanels();
     void keepPanelsWhole();

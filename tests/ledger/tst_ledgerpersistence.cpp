@@ -66,14 +66,14 @@ const QString BackupName = QStringLiteral("data.obm.bak");
 Rows rowsOfFile(const QByteArray& bytes) {
     CellTable table;
     TextFileReader reader = TextFileReader::fromBytes(bytes);
-    LedgerFile::LoadGridFromReader(table, reader);
+    LedgerFile::loadGridFromReader(table, reader);
     return rowsOf(table);
 }
 
 // What the ledger writes for those cells.
 QByteArray ledgerBytes(const Rows& rows) {
     TextFileWriter writer(QStringLiteral("unused"));
-    LedgerFile::WriteGridLines(LedgerRows::tableOf(rows), writer);
+    LedgerFile::writeGridLines(LedgerRows::tableOf(rows), writer);
     return writer.contents();
 }
 
