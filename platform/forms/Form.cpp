@@ -128,6 +128,18 @@ void Form::centreOnScreen() {
     move(frame.topLeft());
 }
 
+// setupUi gives the form its pixel size before it makes the controls, and a group box measures its
+// caption as soon as it has one: with the form's own face in place from then on, that measure loads
+// no face of the default size, which the form never shows (every face loaded costs fontconfig and
+// FreeType work before the first paint).
+bool Form::event(QEvent* event) {
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "pixelSize") {
+        EventGuard::run(this, [this] { PixelFonts::apply(this); });
+    }
+    return QDialog::event(event);
+}
+
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) {

@@ -36,10 +36,12 @@ protected:
     // - "autoSize" on a label (LabelAutoSize), then "anchors" and "keepsGapTo" on any control
     //   (Anchoring), so that a gap is taken between the sized labels;
     // - "centred" on the form: centred on the screen whenever it is shown;
-    // then the accessible names and the keys above.
+    // then the accessible names and the keys above. The form's own "pixelSize" takes effect as soon
+    // as setupUi sets it, before the controls are made.
     void setUpForm();
     void runFormCreate(const std::function<void()>& formCreate);
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -10,4 +10,7 @@ namespace PixelFonts {
 
 void applyFormProperties(QWidget* form);
 
+// The one control's font, where it has the property; applying it again changes nothing.
+void apply(QWidget* control);
+
 } // namespace PixelFonts

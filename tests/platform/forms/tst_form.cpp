@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -64,6 +65,30 @@ protected:
     }
 };
 
+// A form as setupUi makes one: the form's face and pixel size first, then its controls, one of
+// them with a bold face and a pixel size of its own.
+class SizedForm : public Form {
+public:
+    SizedForm(const QString& family, int pixels) {
+        setFont(QFont(family));
+        setProperty("pixelSize", pixels);
+        box = new QGroupBox(QStringLiteral("Werbung"), this);
+        fontAtCreation = box->font();
+        label = new QLabel(QStringLiteral("Text"), this);
+        button = new QPushButton(QStringLiteral("Knopf"), this);
+        QFont bold = button->font();
+        bold.setBold(true);
+        button->setFont(bold);
+        button->setProperty("pixelSize", 16);
+        setUpForm();
+    }
+
+    QGroupBox* box;
+    QFont fontAtCreation;
+    QLabel* label;
+    QPushButton* button;
+};
+
 } // namespace
 
 class TestForm : public QObject {
@@ -94,6 +119,9 @@ private Q_SLOTS:
     void minimumWidthKeepsChildrenWhole();
     void minimumWidthFollowsTheContent();
     void minimumWidthKeepsWrappedTextWhole();
+    void pixelSizesNarrowOnlyFacesThatStandIn_data();
+    void pixelSizesNarrowOnlyFacesThatStandIn();
+    void controlsAreMadeInTheFormsFace();
 };
 
 void TestForm::cleanup() {
@@ -514,6 +542,40 @@ void TestForm::minimumWidthKeepsWrappedTextWhole() {
     QVERIFY(narrowest < 280);
     QVERIFY(text->heightForWidth(narrowest) <= text->height());
     QVERIFY(text->heightForWidth(narrowest - 1) > text->height());
+}
+
+void TestForm::pixelSizesNarrowOnlyFacesThatStandIn_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<bool>("narrowed");
+
+    QTest::newRow("a Windows face, which a free one stands in for")
+        << QStringLiteral("MS Sans Serif") << true;
+    QTest::newRow("a face that is installed") << QStringLiteral("Liberation Sans") << false;
+}
+
+void TestForm::pixelSizesNarrowOnlyFacesThatStandIn() {
+    QFETCH(QString, family);
+    QFETCH(bool, narrowed);
+
+    const SizedForm form(family, 11);
+    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(form.label->font().pixelSize(), 11);
+    QCOMPARE(form.button->font().pixelSize(), 16);
+    QVERIFY(form.button->font().bold());
+    for (const QWidget* control :
+         {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.label),
+          static_cast<const QWidget*>(form.button)}) {
+        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().stretch() == 94, narrowed);
+    }
+}
+
+// A group box measures its caption as soon as it has one, before setUpForm: in the face the form
+// shows, so that no face of another size is loaded for it.
+void TestForm::controlsAreMadeInTheFormsFace() {
+    const SizedForm form(QStringLiteral("MS Sans Serif"), 11);
+    QCOMPARE(form.fontAtCreation.pixelSize(), 11);
+    QCOMPARE(form.fontAtCreation, form.box->font());
 }
 
 QTEST_MAIN(TestForm)
