@@ -1,5 +1,6 @@
 #include "app/Start.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FontConfigReadAhead.h"
 #include "platform/forms/ToolkitMessages.h"
 
 #ifdef Q_OS_WIN
@@ -12,9 +13,12 @@ int main(int argc, char* argv[]) {
     // released after the application object.
     const ComDispatch::Apartment apartment;
 #endif
+    // First, so that fontconfig reads the faces while the application connects to the display.
+    FontConfigReadAhead fontConfig;
     ToolkitMessages::install();
     Application application(argc, argv);
     ToolkitMessages::started();
+    fontConfig.wait();
     TStartDlg startDlg;
     StartDlg = &startDlg;
     QObject::connect(&startDlg, &QDialog::finished, &application, &QCoreApplication::quit);

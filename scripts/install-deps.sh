@@ -14,6 +14,7 @@ build_and_run=(
     qt6-qpa-plugins       # xcb for the desktop, offscreen for the tests
     qt6-translations-l10n # German texts of Qt's own dialogs and buttons
     libgl-dev             # Qt's Gui module asks for the OpenGL headers at configure time
+    libfontconfig-dev     # the program has fontconfig read the faces ahead, at start
     libxcb1-dev           # bench_startup watches the X server for a program's first paint
     libcanberra-dev       # freedesktop event sounds (the hover sound of the links)
     libcups2-dev          # the header to ask CUPS whether it took a print job, which Qt does not tell
