@@ -341,9 +341,6 @@ void StringGrid::followWithEditor() {
     showInEditor(cell(m_current.column, m_current.row), true);
     nameEditor();
     placeEditorGeometry();
-    if (leftExists && OnSetEditText) {
-        OnSetEditText(left.column, left.row, text);
-    }
 }
 
 void StringGrid::showInEditor(const QString& text, bool selectAll) {
@@ -585,13 +582,8 @@ int StringGrid::rowsPerPage() const {
 }
 
 void StringGrid::onUserEdit(const QString& text) {
-    EventGuard::run(this, [this, &text] {
-        const CellPos edited = m_editorCell;
-        m_model->setCell(edited.column, edited.row, text);
-        if (OnSetEditText) {
-            OnSetEditText(edited.column, edited.row, text);
-        }
-    });
+    EventGuard::run(
+        this, [this, &text] { m_model->setCell(m_editorCell.column, m_editorCell.row, text); });
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event) {

@@ -25,6 +25,10 @@ class StringGridModel;
 // next or the previous control, leaving the current cell as it is. The editor's accessible name
 // tells the cell it stands on by its column's header and its row ("Gebühr, Zeile 3").
 //
+// Every change the user makes in the editor writes its cell at once, and the editor writes its text
+// back when it leaves the cell; the model's signals tell whoever follows the cells. Writes by the
+// program (setCell, setRowTexts) repaint and refresh the editor if it sits there.
+//
 // Sizes are those of the cell: every row is RowHeight px, a column as wide as colWidth(), and the
 // grid line after each cell adds 1 px. The user resizes columns by dragging the header borders.
 //
@@ -34,9 +38,6 @@ class StringGridModel;
 //   setCurrentRow, a row or column count that drops the current cell) lets the error travel on to
 //   the caller; a move by the user (click, arrows, page keys, Home, End, Tab, Shift+Tab) shows it
 //   in the error dialog.
-// - OnSetEditText(column, row, text) follows every change the user makes in the editor, and once
-//   more when the editor leaves a cell, after writing its text back. Writes by the program
-//   (setCell, setRowTexts) raise nothing; they repaint and refresh the editor if it sits there.
 // - OnKeyDown(key, modifiers) comes for every key pressed in the editor, Enter included. Setting
 //   the key to 0 stops its further handling.
 // - OnKeyPress(character) comes for every typed character, input-method text included, before the
@@ -122,7 +123,6 @@ public:
     QRect cellRect(int column, int row) const;
 
     std::function<void(int column, int row)> OnSelectCell;
-    std::function<void(int column, int row, const QString& text)> OnSetEditText;
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
     std::function<void(QChar& character)> OnKeyPress;
     std::function<void(int column, int row, const QRect& rect, DrawStates state, QPainter& surface)>

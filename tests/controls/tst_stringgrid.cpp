@@ -20,8 +20,8 @@
 
 namespace {
 
-// A shown grid of four columns and six rows (five data rows) that logs its events, with the cell
-// validator the ledger gives its grid.
+// A shown grid of four columns and six rows (five data rows) that logs its cell moves, with the
+// cell validator the ledger gives its grid.
 class Fixture {
 public:
     Fixture() {
@@ -39,9 +39,6 @@ public:
             if (QPoint(column, row) == refused) {
                 throw AppError::conversion(QStringLiteral("verweigert"));
             }
-        };
-        grid.OnSetEditText = [this](int column, int row, const QString& text) {
-            log << QStringLiteral("edit %1,%2 '%3'").arg(column).arg(row).arg(text);
         };
         grid.show();
         grid.activateWindow();
@@ -178,13 +175,11 @@ void TestStringGrid::typingWritesCellAndLeavingWritesBack() {
     QCOMPARE(f.editor()->text(), QStringLiteral("alt"));
     // Entering a cell selects its text, so typing replaces it.
     GuiTest::typeText(f.editor(), QStringLiteral("Zä"));
+    QCOMPARE(f.grid.cell(2, 1), QStringLiteral("Zä"));
     QTest::keyClick(f.editor(), Qt::Key_Backspace);
     QCOMPARE(f.grid.cell(2, 1), QStringLiteral("Z"));
     QTest::keyClick(f.editor(), Qt::Key_Down);
-    QCOMPARE(f.log,
-             (QStringList{QStringLiteral("edit 2,1 'Z'"), QStringLiteral("edit 2,1 'Zä'"),
-                          QStringLiteral("edit 2,1 'Z'"), QStringLiteral("select 2,2 from 2,1"),
-                          QStringLiteral("edit 2,1 'Z'")}));
+    QCOMPARE(f.log, QStringList{QStringLiteral("select 2,2 from 2,1")});
     QCOMPARE(f.grid.cell(2, 1), QStringLiteral("Z"));
 }
 
@@ -194,9 +189,8 @@ void TestStringGrid::moveAsksTargetFirst() {
     f.grid.setCurrentRow(2);
     f.grid.setCurrentColumn(3);
     f.grid.setCurrentColumn(3);
-    QCOMPARE(f.log,
-             (QStringList{QStringLiteral("select 1,2 from 1,1"), QStringLiteral("edit 1,1 ''"),
-                          QStringLiteral("select 3,2 from 1,2"), QStringLiteral("edit 1,2 ''")}));
+    QCOMPARE(f.log, (QStringList{QStringLiteral("select 1,2 from 1,1"),
+                                 QStringLiteral("select 3,2 from 1,2")}));
     QCOMPARE(f.current(), QPoint(3, 2));
     QCOMPARE(f.editor()->text(), QStringLiteral("drei"));
     QCOMPARE(f.editor()->geometry(), f.grid.cellRect(3, 2).translated(-f.grid.viewport()->pos()));
@@ -274,7 +268,12 @@ void TestStringGrid::userMoves() {
     f.log.clear();
     QTest::keyClick(f.editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(f.current(), target);
-    QCOMPARE(f.log.size(), target == start ? 0 : 2);
+    const QString select = QStringLiteral("select %1,%2 from %3,%4")
+                               .arg(target.x())
+                               .arg(target.y())
+                               .arg(start.x())
+                               .arg(start.y());
+    QCOMPARE(f.log, target == start ? QStringList() : QStringList{select});
     QCOMPARE(f.grid.cell(start.x(), start.y()), startText);
 }
 
@@ -335,9 +334,8 @@ void TestStringGrid::selectionMovesCurrentOnly() {
     QCOMPARE(f.grid.cell(3, 30), QString());
 
     f.grid.setCurrentRow(29);
-    QCOMPARE(f.log,
-             (QStringList{QStringLiteral("edit 2,2 'x'"), QStringLiteral("select 3,29 from 3,30"),
-                          QStringLiteral("edit 2,2 'x'")}));
+    QCOMPARE(f.log, QStringList{QStringLiteral("select 3,29 from 3,30")});
+    QCOMPARE(f.grid.cell(2, 2), QStringLiteral("x"));
     QCOMPARE(f.grid.selection(), (StringGrid::Selection{3, 29, 3, 29}));
 }
 
@@ -426,7 +424,6 @@ void TestStringGrid::pastedTextIsMended() {
     QApplication::clipboard()->setText(pasted);
     f.editor()->paste();
     QCOMPARE(f.grid.cell(1, 1), cell);
-    QCOMPARE(f.log.last(), QStringLiteral("edit 1,1 '%1'").arg(cell));
 
     // A program's text is shown and kept as it stands.
     f.grid.setCell(1, 1, pasted);
