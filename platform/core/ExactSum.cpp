@@ -64,8 +64,3 @@ double ExactSum::value() const {
     }
     return sum;
 }
-
-void ExactSum::clear() {
-    m_parts.clear();
-    m_overflowed = false;
-}

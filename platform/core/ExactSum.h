@@ -11,10 +11,9 @@ public:
     void add(const ExactSum& other);
     // The exact sum rounded to the nearest double.
     double value() const;
-    // Once a sum left the range of a double it is no longer exact: from then on, until cleared,
-    // the caller adds its values up one by one.
+    // Once a sum left the range of a double it is no longer exact: from then on the caller adds
+    // its values up one by one.
     bool overflowed() const { return m_overflowed; }
-    void clear();
 
 private:
     QList<double> m_parts;
