@@ -2,9 +2,9 @@
 #include "exemption/Antrag.h"
 #include "platform/forms/Application.h"
 #include "tests/support/CalculatorView.h"
+#include "tests/support/CupsTestCase.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
-#include "tests/support/PrivateCups.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -12,42 +12,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <memory>
-
 // "Antrag drucken …" as a user with a CUPS printer has it: the program's real printers, the
 // system's print dialog confirmed with Enter, the job spooled, filtered and written by the
 // scheduler under the application's name.
-class TestAntragCups : public QObject {
+class TestAntragCups : public CupsTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
     void printsThroughThePrintDialogAndTheDefaultQueue();
-
-private:
-    std::unique_ptr<PrivateCups> m_cups;
 };
-
-void TestAntragCups::initTestCase() {
-    const QStringList missing = PrivateCups::missingPrograms();
-    if (!missing.isEmpty()) {
-        QSKIP(qPrintable(QStringLiteral("CUPS is not installed, so printing through a CUPS queue "
-                                        "is not tried; missing: ") +
-                         missing.join(QStringLiteral(", "))));
-    }
-    m_cups = std::make_unique<PrivateCups>();
-    QVERIFY2(m_cups->failure().isEmpty(), qPrintable(m_cups->failure()));
-}
-
-void TestAntragCups::cleanupTestCase() {
-    m_cups.reset();
-}
-
-void TestAntragCups::cleanup() {
-    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
-}
 
 void TestAntragCups::printsThroughThePrintDialogAndTheDefaultQueue() {
     const WorkingDirectory directory;
@@ -73,13 +46,13 @@ void TestAntragCups::printsThroughThePrintDialogAndTheDefaultQueue() {
 
     QCOMPARE(dialogTitle, QStringLiteral("Drucken"));
     QCOMPARE(boxes.errorTexts(), QStringList());
-    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
-    const PdfReadBack pdf = PdfReadBack::of(m_cups->outputPath());
+    QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
+    const PdfReadBack pdf = PdfReadBack::of(cups().outputPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     // The scheduler writes the finished job's line a moment after the job leaves the queue.
     const QList<PrivateCups::FinishedJob> printed{
         {1, QStringLiteral("Antrag auf Befreiung von Zuzahlungen 2026"), int(pdf.pages.size())}};
-    QTRY_COMPARE(m_cups->finishedJobs(), printed);
+    QTRY_COMPARE(cups().finishedJobs(), printed);
     QVERIFY(pdf.pages.size() >= 3);
     const QStringList letter = [&pdf] {
         QStringList words;

@@ -1,6 +1,6 @@
 #include "tests/ledger/PrintedLedger.h"
+#include "tests/support/CupsTestCase.h"
 #include "tests/support/GuiTest.h"
-#include "tests/support/PrivateCups.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
 #include <QDialogButtonBox>
@@ -10,7 +10,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -38,41 +37,16 @@ void printBy(const PrintedLedger& ledger, const QString& button) {
 // "Drucken" as a user with a CUPS printer has it: the program's real printers, the system's
 // default queue, the job spooled, filtered and written by the scheduler. The current printer is
 // made once for the run, so the cases build on each other in their order.
-class TestGridPrintCups : public QObject {
+class TestGridPrintCups : public CupsTestCase {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase();
-    void cleanupTestCase();
-    void cleanup();
     void printsThroughTheDefaultQueue();
     void refusedJobIsReported_data();
     void refusedJobIsReported();
     void stoppedQueueHoldsTheJob();
     void removedQueueIsReported();
-
-private:
-    std::unique_ptr<PrivateCups> m_cups;
 };
-
-void TestGridPrintCups::initTestCase() {
-    const QStringList missing = PrivateCups::missingPrograms();
-    if (!missing.isEmpty()) {
-        QSKIP(qPrintable(QStringLiteral("CUPS is not installed, so printing through a CUPS queue "
-                                        "is not tried; missing: ") +
-                         missing.join(QStringLiteral(", "))));
-    }
-    m_cups = std::make_unique<PrivateCups>();
-    QVERIFY2(m_cups->failure().isEmpty(), qPrintable(m_cups->failure()));
-}
-
-void TestGridPrintCups::cleanupTestCase() {
-    m_cups.reset();
-}
-
-void TestGridPrintCups::cleanup() {
-    QVERIFY2(GuiTest::visibleWindows().isEmpty(), qPrintable(GuiTest::visibleWindows().join(u',')));
-}
 
 void TestGridPrintCups::printsThroughTheDefaultQueue() {
     RecordingMessageDialogs boxes;
@@ -80,12 +54,12 @@ void TestGridPrintCups::printsThroughTheDefaultQueue() {
     ledger.print();
 
     QCOMPARE(boxes.errorTexts(), QStringList());
-    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
+    QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
     // The scheduler writes the finished job's line a moment after the job leaves the queue.
     const QList<PrivateCups::FinishedJob> printed{{1, PrintedLedger::Title, 3}};
-    QTRY_COMPARE(m_cups->finishedJobs(), printed);
+    QTRY_COMPARE(cups().finishedJobs(), printed);
 
-    const PdfReadBack pdf = PdfReadBack::of(m_cups->outputPath());
+    const PdfReadBack pdf = PdfReadBack::of(cups().outputPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.pages.size(), 3);
     const QList<int> firstRows = {0, 53, 106, 120};
@@ -118,47 +92,47 @@ void TestGridPrintCups::refusedJobIsReported() {
     QFETCH(QString, button);
     QFETCH(QString, title);
 
-    QVERIFY2(m_cups->setAccepting(false), qPrintable(m_cups->failure()));
+    QVERIFY2(cups().setAccepting(false), qPrintable(cups().failure()));
     // The next cases need a queue that takes jobs, whatever fails here.
-    const auto acceptAgain = qScopeGuard([this] { m_cups->setAccepting(true); });
-    const QList<PrivateCups::FinishedJob> before = m_cups->finishedJobs();
+    const auto acceptAgain = qScopeGuard([this] { cups().setAccepting(true); });
+    const QList<PrivateCups::FinishedJob> before = cups().finishedJobs();
     RecordingMessageDialogs boxes;
     PrintedLedger ledger(5);
     printBy(ledger, button);
     QCOMPARE(boxes.errorTexts(), QStringList{Unavailable});
     QVERIFY(ledger.dialog.isVisible());
-    QVERIFY(!m_cups->jobsLeft());
+    QVERIFY(!cups().jobsLeft());
 
-    QVERIFY2(m_cups->setAccepting(true), qPrintable(m_cups->failure()));
+    QVERIFY2(cups().setAccepting(true), qPrintable(cups().failure()));
     printBy(ledger, button);
     QCOMPARE(boxes.errorTexts(), QStringList{Unavailable});
-    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
-    QTRY_COMPARE(m_cups->finishedJobs().size(), before.size() + 1);
-    QCOMPARE(m_cups->finishedJobs().mid(0, before.size()), before);
-    QCOMPARE(m_cups->finishedJobs().last().name, title);
+    QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
+    QTRY_COMPARE(cups().finishedJobs().size(), before.size() + 1);
+    QCOMPARE(cups().finishedJobs().mid(0, before.size()), before);
+    QCOMPARE(cups().finishedJobs().last().name, title);
 }
 
 // A stopped queue (cupsdisable) takes the job and holds it, which is no error: the job prints once
 // the queue runs again.
 void TestGridPrintCups::stoppedQueueHoldsTheJob() {
-    QVERIFY2(m_cups->setEnabled(false), qPrintable(m_cups->failure()));
-    const auto enableAgain = qScopeGuard([this] { m_cups->setEnabled(true); });
-    const qsizetype finished = m_cups->finishedJobs().size();
+    QVERIFY2(cups().setEnabled(false), qPrintable(cups().failure()));
+    const auto enableAgain = qScopeGuard([this] { cups().setEnabled(true); });
+    const qsizetype finished = cups().finishedJobs().size();
     RecordingMessageDialogs boxes;
     PrintedLedger ledger(5);
     ledger.print();
     QCOMPARE(boxes.errorTexts(), QStringList());
-    QVERIFY2(m_cups->jobsLeft(), qPrintable(m_cups->failure()));
+    QVERIFY2(cups().jobsLeft(), qPrintable(cups().failure()));
 
-    QVERIFY2(m_cups->setEnabled(true), qPrintable(m_cups->failure()));
-    QVERIFY2(m_cups->waitUntilIdle(), qPrintable(m_cups->failure()));
-    QTRY_COMPARE(m_cups->finishedJobs().size(), finished + 1);
-    QCOMPARE(m_cups->finishedJobs().last().name, PrintedLedger::Title);
+    QVERIFY2(cups().setEnabled(true), qPrintable(cups().failure()));
+    QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
+    QTRY_COMPARE(cups().finishedJobs().size(), finished + 1);
+    QCOMPARE(cups().finishedJobs().last().name, PrintedLedger::Title);
 }
 
 // The queue the current printer names is removed after it was chosen.
 void TestGridPrintCups::removedQueueIsReported() {
-    QVERIFY2(m_cups->removeQueue(), qPrintable(m_cups->failure()));
+    QVERIFY2(cups().removeQueue(), qPrintable(cups().failure()));
     RecordingMessageDialogs boxes;
     PrintedLedger ledger(5);
     ledger.print();
