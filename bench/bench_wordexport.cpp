@@ -12,9 +12,8 @@
 // Run: build/bench/bench_wordexport [rows ...]
 
 #include "bench/LedgerBench.h"
-#include "controls/StringGrid.h"
-#include "ledger/liste.h"
 #include "tests/support/HeadlessOffice.h"
+#include "tests/support/WordExportSteps.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -33,8 +32,6 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -121,16 +118,11 @@ private:
     Reference<css::uno::XComponentContext> m_local;
 };
 
-bool busy() {
-    return QGuiApplication::overrideCursor() &&
-           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-}
-
 // The export tells the ledger its end by an event, which wakes the loop at once.
 double exportThroughButton(QPushButton* button) {
     return milliseconds([button] {
         QTest::mouseClick(button, Qt::LeftButton);
-        while (busy()) {
+        while (WordExportSteps::busy()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
     });

@@ -1,19 +1,16 @@
-#include "app/Start.h"
-#include "controls/StringGrid.h"
 #include "ledger/LedgerFile.h"
+#include "platform/core/CellTable.h"
 #include "platform/core/DecimalSeparator.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Ledger.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingAutomation.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WordExportSteps.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -46,15 +43,8 @@ QStringList exportCalls(const Rows& table) {
     return calls;
 }
 
-bool busy() {
-    return QGuiApplication::overrideCursor() &&
-           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-}
-
-// The export ends on its own thread; the busy cursor goes when the ledger has heard of it.
-bool exportEnded(int timeoutMs = 10000) {
-    return QTest::qWaitFor([] { return !busy(); }, timeoutMs);
-}
+using WordExportSteps::busy;
+using WordExportSteps::exportEnded;
 
 const RecordingAutomation::Hold TablesAdd{QStringLiteral("Add"), 2};
 
@@ -267,20 +257,7 @@ void TestWordExport::closingTheLedgerGivesTheExportUp() {
     RecordingAutomation word;
     word.hold = TablesAdd;
     RecordingMessageDialogs boxes;
-    TStartDlg start;
-    start.show();
-    QPointer<QWidget> ledger;
-    GuiTest::onNextModal([&](QWidget* modal) {
-        ledger = modal;
-        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "btnWord"), Qt::LeftButton);
-        QVERIFY(word.waitUntilHeld());
-        auto* grid = GuiTest::find<StringGrid>(*modal, "DataGrid");
-        GuiTest::clickCell(*grid, 2, 1);
-        GuiTest::typeText(grid->cellEditor(), QStringLiteral("Zahnarzt"));
-        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "OKBtn"), Qt::LeftButton);
-    });
-    QTest::mouseClick(GuiTest::find<QPushButton>(start, "btnTwo"), Qt::LeftButton);
-    QVERIFY(ledger.isNull());
+    QVERIFY(WordExportSteps::closeLedgerDuringExport([&word] { return word.waitUntilHeld(); }));
     QVERIFY(!busy());
 
     CellTable saved;
@@ -291,7 +268,6 @@ void TestWordExport::closingTheLedgerGivesTheExportUp() {
     QTRY_COMPARE(word.liveObjects(), 0);
     QCOMPARE(word.calls.last(), QStringLiteral("#7 = #6.Add(#5, &5, &4)"));
     QCOMPARE(boxes.errors.size(), 0);
-    start.hide();
 }
 
 QTEST_MAIN(TestWordExport)

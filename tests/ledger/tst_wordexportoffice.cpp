@@ -1,6 +1,5 @@
-#include "app/Start.h"
-#include "controls/StringGrid.h"
 #include "ledger/LedgerFile.h"
+#include "platform/core/CellTable.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
@@ -9,13 +8,11 @@
 #include "tests/support/Ledger.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
+#include "tests/support/WordExportSteps.h"
 #include "tests/support/WorkingDirectory.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
 #include <QTest>
 
 #include <atomic>
@@ -25,15 +22,8 @@ namespace {
 
 using Rows = QList<QStringList>;
 
-bool busy() {
-    return QGuiApplication::overrideCursor() &&
-           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
-}
-
-// The export ends on its own thread; the busy cursor goes when the ledger has heard of it.
-bool exportEnded(int timeoutMs = 60000) {
-    return QTest::qWaitFor([] { return !busy(); }, timeoutMs);
-}
+using WordExportSteps::busy;
+using WordExportSteps::exportEnded;
 
 // Passes every call on to the real automation object, and just before the given call of a member
 // does to the office what a user might do during the export, on the test's own thread.
@@ -248,20 +238,8 @@ void TestWordExportOffice::closingTheLedgerWhileTheOfficeHangs() {
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
     InterruptingAutomation stopping(QStringLiteral("Add"), 2, [this] { m_office.stop(); });
-    TStartDlg start;
-    start.show();
-    QPointer<QWidget> ledger;
-    GuiTest::onNextModal([&](QWidget* modal) {
-        ledger = modal;
-        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "btnWord"), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return stopping.interrupted(); }));
-        auto* grid = GuiTest::find<StringGrid>(*modal, "DataGrid");
-        GuiTest::clickCell(*grid, 2, 1);
-        GuiTest::typeText(grid->cellEditor(), QStringLiteral("Zahnarzt"));
-        QTest::mouseClick(GuiTest::find<QPushButton>(*modal, "OKBtn"), Qt::LeftButton);
-    });
-    QTest::mouseClick(GuiTest::find<QPushButton>(start, "btnTwo"), Qt::LeftButton);
-    QVERIFY(ledger.isNull());
+    QVERIFY(WordExportSteps::closeLedgerDuringExport(
+        [&stopping] { return QTest::qWaitFor([&] { return stopping.interrupted(); }); }));
     QVERIFY(!busy());
     QTRY_COMPARE(stopping.liveObjects(), 0);
     QCOMPARE(boxes.errors.size(), 0);
@@ -269,7 +247,6 @@ void TestWordExportOffice::closingTheLedgerWhileTheOfficeHangs() {
     CellTable saved;
     QCOMPARE(LedgerFile::LoadGridFromFile(saved, LedgerFile::FileName), FileRead::Whole);
     QCOMPARE(saved.cell(2, 1), QStringLiteral("Zahnarzt"));
-    start.hide();
 }
 
 // Quits the office; runs last.
