@@ -238,50 +238,51 @@ private:
     bool m_locked = false;
 };
 
+// One cell of a table whose texts are held, counted from 1 as Word's cells are.
+struct TableCell {
+    std::shared_ptr<TableTexts> texts;
+    qint32 row = 0;
+    qint32 column = 0;
+};
+
 // A cell's range holds its text with the table's other texts until the office takes them.
 class WriterCellRange : public WriterRange {
 public:
     WriterCellRange(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                    std::shared_ptr<TableTexts> texts, qint32 row, qint32 column)
+                    TableCell cell)
         : WriterRange(std::move(session), std::move(document))
-        , m_texts(std::move(texts))
-        , m_row(row)
-        , m_column(column) {}
+        , m_cell(std::move(cell)) {}
 
     Reference<css::text::XTextRange> textRange() const override {
-        return m_texts->cellRange(m_row, m_column);
+        return m_cell.texts->cellRange(m_cell.row, m_cell.column);
     }
 
 protected:
-    void setText(const QString& text) override { m_texts->put(m_row, m_column, text); }
+    void setText(const QString& text) override {
+        m_cell.texts->put(m_cell.row, m_cell.column, text);
+    }
 
 private:
-    std::shared_ptr<TableTexts> m_texts;
-    qint32 m_row;
-    qint32 m_column;
+    TableCell m_cell;
 };
 
 class WriterCell : public WriterObject {
 public:
     WriterCell(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-               std::shared_ptr<TableTexts> texts, qint32 row, qint32 column)
+               TableCell cell)
         : WriterObject(std::move(session), std::move(document))
-        , m_texts(std::move(texts))
-        , m_row(row)
-        , m_column(column) {}
+        , m_cell(std::move(cell)) {}
 
     AutomationValue invoke(Call call, const QString& member,
                            const QList<AutomationValue>& arguments) override {
         if (is(member, u"Range", call, Kind::Property, arguments, 0)) {
-            return AutomationRef(child<WriterCellRange>(m_texts, m_row, m_column));
+            return AutomationRef(child<WriterCellRange>(m_cell));
         }
         throw AppError::unknownMember(member);
     }
 
 private:
-    std::shared_ptr<TableTexts> m_texts;
-    qint32 m_row;
-    qint32 m_column;
+    TableCell m_cell;
 };
 
 class WriterTable : public WriterObject {
@@ -299,7 +300,7 @@ public:
             if (!m_texts->contains(row, column)) {
                 OfficeSession::fail(OfficeSession::BadIndex);
             }
-            return AutomationRef(child<WriterCell>(m_texts, row, column));
+            return AutomationRef(child<WriterCell>(TableCell{m_texts, row, column}));
         }
         throw AppError::unknownMember(member);
     }
