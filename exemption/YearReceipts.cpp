@@ -57,13 +57,11 @@ QList<int> YearReceipts::yearsIn(const QList<Receipt>& receipts) {
     return QList<int>(years.begin(), years.end());
 }
 
-// Through the text the ledger shows, so that the sum is that of the amounts the user reads.
+// Rounded as the ledger shows the fee, so that the sum is that of the amounts the user reads.
 std::optional<qint64> YearReceipts::centsOf(QStringView fee, QChar separator) {
     const std::optional<double> value = DecimalAmount::tryParse(fee, separator);
     if (!value || !(std::abs(*value) < LargestFee)) {
         return std::nullopt;
     }
-    QString shown = DecimalAmount::format(*value, separator);
-    shown.remove(separator);
-    return shown.toLongLong();
+    return DecimalAmount::toCents(*value);
 }

@@ -325,4 +325,9 @@ double roundToCents(double value) {
     return value < 0 ? -rounded : rounded;
 }
 
+qint64 toCents(double value) {
+    const qint64 magnitude = std::stoll(hundredthsOf(std::fabs(value)));
+    return value < 0 ? -magnitude : magnitude;
+}
+
 } // namespace DecimalAmount

@@ -31,5 +31,7 @@ QString formatCents(qint64 cents, QChar separator);
 
 // The value as format() shows it, rounded to the cent the same way, for comparing what is shown.
 double roundToCents(double value);
+// The same counted in cents, exact, for a finite value below 10^16 in magnitude.
+qint64 toCents(double value);
 
 } // namespace DecimalAmount

@@ -209,9 +209,12 @@ void TestDecimalAmount::formats() {
     QFETCH(QString, text);
     QCOMPARE(DecimalAmount::format(value, u','), text);
     QCOMPARE(DecimalAmount::format(value, u'.'), QString(text).replace(u',', u'.'));
-    // Rounded to the cent, the value is what its text reads as.
+    // Rounded to the cent, the value is what its text reads as, and its cents are what it shows.
     QCOMPARE(DecimalAmount::roundToCents(value),
              DecimalAmount::tryParse(text, u',').value_or(value));
+    if (std::fabs(value) < 1e16) {
+        QCOMPARE(DecimalAmount::formatCents(DecimalAmount::toCents(value), u','), text);
+    }
 }
 
 void TestDecimalAmount::formatsCents_data() {
