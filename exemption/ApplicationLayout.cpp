@@ -366,7 +366,7 @@ public:
                         TableHeight);
             m_flow.y += TablePitch;
         }
-        placeSum(QStringLiteral("Summe der Zuzahlungen %1").arg(m_application.year), carried, true);
+        placeSum(totalLabel(), carried, true);
         placeUndated();
     }
 
