@@ -48,6 +48,12 @@ QString backupShiftNote(const QString& path);
 QString notReadWholeNotice(const QString& path, const QString& when, const QString& what,
                            const QString& backupShift);
 
+// For a file that another writer fills, such as a printer's output: where nothing has the name
+// yet, makes an empty file of it, the user's alone (0600) whatever the umask, and tells whether it
+// did. A name that is taken keeps its file and its mode; a file that cannot be made is left to the
+// writer, which then reports its own failure.
+bool createPrivate(const QString& path);
+
 // Where a file that has to be rewritten in place gets a copy of its old bytes until the new ones
 // are on the disk: $XDG_CACHE_HOME/obolmeter, by default ~/.cache/obolmeter; empty where neither
 // is known.

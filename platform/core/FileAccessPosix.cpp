@@ -633,6 +633,17 @@ QByteArray readAll(const QString& path) {
     return contents;
 }
 
+// The mode is set again after the umask has had its say, so that the user may write the file.
+bool createPrivate(const QString& path) {
+    Descriptor file(::open(nameOf(path).constData(),
+                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!file.isOpen()) {
+        return false;
+    }
+    fchmod(file.get(), 0600);
+    return true;
+}
+
 void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (contents.size() > MaxFileBytes) {
         throw tooLargeToSave(contents.size());

@@ -93,6 +93,15 @@ QByteArray readAll(const QString& path) {
     return contents;
 }
 
+bool createPrivate(const QString& path) {
+    std::FILE* file = openFile(path, L"wbx");
+    if (!file) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
 void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (contents.size() > MaxFileBytes) {
         throw tooLargeToSave(contents.size());

@@ -1,6 +1,7 @@
 #include "platform/desktop/PrintJob.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/FileAccess.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -40,6 +41,11 @@ PrintJob::PrintJob(QPrinter& printer, const QString& title)
     : m_printer(printer) {
     requireUsable(m_printer);
     m_printer.setDocName(title);
+    // A printout holds the user's data: a file it makes is the user's alone, one that is there
+    // keeps its mode.
+    if (!m_printer.outputFileName().isEmpty()) {
+        FileAccess::createPrivate(m_printer.outputFileName());
+    }
     if (!m_painter.begin(&m_printer)) {
         throw AppError::printerUnavailable();
     }

@@ -8,7 +8,8 @@ class QPrinter;
 // One titled print job: started when made, ended by finish(). A job that is given up, by an
 // error while drawing, is aborted, so none is left open. finish() throws
 // AppError::printerUnavailable where the printer fails or the system's spooler refuses the job,
-// which then leaves nothing queued.
+// which then leaves nothing queued. A printer that writes to a file makes a new one the user's
+// alone (0600), as every file of the program that holds the user's data is.
 class PrintJob {
 public:
     // Throws as requireUsable() does, and AppError::printerUnavailable where the printer refuses

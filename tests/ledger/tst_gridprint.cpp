@@ -4,6 +4,7 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
+#include "tests/support/Umask.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -287,8 +288,10 @@ void TestGridPrint::fileQuestionDecidesWhereTheLedgerGoes() {
 
 // As a user has it, with the program's real printers: "Information drucken" into a PDF file
 // chosen in the print dialog, which makes printing into that file current; then "Drucken", which
-// has no print dialog of its own, asks for the file instead of writing over the other one.
+// has no print dialog of its own, asks for the file instead of writing over the other one. The
+// ledger's file is the user's alone, as the ledger is, started from a terminal with umask 022.
 void TestGridPrint::printingToAFileAsksForTheFile() {
+    const Umask umask(022);
     RecordingMessageDialogs boxes;
     PrintedLedger ledger(5);
     const QString information = QStringLiteral("Informationen.pdf");
@@ -332,6 +335,8 @@ void TestGridPrint::printingToAFileAsksForTheFile() {
     QCOMPARE(offered, information);
     QCOMPARE(ledger.directory.read(information), informationPrinted);
     QCOMPARE(PdfReadBack::of(ledger.directory.filePath(printout)).title, PrintedLedger::Title);
+    QCOMPARE(Umask::modeOf(ledger.directory.filePath(printout)), mode_t(0600));
+    QCOMPARE(Umask::modeOf(ledger.directory.filePath(information)), mode_t(0600));
 
     // The next job offers the file of the last; cancelled, it prints nothing.
     const QByteArray ledgerPrinted = ledger.directory.read(printout);

@@ -76,10 +76,6 @@ struct stat statusOf(const QString& path) {
     return status;
 }
 
-mode_t modeOf(const QString& path) {
-    return statusOf(path).st_mode & 07777;
-}
-
 const QString Name = QStringLiteral("data.obm");
 const QString Backup = QStringLiteral("data.obm.bak");
 const QString FullDisk = QStringLiteral("Zu wenig Speicherplatz");
@@ -553,17 +549,17 @@ void TestTextFile::createsPrivateFilesWhateverTheUmask() {
     const QString shared = elsewhere.filePath(QStringLiteral("ledger.obm"));
     writeFile(shared, "alt\r\n");
     QVERIFY(QFile::setPermissions(shared, QFile::permissions(shared) | QFile::ReadOther));
-    const mode_t sharedMode = modeOf(shared);
+    const mode_t sharedMode = Umask::modeOf(shared);
     QVERIFY(QFile::link(shared, Name));
     {
         const Umask umask(mask);
         FileAccess::replace(QStringLiteral("new.obm"), "neu\r\n");
         FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup);
     }
-    QCOMPARE(modeOf(QStringLiteral("new.obm")), mode_t(0600));
-    QCOMPARE(modeOf(Backup), mode_t(0600));
+    QCOMPARE(Umask::modeOf(QStringLiteral("new.obm")), mode_t(0600));
+    QCOMPARE(Umask::modeOf(Backup), mode_t(0600));
     QCOMPARE(directory.read(Backup), QByteArray("alt\r\n"));
-    QCOMPARE(modeOf(shared), sharedMode);
+    QCOMPARE(Umask::modeOf(shared), sharedMode);
     QCOMPARE(readFile(shared), QByteArray("neu\r\n"));
 }
 
@@ -581,7 +577,7 @@ void TestTextFile::rewritesInPlaceWhereOnlyTheFolderIsProtected() {
     QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
     QCOMPARE(statusOf(Name).st_ino, inode);
     QCOMPARE(entriesOf(directory), QStringList{Name});
-    QCOMPARE(modeOf(cache.copies()), mode_t(0700));
+    QCOMPARE(Umask::modeOf(cache.copies()), mode_t(0700));
     QCOMPARE(cache.copyNames(), QStringList());
 
     // Where the old file must be kept first and cannot be, nothing is written.
@@ -734,7 +730,7 @@ void TestTextFile::killedInPlaceSaveLeavesACompleteVersion() {
         const QByteArray left = directory.read(Name);
         cutOff += left != first && left != second;
         for (const QString& copy : cache.copyNames()) {
-            QCOMPARE(modeOf(cache.copies() + u'/' + copy), mode_t(0600));
+            QCOMPARE(Umask::modeOf(cache.copies() + u'/' + copy), mode_t(0600));
         }
         const QByteArray read = FileAccess::readAll(Name);
         QVERIFY2(read == first || read == second,

@@ -5,6 +5,7 @@
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingPrinters.h"
+#include "tests/support/Umask.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,6 +68,8 @@ private Q_SLOTS:
     void cancelledDialogChangesNothing();
     void confirmedPrinterStaysCurrent();
     void fileIsAskedForBeforeEachJob();
+    void outputFileIsTheUsersAlone_data();
+    void outputFileIsTheUsersAlone();
     void metricsOfAPrinter();
 };
 
@@ -197,6 +200,42 @@ void TestPrinters::fileIsAskedForBeforeEachJob() {
     QVERIFY(Printers::real().chooseOutputFile(nullptr));
     QCOMPARE(current.outputFileName(), directory.filePath(QStringLiteral("neu.pdf")));
     QCOMPARE(current.outputFormat(), QPrinter::PdfFormat);
+}
+
+void TestPrinters::outputFileIsTheUsersAlone_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("a new file") << false << 0600;
+    QTest::newRow("a file that is there keeps its mode") << true << 0644;
+    QTest::newRow("also one the user made private") << true << 0600;
+}
+
+// A printout holds the user's data, the ledger or the application with name, date of birth and
+// insurance number: a file the job makes is the user's alone, also under a terminal's umask 022.
+void TestPrinters::outputFileIsTheUsersAlone() {
+    QFETCH(bool, existing);
+    QFETCH(int, mode);
+    const Umask umask(022);
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("ausdruck.pdf"));
+    if (existing) {
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::WriteOnly) && before.write("vorher") == 6);
+        before.close();
+        QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    }
+    RecordingPrinters printers;
+    printers.printer.setOutputFileName(path);
+    {
+        PrintJob job(printers.current(), QStringLiteral("Probe"));
+        job.painter().drawText(100, 100, QStringLiteral("gedruckt"));
+        job.finish();
+    }
+    QCOMPARE(Umask::modeOf(path), mode_t(mode));
+    const PdfReadBack pdf = PdfReadBack::of(path);
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.texts(), QStringList{QStringLiteral("gedruckt")});
 }
 
 void TestPrinters::metricsOfAPrinter() {
