@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 constexpr int DateColumn = 1;
@@ -38,6 +40,21 @@ struct Ledger {
     StringGrid grid;
     FeeTotal total{grid, FeeColumn, DateColumn, nullptr};
 };
+
+// One change at random, as the user makes them: a row removed, a row added at the end, or one of
+// `cellEdits` kinds of edit of a cell in a row, which `edit` makes.
+void changeAtRandom(StringGrid& grid, QRandomGenerator& random, int cellEdits,
+                    const std::function<void(int row, int kind)>& edit) {
+    const int row = 1 + int(random.bounded(grid.rowCount() - 1));
+    const int change = random.bounded(2 + cellEdits);
+    if (change == 0) {
+        grid.removeRow(row);
+    } else if (change == 1) {
+        grid.setRowCount(grid.rowCount() + 1);
+    } else {
+        edit(row, change - 2);
+    }
+}
 
 enum class Change {
     None,
@@ -161,18 +178,7 @@ void TestFeeTotal::agreesWithTheRowByRowSum() {
     Ledger ledger(fees);
     StringGrid& grid = ledger.grid;
     for (int step = 0; step < 1500; ++step) {
-        const int row = 1 + int(random.bounded(grid.rowCount() - 1));
-        switch (random.bounded(4)) {
-        case 0:
-            grid.removeRow(row);
-            break;
-        case 1:
-            grid.setRowCount(grid.rowCount() + 1);
-            break;
-        default:
-            grid.setCell(FeeColumn, row, fee());
-            break;
-        }
+        changeAtRandom(grid, random, 2, [&](int row, int) { grid.setCell(FeeColumn, row, fee()); });
         QCOMPARE(ledger.shown(), DecimalAmount::format(rowByRowSum(grid)));
     }
 }
@@ -212,21 +218,13 @@ void TestFeeTotal::yearShareFollowsDatesAndFees() {
     StringGrid& grid = ledger.grid;
     grid.setRowCount(40);
     for (int step = 0; step < 1500; ++step) {
-        const int row = 1 + int(random.bounded(grid.rowCount() - 1));
-        switch (random.bounded(5)) {
-        case 0:
-            grid.removeRow(row);
-            break;
-        case 1:
-            grid.setRowCount(grid.rowCount() + 1);
-            break;
-        case 2:
-            grid.setCell(DateColumn, row, dates.at(random.bounded(int(dates.size()))));
-            break;
-        default:
-            grid.setCell(FeeColumn, row, fee());
-            break;
-        }
+        changeAtRandom(grid, random, 3, [&](int row, int kind) {
+            if (kind == 0) {
+                grid.setCell(DateColumn, row, dates.at(random.bounded(int(dates.size()))));
+            } else {
+                grid.setCell(FeeColumn, row, fee());
+            }
+        });
         double sum = 0;
         QList<int> otherYears;
         QList<int> undated;
