@@ -55,8 +55,7 @@ const BurdenYear* yearOf(const QString& line) {
 namespace CalculatorStateFile {
 
 FileRead restore(CalculatorInputs& inputs, const QString& fileName) {
-    return TextFileReader::readFile(
-        fileName, [&inputs](TextFileReader& reader) { return restore(inputs, reader); });
+    return TextFileReader::readFile(fileName, inputs, restore);
 }
 
 FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
@@ -79,8 +78,7 @@ FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
 }
 
 void save(const CalculatorInputs& inputs, const QString& fileName, FileAccess::OldFile old) {
-    TextFileWriter::saveFile(fileName, old,
-                             [&inputs](TextFileWriter& writer) { writeLines(inputs, writer); });
+    TextFileWriter::saveFile(fileName, old, inputs, writeLines);
 }
 
 void writeLines(const CalculatorInputs& inputs, TextFileWriter& writer) {

@@ -19,8 +19,7 @@ auto partsOf(Parts& applicant) {
 namespace ApplicantFile {
 
 FileRead restore(Applicant& applicant, const QString& fileName) {
-    return TextFileReader::readFile(
-        fileName, [&applicant](TextFileReader& reader) { return restore(applicant, reader); });
+    return TextFileReader::readFile(fileName, applicant, restore);
 }
 
 FileRead restore(Applicant& applicant, TextFileReader& reader) {
@@ -31,8 +30,7 @@ FileRead restore(Applicant& applicant, TextFileReader& reader) {
 }
 
 void save(const Applicant& applicant, const QString& fileName, FileAccess::OldFile old) {
-    TextFileWriter::saveFile(
-        fileName, old, [&applicant](TextFileWriter& writer) { writeLines(applicant, writer); });
+    TextFileWriter::saveFile(fileName, old, applicant, writeLines);
 }
 
 void writeLines(const Applicant& applicant, TextFileWriter& writer) {

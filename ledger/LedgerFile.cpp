@@ -123,8 +123,7 @@ bool scrambleInto(QStringView text, char*& out) {
 namespace LedgerFile {
 
 FileRead LoadGridFromFile(CellGrid& grid, const QString& fileName) {
-    return TextFileReader::readFile(
-        fileName, [&grid](TextFileReader& reader) { return loadGridFromReader(grid, reader); });
+    return TextFileReader::readFile(fileName, grid, loadGridFromReader);
 }
 
 FileRead loadGridFromReader(CellGrid& grid, TextFileReader& reader) {
@@ -144,8 +143,7 @@ FileRead loadGridFromReader(CellGrid& grid, TextFileReader& reader) {
 }
 
 void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileAccess::OldFile old) {
-    TextFileWriter::saveFile(fileName, old,
-                             [&grid](TextFileWriter& writer) { writeGridLines(grid, writer); });
+    TextFileWriter::saveFile(fileName, old, grid, writeGridLines);
 }
 
 // Every line goes straight into one buffer of the file's size, known before a byte is written.

@@ -20,13 +20,14 @@ public:
     static std::optional<TextFileReader> ofFile(const QString& path);
     // Reads from bytes already in memory (what the file would hold).
     static TextFileReader fromBytes(const QByteArray& bytes);
-    // A file format's load: the file read by `read`, which takes the reader and tells how much of
-    // it went in; Absent, without `read`, when there is no file of that name. Throws like the
-    // constructor and `read`.
-    template <typename Read>
-    static FileRead readFile(const QString& path, Read read) {
+    // A file format's load: the file read into `data` by `read`, which tells how much of it went
+    // in; Absent, without `read`, when there is no file of that name. Throws like the constructor
+    // and `read`.
+    template <typename Data>
+    static FileRead readFile(const QString& path, Data& data,
+                             FileRead (*read)(Data&, TextFileReader&)) {
         std::optional<TextFileReader> reader = ofFile(path);
-        return reader ? read(*reader) : FileRead::Absent;
+        return reader ? read(data, *reader) : FileRead::Absent;
     }
 
     bool atEnd() const { return m_position >= m_data.size(); }

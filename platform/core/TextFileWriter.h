@@ -22,11 +22,12 @@ public:
 
     const QByteArray& contents() const { return m_contents; }
 
-    // A file format's save: the lines `write` gives the writer, committed.
-    template <typename Write>
-    static void saveFile(const QString& path, FileAccess::OldFile old, Write write) {
+    // A file format's save: the lines that `write` makes of `data`, committed.
+    template <typename Data>
+    static void saveFile(const QString& path, FileAccess::OldFile old, const Data& data,
+                         void (*write)(const Data&, TextFileWriter&)) {
         TextFileWriter writer(path);
-        write(writer);
+        write(data, writer);
         writer.commit(old);
     }
 
