@@ -343,8 +343,11 @@ void StringGrid::followWithEditor() {
     placeEditorGeometry();
 }
 
+// What the editor shows when it comes to a cell, or when the program writes its cell, is what
+// Escape gives back.
 void StringGrid::showInEditor(const QString& text, bool selectAll) {
     StorableTextValidator::setUnmended(m_editor, text);
+    m_typing->markEntry();
     if (selectAll) {
         m_editor->selectAll();
     }
@@ -486,10 +489,10 @@ bool StringGrid::handleEditorKey(QKeyEvent* event) {
     if (key == 0 || navigate(key, event->modifiers())) {
         return true;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         return true;
     }
-    return m_typing->take(event);
+    return m_typing->take(event) || key == Qt::Key_Escape;
 }
 
 bool StringGrid::navigate(int key, Qt::KeyboardModifiers modifiers) {

@@ -27,7 +27,9 @@ class StringGridModel;
 //
 // Every change the user makes in the editor writes its cell at once, and the editor writes its text
 // back when it leaves the cell; the model's signals tell whoever follows the cells. Writes by the
-// program (setCell, setRowTexts) repaint and refresh the editor if it sits there.
+// program (setCell, setRowTexts) repaint and refresh the editor if it sits there. Escape gives the
+// cell back, as a change by the user, the text it had when the editor came to it or the program
+// last wrote it.
 //
 // Sizes are those of the cell: every row is RowHeight px, a column as wide as colWidth(), and the
 // grid line after each cell adds 1 px. The user resizes columns by dragging the header borders.

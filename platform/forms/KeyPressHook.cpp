@@ -2,6 +2,8 @@
 
 #include "platform/forms/EventGuard.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +14,18 @@ namespace {
 
 bool isControl(QChar character) {
     return character.category() == QChar::Other_Control;
+}
+
+// The line edit's own commands that type nothing.
+bool isEditingCommand(const QKeyEvent* event) {
+    for (const QKeySequence::StandardKey command :
+         {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Undo,
+          QKeySequence::Redo}) {
+        if (event->matches(command)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Delete carries the text DEL, but it deletes rather than types.
@@ -30,7 +44,8 @@ void KeyPressHook::install(QLineEdit* field, Handler handler) {
 KeyPressHook::KeyPressHook(QLineEdit* field, Handler handler, QObject* parent)
     : QObject(parent)
     , m_field(field)
-    , m_handler(std::move(handler)) {}
+    , m_handler(std::move(handler))
+    , m_entry(field->text()) {}
 
 bool KeyPressHook::eventFilter(QObject* watched, QEvent* event) {
     bool used = false;
@@ -49,13 +64,36 @@ bool KeyPressHook::take(QEvent* event) {
         return takeKey(static_cast<QKeyEvent*>(event));
     case QEvent::InputMethod:
         return takeCommit(static_cast<QInputMethodEvent*>(event));
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        m_awayBriefly = reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason;
+        return false;
+    }
+    case QEvent::FocusIn:
+        // Back from a menu or from another window the user is still where they were.
+        if (!m_awayBriefly) {
+            markEntry();
+        }
+        m_awayBriefly = false;
+        return false;
     default:
         return false;
     }
 }
 
+void KeyPressHook::markEntry() {
+    m_entry = m_field->text();
+}
+
 bool KeyPressHook::takeKey(const QKeyEvent* event) {
-    if (!isTyping(event)) {
+    if (event->matches(QKeySequence::Cancel)) {
+        restoreEntry();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        return takePaste();
+    }
+    if (!isTyping(event) || isEditingCommand(event)) {
         return false;
     }
     const QString text = event->text();
@@ -75,6 +113,14 @@ bool KeyPressHook::takeKey(const QKeyEvent* event) {
     return true;
 }
 
+bool KeyPressHook::takePaste() {
+    if (!handled(PasteCharacter).isNull()) {
+        return false;
+    }
+    type(QGuiApplication::clipboard()->text());
+    return true;
+}
+
 // The field takes the input method's preedit and replacement as usual, the committed characters
 // one by one through the handler.
 bool KeyPressHook::takeCommit(QInputMethodEvent* event) {
@@ -88,6 +134,19 @@ bool KeyPressHook::takeCommit(QInputMethodEvent* event) {
     type(committed);
     event->accept();
     return true;
+}
+
+// Typed over the whole text, so that Ctrl+Z takes it back; what the program once put there is
+// given back as it stood, not mended.
+void KeyPressHook::restoreEntry() {
+    if (m_field->text() != m_entry) {
+        const QValidator* validator = m_field->validator();
+        m_field->setValidator(nullptr);
+        m_field->selectAll();
+        m_field->insert(m_entry);
+        m_field->setValidator(validator);
+    }
+    m_field->selectAll();
 }
 
 void KeyPressHook::type(QStringView text) {

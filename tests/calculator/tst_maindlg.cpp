@@ -55,7 +55,8 @@ private Q_SLOTS:
     void enterPressesOnlyTheFocusedButton();
     void typing_data();
     void typing();
-    void pastedTextIsNotFiltered();
+    void pasting();
+    void editingKeys();
     void pastedLineBreaksCannotSplitTheFile_data();
     void pastedLineBreaksCannotSplitTheFile();
     void partnerSwitch_data();
@@ -338,7 +339,9 @@ void TestMainDlg::typing() {
     QCOMPARE(edit->text(), after);
 }
 
-void TestMainDlg::pastedTextIsNotFiltered() {
+// A paste by key brings in what typing could: the digits, up to the field's limit. The context
+// menu's paste is not filtered; the conversion judges it.
+void TestMainDlg::pasting() {
     WorkingDirectory directory;
     TMainDlg dialog;
     const CalculatorView view(dialog);
@@ -351,12 +354,31 @@ void TestMainDlg::pastedTextIsNotFiltered() {
 
     QLineEdit* edit = view.field("ed_kinder");
     edit->setFocus();
-    // Ctrl+V is a typed control character, which the filter discards; the context menu pastes.
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit->text(), QStringLiteral("0"));
+    edit->selectAll();
+    GuiTest::pressKey(edit, QKeySequence::Paste);
+    QCOMPARE(edit->text(), QStringLiteral("12"));
     edit->selectAll();
     edit->paste();
     QCOMPARE(edit->text(), pasted);
+}
+
+// Clicked into, a field's text is replaced after Ctrl+A and comes back with Escape.
+void TestMainDlg::editingKeys() {
+    WorkingDirectory directory;
+    directory.write(StateFile, stateFileOf(ownIncome(QStringLiteral("40000"))));
+    TMainDlg dialog;
+    const CalculatorView view(dialog);
+    QVERIFY(showActive(dialog));
+    QLineEdit* edit = view.field("ed_jbl");
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    GuiTest::pressKey(edit, QKeySequence::SelectAll);
+    GuiTest::typeText(edit, QStringLiteral("7"));
+    QCOMPARE(edit->text(), QStringLiteral("7"));
+    GuiTest::pressKey(edit, Qt::Key_Escape);
+    QCOMPARE(edit->text(), QStringLiteral("40000"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(view.field("betrag")->text(), QStringLiteral("800"));
 }
 
 void TestMainDlg::pastedLineBreaksCannotSplitTheFile_data() {

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void rowsAsLists();
     void programWritesRaiseNothingButRefreshEditor();
     void typingWritesCellAndLeavingWritesBack();
+    void escapeGivesBackTheTextOnEntry();
     void moveAsksTargetFirst();
     void refusedMoveByProgramPropagates();
     void userMoves_data();
@@ -181,6 +182,45 @@ void TestStringGrid::typingWritesCellAndLeavingWritesBack() {
     QTest::keyClick(f.editor(), Qt::Key_Down);
     QCOMPARE(f.log, QStringList{QStringLiteral("select 2,2 from 2,1")});
     QCOMPARE(f.grid.cell(2, 1), QStringLiteral("Z"));
+}
+
+// Escape gives back what the cell held when the editor came to it, as the user's own change, so
+// that whoever follows the cells hears of it.
+void TestStringGrid::escapeGivesBackTheTextOnEntry() {
+    Fixture f;
+    f.grid.setCell(1, 1, QStringLiteral("12.03.26"));
+    f.grid.setCell(3, 5, QStringLiteral("4,50"));
+    f.grid.setCurrentCell(3, 5);
+    QSignalSpy writes(f.grid.model(), &QAbstractItemModel::dataChanged);
+
+    // Tab from the last cell wraps to the first, whose text it selects: a digit replaces it.
+    QTest::keyClick(f.editor(), Qt::Key_Tab);
+    QCOMPARE(f.current(), QPoint(1, 1));
+    GuiTest::typeText(f.editor(), QStringLiteral("1"));
+    QCOMPARE(f.grid.cell(1, 1), QStringLiteral("1"));
+    writes.clear();
+    GuiTest::pressKey(f.editor(), Qt::Key_Escape);
+    QCOMPARE(f.editor()->text(), QStringLiteral("12.03.26"));
+    QCOMPARE(f.editor()->selectedText(), QStringLiteral("12.03.26"));
+    QCOMPARE(f.grid.cell(1, 1), QStringLiteral("12.03.26"));
+    QCOMPARE(writes.size(), 1);
+
+    // Left and come back to, the cell's entry is what it holds then.
+    GuiTest::typeText(f.editor(), QStringLiteral("13.03.26"));
+    QTest::keyClick(f.editor(), Qt::Key_Down);
+    QTest::keyClick(f.editor(), Qt::Key_Up);
+    GuiTest::typeText(f.editor(), QStringLiteral("x"));
+    GuiTest::pressKey(f.editor(), Qt::Key_Escape);
+    QCOMPARE(f.grid.cell(1, 1), QStringLiteral("13.03.26"));
+
+    // What the program writes into the cell under the editor is its new entry.
+    GuiTest::typeText(f.editor(), QStringLiteral("x"));
+    f.grid.setCell(1, 1, QStringLiteral("14.03.26"));
+    GuiTest::typeText(f.editor(), QStringLiteral("y"));
+    GuiTest::pressKey(f.editor(), Qt::Key_Escape);
+    QCOMPARE(f.grid.cell(1, 1), QStringLiteral("14.03.26"));
+    QCOMPARE(f.current(), QPoint(1, 1));
+    QVERIFY(f.grid.isVisible());
 }
 
 void TestStringGrid::moveAsksTargetFirst() {

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void totalWhileTypingAndFeeAfterLeaving();
     void feeKeyFilter_data();
     void feeKeyFilter();
+    void editingKeysInAFee();
     void otherSeparatorStandsForTheUsers_data();
     void otherSeparatorStandsForTheUsers();
     void inputMethodTextPassesTheFeeFilter_data();
@@ -266,6 +268,32 @@ void TestListe::feeKeyFilter() {
     ledger.key(Qt::Key_Delete);
     QCOMPARE(ledger.grid->cell(column, 1), cell.chopped(1).mid(1));
     QCOMPARE(ledger.current(), QPoint(column, 1));
+}
+
+// Escape gives the fee back with its total; a paste by key brings in what the filter admits.
+void TestListe::editingKeysInAFee() {
+    Ledger ledger({{QStringLiteral("1."), QStringLiteral("02.01.26"), QStringLiteral("Arzt"),
+                    QStringLiteral("4,50")},
+                   {QStringLiteral("2.")}});
+    ledger.click(3, 1);
+    ledger.type(QStringLiteral("12"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("12,00 €"));
+    GuiTest::pressKey(ledger.editor(), Qt::Key_Escape);
+    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("4,50"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("4,50 €"));
+    QVERIFY(ledger.dialog.isVisible());
+
+    const QString pasted = QStringLiteral("1a2,5 €");
+    QApplication::clipboard()->setText(pasted);
+    if (QApplication::clipboard()->text() != pasted) {
+        QSKIP("this platform has no clipboard");
+    }
+    GuiTest::pressKey(ledger.editor(), QKeySequence::SelectAll);
+    GuiTest::pressKey(ledger.editor(), QKeySequence::Paste);
+    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("12,5"));
+    QCOMPARE(ledger.total->text(), QStringLiteral("12,50 €"));
+    GuiTest::pressKey(ledger.editor(), QKeySequence::Undo);
+    QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("4,50"));
 }
 
 void TestListe::otherSeparatorStandsForTheUsers_data() {

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -59,6 +60,22 @@ void typeText(QWidget* widget, const QString& text) {
         QApplication::sendEvent(widget->focusWidget() ? widget->focusWidget() : widget, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(character));
         QApplication::sendEvent(widget->focusWidget() ? widget->focusWidget() : widget, &release);
+    }
+}
+
+void pressKey(QWidget* widget, const QKeySequence& key) {
+    const QKeyCombination combination = key[0];
+    const Qt::Key code = combination.key();
+    QString text;
+    if (combination.keyboardModifiers() == Qt::ControlModifier && code >= Qt::Key_A &&
+        code <= Qt::Key_Z) {
+        text = QChar(code - Qt::Key_A + 1);
+    } else if (code == Qt::Key_Escape) {
+        text = QChar(0x1b);
+    }
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, code, combination.keyboardModifiers(), text);
+        QApplication::sendEvent(widget, &event);
     }
 }
 

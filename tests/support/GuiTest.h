@@ -7,6 +7,7 @@
 #include <functional>
 
 class QFileDialog;
+class QKeySequence;
 class QLabel;
 class QUrl;
 class QWidget;
@@ -30,6 +31,11 @@ Control* find(const QObject& form, const char* name) {
 // Types the text into the widget character by character as key events that carry their text, so
 // umlauts and "€" arrive like the Latin letters (QTest::keyClicks cannot send them).
 void typeText(QWidget* widget, const QString& text);
+
+// Presses a key with its modifiers as the desktop delivers it: Ctrl with a letter carries the
+// control character it types (Ctrl+A types 0x01) and Escape its own, as a key filter sees them,
+// where QTest::keyClick sends the letter or nothing.
+void pressKey(QWidget* widget, const QKeySequence& key);
 
 // Composes text as an input method does (a dead key, compose, ibus): the preedit first, if any,
 // then the committed text, sent to the widget's focus widget.

@@ -1,11 +1,14 @@
 #include "platform/core/AppError.h"
+#include "platform/forms/DigitFilter.h"
 #include "platform/forms/KeyPressHook.h"
 #include "platform/forms/StorableTextValidator.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -33,6 +36,9 @@ private Q_SLOTS:
     void inputMethodCommits_data();
     void inputMethodCommits();
     void charactersTheFieldWouldMendAreRefused();
+    void editingKeysOfADigitField_data();
+    void editingKeysOfADigitField();
+    void escapeGivesBackTheTextOnEntry();
 
 private:
     // A field whose handler discards "x", turns "y" into "Y", fails on "!" and keeps the rest,
@@ -165,6 +171,115 @@ void TestKeyPressHook::charactersTheFieldWouldMendAreRefused() {
     GuiTest::typeText(&field.edit, QStringLiteral("ä€"));
     QCOMPARE(field.edit.text(), QStringLiteral("ä€"));
     QCOMPARE(field.seen, QStringLiteral("\u0142\u20b9ä€"));
+}
+
+void TestKeyPressHook::editingKeysOfADigitField_data() {
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("clipboardAfter");
+
+    // A step with "+" in it, or "Esc", is a key; any other is typed.
+    const auto row = [](const char* name, const char* before, const char* clipboard,
+                        std::initializer_list<const char*> steps, const char* after,
+                        const char* clipboardAfter) {
+        QStringList stepTexts;
+        for (const char* step : steps) {
+            stepTexts.append(QString::fromUtf8(step));
+        }
+        QTest::newRow(name) << QString::fromUtf8(before) << QString::fromUtf8(clipboard)
+                            << stepTexts << QString::fromUtf8(after)
+                            << QString::fromUtf8(clipboardAfter);
+    };
+    row("Ctrl+A then a digit replaces the whole text", "40000", "", {"End", "Ctrl+A", "7"}, "7",
+        "");
+    row("Ctrl+C copies", "40000", "", {"Ctrl+A", "Ctrl+C"}, "40000", "40000");
+    row("Ctrl+X cuts", "40000", "", {"Ctrl+A", "Ctrl+X"}, "", "40000");
+    row("Ctrl+V types the clipboard's digits alone", "", " 1a2-3.4\n5", {"Ctrl+V"}, "12345",
+        " 1a2-3.4\n5");
+    row("Shift+Insert as well", "9", "x8y", {"End", "Shift+Ins"}, "98", "x8y");
+    row("a paste stops at the typing limit", "1", "2345678", {"End", "Ctrl+V"}, "1234567",
+        "2345678");
+    row("a paste over a selection replaces it", "40000", "12", {"Ctrl+A", "Ctrl+V"}, "12", "12");
+    row("a paste without a digit changes nothing", "40", "abc", {"End", "Ctrl+V"}, "40", "abc");
+    row("Ctrl+Z takes typing back", "40", "", {"End", "7", "Ctrl+Z"}, "40", "");
+    row("Ctrl+Z takes a paste back", "40", "12", {"End", "Ctrl+V", "Ctrl+Z"}, "40", "12");
+    row("Ctrl+Shift+Z brings it again", "40", "", {"End", "7", "Ctrl+Z", "Ctrl+Shift+Z"}, "407",
+        "");
+    row("other control characters stay out", "40", "", {"End", "Ctrl+B", "Ctrl+M"}, "40", "");
+}
+
+// A number field's filter admits digits only, and the field's editing keys still work: the
+// characters a paste brings are judged as typed ones.
+void TestKeyPressHook::editingKeysOfADigitField() {
+    QFETCH(QString, before);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, after);
+    QFETCH(QString, clipboardAfter);
+
+    QApplication::clipboard()->setText(clipboard.isEmpty() ? QStringLiteral("-") : clipboard);
+    if (QApplication::clipboard()->text().isEmpty()) {
+        QSKIP("this platform has no clipboard");
+    }
+    QApplication::clipboard()->setText(clipboard);
+    QLineEdit edit;
+    edit.setProperty("typingLimit", 7);
+    KeyPressHook::install(&edit, [](QChar& key) { DigitFilter::apply(key); });
+    edit.setText(before);
+    edit.show();
+    edit.setFocus();
+    for (const QString& step : steps) {
+        if (step.contains(u'+') || step == u"Esc" || step == u"End") {
+            GuiTest::pressKey(&edit, QKeySequence::fromString(step));
+        } else {
+            GuiTest::typeText(&edit, step);
+        }
+    }
+    QCOMPARE(edit.text(), after);
+    QCOMPARE(QApplication::clipboard()->text(), clipboardAfter);
+    edit.hide();
+}
+
+// Entry is where the user came into the field; coming back from another window is no entry.
+void TestKeyPressHook::escapeGivesBackTheTextOnEntry() {
+    QWidget window;
+    auto* first = new QLineEdit(QStringLiteral("30000"), &window);
+    auto* second = new QLineEdit(QStringLiteral("2"), &window);
+    for (QLineEdit* field : {first, second}) {
+        KeyPressHook::install(field, [](QChar& key) { DigitFilter::apply(key); });
+    }
+    window.show();
+    QVERIFY(GuiTest::waitUntilActive(&window));
+    QSignalSpy edits(first, &QLineEdit::textEdited);
+
+    QCOMPARE(QApplication::focusWidget(), first);
+    GuiTest::pressKey(first, QKeySequence::fromString(QStringLiteral("Ctrl+A")));
+    GuiTest::typeText(first, QStringLiteral("45"));
+    QCOMPARE(first->text(), QStringLiteral("45"));
+    for (const QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+        QFocusEvent toAnotherWindowAndBack(type, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(first, &toAnotherWindowAndBack);
+    }
+    GuiTest::pressKey(first, Qt::Key_Escape);
+    QCOMPARE(first->text(), QStringLiteral("30000"));
+    QCOMPARE(first->selectedText(), QStringLiteral("30000"));
+    QCOMPARE(edits.last().first().toString(), QStringLiteral("30000"));
+    GuiTest::pressKey(first, QKeySequence::fromString(QStringLiteral("Ctrl+Z")));
+    QCOMPARE(first->text(), QStringLiteral("45"));
+
+    // A new entry starts from what the field holds then.
+    second->setFocus(Qt::TabFocusReason);
+    first->setFocus(Qt::BacktabFocusReason);
+    GuiTest::typeText(first, QStringLiteral("6"));
+    GuiTest::pressKey(first, Qt::Key_Escape);
+    QCOMPARE(first->text(), QStringLiteral("45"));
+    // Escape with nothing changed leaves the text and closes nothing.
+    GuiTest::pressKey(first, Qt::Key_Escape);
+    QCOMPARE(first->text(), QStringLiteral("45"));
+    QVERIFY(window.isVisible());
+    window.hide();
 }
 
 QTEST_MAIN(TestKeyPressHook)
