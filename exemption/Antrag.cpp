@@ -50,9 +50,10 @@ TAntragDlg::TAntragDlg(const QList<Receipt>& receipts, QWidget* parent)
     setUpForm();
     for (QLineEdit* field : {ui->ed_name, ui->ed_vorname, ui->ed_geburtsdatum, ui->ed_strasse,
                              ui->ed_ort, ui->ed_kasse, ui->ed_versichertennummer, ui->ed_iban}) {
-        // Every text is saved as a line of the applicant's file.
+        // Every text is saved as a line of the applicant's file, which holds no longer ones.
+        field->setMaxLength(int(ApplicantFile::MaxFieldLength));
         field->setValidator(
-            new StorableTextValidator(StorableTextValidator::Storage::PlainLine, field));
+            new StorableTextValidator(StorableTextValidator::Storage::PrintableLine, field));
     }
     ui->berechnung->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     ui->berechnung->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -14,6 +14,19 @@ auto partsOf(Parts& applicant) {
         &applicant.place, &applicant.insurer,   &applicant.insuranceNumber, &applicant.iban};
 }
 
+// Makes the part what a field holds; false when that changed it.
+bool fitToField(QString& part) {
+    bool whole = part.size() <= ApplicantFile::MaxFieldLength;
+    part.truncate(ApplicantFile::MaxFieldLength);
+    for (QChar& character : part) {
+        if (character.category() == QChar::Other_Control) {
+            character = u' ';
+            whole = false;
+        }
+    }
+    return whole;
+}
+
 } // namespace
 
 namespace ApplicantFile {
@@ -23,10 +36,12 @@ FileRead restore(Applicant& applicant, const QString& fileName) {
 }
 
 FileRead restore(Applicant& applicant, TextFileReader& reader) {
+    bool whole = true;
     for (QString* part : partsOf(applicant)) {
         *part = reader.readTextLine();
+        whole = fitToField(*part) && whole;
     }
-    return reader.readWhole() ? FileRead::Whole : FileRead::Partial;
+    return whole && reader.readWhole() ? FileRead::Whole : FileRead::Partial;
 }
 
 void save(const Applicant& applicant, const QString& fileName, FileAccess::OldFile old) {

@@ -25,11 +25,14 @@ QString StorableTextValidator::mended(QStringView text) const {
         if (character == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             continue;
         }
+        const bool control = character.category() == QChar::Other_Control;
         if (m_storage == Storage::PlainLine) {
             result += endsALine(character) || character == QChar(0x1A) ? QChar(u' ') : character;
+        } else if (m_storage == Storage::PrintableLine) {
+            result += endsALine(character) || control ? QChar(u' ') : character;
         } else if (endsALine(character) || character == u'\t') {
             result += u' ';
-        } else if (character.category() != QChar::Other_Control && Cp1252::canEncode(character)) {
+        } else if (!control && Cp1252::canEncode(character)) {
             result += character;
         }
     }

@@ -8,6 +8,9 @@ class QLineEdit;
 // reaches the field other than by typing (pasting, dropping) is mended rather than refused:
 // - a line of a plain text file (a calculator input) must not hold what ends its line or the
 //   data: line breaks and the byte 0x1A become blanks, everything else stays;
+// - a line of a plain text file whose reader takes a control character for the mark of a file
+//   edited elsewhere (a part of the applicant): line breaks and the other control characters
+//   become blanks;
 // - a line of a file that holds each line scrambled byte by byte, where a control character could
 //   scramble into what ends the line or the data, holds only characters of the code page that are
 //   not control characters: tabs and line breaks become blanks, the rest that it cannot hold is
@@ -16,7 +19,7 @@ class StorableTextValidator : public QValidator {
     Q_OBJECT
 
 public:
-    enum class Storage { PlainLine, ScrambledLine };
+    enum class Storage { PlainLine, PrintableLine, ScrambledLine };
 
     StorableTextValidator(Storage storage, QObject* parent);
 

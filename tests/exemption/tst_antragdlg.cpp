@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void applicantKeptForTheUserAlone();
     void unreadFileKeptAsBackup_data();
     void unreadFileKeptAsBackup();
+    void pastedControlCharactersBecomeBlanks();
     void failedSaveKeepsTheDialogOpen();
     void cancelledOrFailedPrintChangesNothing();
 };
@@ -411,44 +413,93 @@ void TestAntragDlg::applicantKeptForTheUserAlone() {
 }
 
 void TestAntragDlg::unreadFileKeptAsBackup_data() {
+    QTest::addColumn<QByteArray>("unread");
     QTest::addColumn<QByteArray>("olderBackup");
     QTest::addColumn<QString>("shift");
-    QTest::newRow("the first backup") << QByteArray() << QString();
+    // What the dialog shows of the insurer's line: the lines after a cut or an LF stay in place.
+    QTest::addColumn<QString>("insurer");
+
+    const QByteArray laterVersion = applicantBytes(Erika) + "Zeile einer neueren Fassung\r\n";
+    const QString aok = QStringLiteral("AOK Rheinland");
+    QTest::newRow("a ninth line") << laterVersion << QByteArray() << QString() << aok;
     QTest::newRow("an older backup moves on")
-        << QByteArray("alt\r\n")
-        << QStringLiteral(
-               " Die bisherige Sicherung antrag.obm.bak wird dabei zu antrag.obm.bak.1.");
+        << laterVersion << QByteArray("alt\r\n")
+        << QStringLiteral(" Die bisherige Sicherung antrag.obm.bak wird dabei zu antrag.obm.bak.1.")
+        << aok;
+    QStringList longName = Erika;
+    longName[0] = QString(40'000, u'M');
+    QTest::newRow("a line longer than a field holds")
+        << applicantBytes(longName) << QByteArray() << QString() << aok;
+    QByteArray lineFeed = applicantBytes(Erika);
+    lineFeed.replace("17\r\n", "17\n");
+    QTest::newRow("an LF for a line end")
+        << lineFeed << QByteArray() << QString() << QStringLiteral("A123456780");
+    QByteArray control = applicantBytes(Erika);
+    control.replace("Erika", "Er\x01ka");
+    QTest::newRow("a control character") << control << QByteArray() << QString() << aok;
 }
 
-// What the file held is kept as antrag.obm.bak by the first save after the dialog said so, as
-// for the program's other files.
+// What the dialog cannot hold as the file has it stays in the file while nothing is changed, and
+// is kept as antrag.obm.bak by the first save after the dialog said so, as for the program's
+// other files.
 void TestAntragDlg::unreadFileKeptAsBackup() {
+    QFETCH(QByteArray, unread);
     QFETCH(QByteArray, olderBackup);
     QFETCH(QString, shift);
+    QFETCH(QString, insurer);
 
     const WorkingDirectory directory;
-    const QByteArray unread = applicantBytes(Erika) + "Zeile einer neueren Fassung\r\n";
+    const QString backup = ApplicantFile::FileName + QStringLiteral(".bak");
     directory.write(ApplicantFile::FileName, unread);
     if (!olderBackup.isEmpty()) {
-        directory.write(ApplicantFile::FileName + QStringLiteral(".bak"), olderBackup);
+        directory.write(backup, olderBackup);
     }
+    const QString notice = QStringLiteral("Die Datei antrag.obm konnte nicht vollständig gelesen "
+                                          "werden. Sie wird als antrag.obm.bak aufbewahrt, bevor "
+                                          "die Angaben gespeichert werden.") +
+                           shift;
     RecordingMessageDialogs boxes;
     {
         const Antrag antrag({});
-        QCOMPARE(boxes.errorTexts(),
-                 QStringList{QStringLiteral("Die Datei antrag.obm konnte nicht vollständig gelesen "
-                                            "werden. Sie wird als antrag.obm.bak aufbewahrt, "
-                                            "bevor die Angaben gespeichert werden.") +
-                             shift});
-        QCOMPARE(antrag.control<QLineEdit>("ed_kasse")->text(), QStringLiteral("AOK Rheinland"));
+        QCOMPARE(boxes.errorTexts(), QStringList{notice});
+        QCOMPARE(antrag.control<QLineEdit>("ed_kasse")->text(), insurer);
+        antrag.press("btnSchliessen");
+        QVERIFY(!antrag.dialog.isVisible());
+    }
+    QCOMPARE(directory.read(ApplicantFile::FileName), unread);
+    QCOMPARE(directory.read(backup), olderBackup);
+    {
+        const Antrag antrag({});
+        QCOMPARE(boxes.errorTexts(), QStringList(2, notice));
         antrag.type("ed_kasse", QStringLiteral("TK"));
         antrag.press("btnSchliessen");
     }
-    QCOMPARE(directory.read(ApplicantFile::FileName + QStringLiteral(".bak")), unread);
+    QCOMPARE(directory.read(backup), unread);
     if (!olderBackup.isEmpty()) {
         QCOMPARE(directory.read(ApplicantFile::FileName + QStringLiteral(".bak.1")), olderBackup);
     }
     QVERIFY(directory.read(ApplicantFile::FileName).contains("\r\nTK\r\n"));
+    Applicant saved;
+    QCOMPARE(ApplicantFile::restore(saved, ApplicantFile::FileName), FileRead::Whole);
+}
+
+// What is pasted into a field is saved so that it reads back whole, into the same field.
+void TestAntragDlg::pastedControlCharactersBecomeBlanks() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    {
+        const Antrag antrag({});
+        auto* street = antrag.control<QLineEdit>("ed_strasse");
+        street->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("Heidestraße\t17\n51147 Köln\x01"));
+        street->paste();
+        antrag.press("btnSchliessen");
+    }
+    Applicant saved;
+    QCOMPARE(ApplicantFile::restore(saved, ApplicantFile::FileName), FileRead::Whole);
+    QCOMPARE(saved.street, QStringLiteral("Heidestraße 17 51147 Köln "));
+    QCOMPARE(saved.place, QString());
+    QVERIFY(boxes.errors.isEmpty());
 }
 
 // A folder in the file's place: the error names the file, the dialog stays open with what was

@@ -77,9 +77,26 @@ void TestApplicantFile::readsWhatAFileHolds_data() {
         << QByteArray("x\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nneu\r\n") << full
         << FileRead::Partial;
     Applicant oneLine;
-    oneLine.name = QStringLiteral("Muster\nErika\n");
-    QTest::newRow("line ends converted to LF")
+    oneLine.name = QStringLiteral("Muster Erika ");
+    QTest::newRow("line ends converted to LF: blanks, and the later parts stay empty")
         << QByteArray("Muster\nErika\n") << oneLine << FileRead::Partial;
+    Applicant fieldFull;
+    fieldFull.name = QString(ApplicantFile::MaxFieldLength, u'M');
+    fieldFull.firstName = QStringLiteral("Erika");
+    QTest::newRow("a part as long as a field holds")
+        << QByteArray(ApplicantFile::MaxFieldLength, 'M') + "\r\nErika\r\n"
+        << fieldFull << FileRead::Whole;
+    QTest::newRow("a part longer than a field holds is cut there")
+        << QByteArray(40'000, 'M') + "\r\nErika\r\n"
+        << fieldFull << FileRead::Partial;
+    Applicant blanked;
+    blanked.name = QStringLiteral("Mus ter");
+    blanked.firstName = QStringLiteral("Er ka");
+    blanked.birthDate = QStringLiteral("1 1.1950");
+    QTest::newRow("control characters: a tab, a C0 and an undefined byte")
+        << QByteArray("Mus\tter\r\nEr\x01ka\r\n1\x81"
+                      "1.1950\r\n")
+        << blanked << FileRead::Partial;
     QTest::newRow("empty file") << QByteArray() << Applicant() << FileRead::Whole;
 }
 
