@@ -46,7 +46,7 @@ function(target_uno_headers target)
         COMMAND ${LIBREOFFICE_CPPUMAKER} -Gc -O${folder} ${type_options} ${registries}
         COMMAND ${CMAKE_COMMAND} -E touch ${folder}.stamp
         DEPENDS ${folder}.types ${registries}
-        COMMENT "Generating the UNO headers of ${target}"
+        COMMENT "Die UNO-Header für ${target} werden erzeugt"
         VERBATIM)
     add_custom_target(${target}_uno_headers DEPENDS ${folder}.stamp)
     add_dependencies(${target} ${target}_uno_headers)

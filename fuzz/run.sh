@@ -3,7 +3,7 @@
 # Corpora grow in <build>/corpus/<target>, crashing inputs land in <build>/findings/.
 set -euo pipefail
 
-build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS]}
+build=${1:?Aufruf: fuzz/run.sh BUILD-ORDNER [SEKUNDEN]}
 seconds=${2:-60}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -30,12 +30,12 @@ for target in fuzz_applicantfile fuzz_ledgerfile fuzz_rtfreader fuzz_statefile; 
     if [ -f "$source_dir/fuzz/$target.dict" ]; then
         options+=(-dict="$source_dir/fuzz/$target.dict")
     fi
-    echo "fuzz: $target for ${seconds} s"
+    echo "fuzz: $target für ${seconds} s"
     if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
         "${options[@]}" "$corpus" >"$build/$target.log" 2>&1; then
         status=1
-        echo "fuzz: $target found a fault, see $build/$target.log and $build/findings/"
+        echo "fuzz: $target hat einen Fehler gefunden, siehe $build/$target.log und $build/findings/"
     fi
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$build/$target.log" || true
 done

@@ -60,10 +60,20 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "install-deps: Fehlende Pakete werden installiert: ${missing[*]}"
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+        cat >&2 <<EOF
+install-deps: Es fehlen Debian-Pakete: ${missing[*]}
+Sie zu installieren braucht Administratorrechte, und sudo gibt es hier nicht. Kennen Sie das
+Passwort von root, installieren Sie die Pakete mit
+  su -c 'apt-get update && apt-get install --no-install-recommends ${missing[*]}'
+Sonst bitten Sie die Verwaltung des Rechners darum. Danach rufen Sie den Befehl noch einmal auf.
+EOF
+        exit 1
+    fi
     sudo=(sudo)
 fi
+echo "install-deps: Fehlende Pakete werden installiert: ${missing[*]}"
 "${sudo[@]}" apt-get update
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

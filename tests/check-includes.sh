@@ -45,19 +45,19 @@ for folder in "${!leansOn[@]}"; do
             \"*)
                 included=${included//\"/}
                 echo "$file $included" >>"$edges"
-                [ -e "$included" ] || complain "$file includes $included, which does not exist"
+                [ -e "$included" ] || complain "$file bindet $included ein, das es nicht gibt"
                 target=$(dirname "$included")
                 if [ "$target" != "$folder" ] && [[ " ${leansOn[$folder]} " != *" $target "* ]]; then
-                    complain "$file includes $included: $folder does not lean on $target"
+                    complain "$file bindet $included ein: $folder baut nicht auf $target auf"
                 fi
                 if [ -n "${core[$file]:-}" ] && [ -z "${core[$included]:-}" ]; then
-                    complain "$file is in the core library and includes $included, which is not"
+                    complain "$file gehört zur Kernbibliothek und bindet $included ein, das nicht dazugehört"
                 fi
                 ;;
             \<Q*)
                 header=${included:1:-1}
                 if [ -n "${core[$file]:-}" ] && [ ! -e "$qtcore/${header#QtCore/}" ]; then
-                    complain "$file is in the core library and includes $included, not Qt Core"
+                    complain "$file gehört zur Kernbibliothek und bindet $included ein, das nicht zu Qt Core gehört"
                 fi
                 ;;
             esac
@@ -66,6 +66,6 @@ for folder in "${!leansOn[@]}"; do
 done
 
 if ! tsort "$edges" >/dev/null; then
-    complain "the includes above form a cycle"
+    complain "Die Einbindungen oben bilden einen Kreis"
 fi
 exit $failed

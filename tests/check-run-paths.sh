@@ -15,7 +15,7 @@ while IFS= read -r -d '' file; do
     while IFS= read -r path; do
         # Every ":" separates, so that an empty entry at either end or in between counts.
         if ! awk -F: '{ for (i = 1; i <= NF; ++i) if ($i !~ /^(\/|\$ORIGIN(\/|$)|\$\{ORIGIN\}(\/|$))/) exit 1 }' <<<"$path"; then
-            echo "${file#"$build"/}: the run path [$path] has an empty or relative entry" >&2
+            echo "${file#"$build"/}: Der Laufzeitpfad [$path] hat einen leeren oder relativen Eintrag" >&2
             failed=1
         fi
     done < <(readelf --dynamic --wide "$file" 2>/dev/null |
@@ -23,8 +23,8 @@ while IFS= read -r -d '' file; do
 done < <(find "$build" -type f \( -perm -u+x -o -name '*.so' -o -name '*.so.*' \) -print0)
 
 if [ "$checked" -eq 0 ]; then
-    echo "no program or shared object found in $build" >&2
+    echo "In $build ist kein Programm und keine Bibliothek" >&2
     exit 1
 fi
-echo "$checked programs and shared objects checked"
+echo "$checked Programme und Bibliotheken geprüft"
 exit $failed
