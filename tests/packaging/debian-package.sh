@@ -41,7 +41,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3 >"$scratch
 cat >"$scratch/expected-files" <<'EOF'
 -rwxr-xr-x root/root ./usr/bin/obolmeter
 -rwxr-xr-x root/root ./usr/bin/obolmeter-desktop
--rw-r--r-- root/root ./usr/lib/obolmeter/obolmeter_writer.so
+-rw-r--r-- root/root ./usr/lib/x86_64-linux-gnu/obolmeter/obolmeter_writer.so
 -rw-r--r-- root/root ./usr/share/applications/obolmeter.desktop
 -rw-r--r-- root/root ./usr/share/doc/obolmeter/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/obolmeter/copyright
@@ -71,10 +71,10 @@ for package in libreoffice-writer cups; do
         fail "Recommends lacks $package: $(field Recommends)"
 done
 
-# Errors fail; the rest is reported.
+# Errors and warnings fail; the rest is reported.
 lintian "$deb" >"$scratch/lintian.log" 2>&1 || true
 cat "$scratch/lintian.log"
-! grep -q '^E: ' "$scratch/lintian.log" || fail "lintian reports errors"
+! grep -q '^[EW]: ' "$scratch/lintian.log" || fail "lintian reports errors or warnings"
 
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
@@ -84,7 +84,7 @@ desktop-file-validate "$root/usr/share/applications/obolmeter.desktop" ||
     fail "the desktop entry is not valid"
 [ "$(zcat "$root/usr/share/man/man1/obolmeter.1.gz" | sed -n 's/^\.TH \([^ ]*\) \([^ ]*\) .*/\1(\2)/p')" = \
     "OBOLMETER(1)" ] || fail "no manual page obolmeter(1)"
-for library in "$root/usr/bin/obolmeter" "$root/usr/lib/obolmeter/obolmeter_writer.so"; do
+for library in "$root/usr/bin/obolmeter" "$root/usr/lib/x86_64-linux-gnu/obolmeter/obolmeter_writer.so"; do
     ! ldd "$library" | grep 'not found' || fail "$library misses libraries"
 done
 # The unpacked program finds its module along its run path, beside its unpacked self.
