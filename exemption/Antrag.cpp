@@ -170,14 +170,16 @@ ExemptionApplication TAntragDlg::application() const {
 }
 
 Applicant TAntragDlg::applicant() const {
-    return {ui->ed_name->text(),
-            ui->ed_vorname->text(),
-            ui->ed_geburtsdatum->text(),
-            ui->ed_strasse->text(),
-            ui->ed_ort->text(),
-            ui->ed_kasse->text(),
-            ui->ed_versichertennummer->text(),
-            ui->ed_iban->text()};
+    Applicant entered = m_stored;
+    entered.name = ui->ed_name->text();
+    entered.firstName = ui->ed_vorname->text();
+    entered.birthDate = ui->ed_geburtsdatum->text();
+    entered.street = ui->ed_strasse->text();
+    entered.place = ui->ed_ort->text();
+    entered.insurer = ui->ed_kasse->text();
+    entered.insuranceNumber = ui->ed_versichertennummer->text();
+    entered.iban = ui->ed_iban->text();
+    return entered;
 }
 
 void TAntragDlg::showApplicant(const Applicant& applicant) {
