@@ -71,12 +71,15 @@ void store(Applicant& applicant, Counted counted, int index, const HouseholdMemb
         const qsizetype place = partnerPlace(members);
         if (place >= 0) {
             members[place] = person;
-        } else {
+        } else if (person != HouseholdMember{.relation = Relation::Spouse}) {
             members.prepend(person);
         }
         return;
     }
     const int child = index - 1 - (counted.partner ? 1 : 0);
+    if (childPlace(members, child) < 0 && person == HouseholdMember{}) {
+        return;
+    }
     // The children before it come first, as new ones where they are not there yet.
     while (childPlace(members, child) < 0) {
         members.append(HouseholdMember{});

@@ -24,7 +24,8 @@ struct Counted {
 };
 
 QList<HouseholdMember> persons(const Applicant& applicant, Counted counted);
-// Puts the person at that place of persons() back into the applicant's data.
+// Puts the person at that place of persons() back into the applicant's data; a member still as
+// new is not added.
 void store(Applicant& applicant, Counted counted, int index, const HouseholdMember& person);
 
 // "Erika Müller"; a member without a name of their own bears the applicant's.

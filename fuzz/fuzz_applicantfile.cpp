@@ -16,7 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ApplicantFile::restore(applicant, reader);
     StateFileRoundTrip::requireNoLineEnd(
         {&applicant.name, &applicant.firstName, &applicant.birthDate, &applicant.street,
-         &applicant.place, &applicant.insurer, &applicant.insuranceNumber, &applicant.iban});
+         &applicant.place, &applicant.insurer, &applicant.insuranceNumber, &applicant.iban,
+         &applicant.insurerStreet, &applicant.insurerPlace, &applicant.phone,
+         &applicant.accountHolder, &applicant.benefitNoticeDate, &applicant.benefitOffice});
+    for (const HouseholdMember& member : applicant.members) {
+        StateFileRoundTrip::requireNoLineEnd({&member.name, &member.firstName, &member.birthDate,
+                                              &member.insurer, &member.insuranceNumber});
+    }
     StateFileRoundTrip::requireSavedAsRestored<Applicant>(applicant, ApplicantFile::restore,
                                                           ApplicantFile::writeLines);
     return 0;

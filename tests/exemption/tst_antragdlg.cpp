@@ -419,9 +419,12 @@ void TestAntragDlg::unreadFileKeptAsBackup_data() {
     // What the dialog shows of the insurer's line: the lines after a cut or an LF stay in place.
     QTest::addColumn<QString>("insurer");
 
-    const QByteArray laterVersion = applicantBytes(Erika) + "Zeile einer neueren Fassung\r\n";
+    // The parts of this version, without members, and one more.
+    const QByteArray laterVersion = applicantBytes(Erika) + QByteArray("\r\n").repeated(7) +
+                                    "0\r\nZeile einer neueren Fassung\r\n";
     const QString aok = QStringLiteral("AOK Rheinland");
-    QTest::newRow("a ninth line") << laterVersion << QByteArray() << QString() << aok;
+    QTest::newRow("a line after the last member")
+        << laterVersion << QByteArray() << QString() << aok;
     QTest::newRow("an older backup moves on")
         << laterVersion << QByteArray("alt\r\n")
         << QStringLiteral(" Die bisherige Sicherung antrag.obm.bak wird dabei zu antrag.obm.bak.1.")

@@ -16,17 +16,70 @@ const Applicant Erika{
     QStringLiteral("51147 Köln"),          QStringLiteral("AOK Rheinland/Hamburg"),
     QStringLiteral("A123456780"),          QString()};
 
+// Erika's household of four: a spouse, two children, one of them with a disability's notice and
+// an income of its own.
+Applicant household() {
+    Applicant applicant = Erika;
+    applicant.insurerStreet = QStringLiteral("Postfach 10 05 55");
+    applicant.insurerPlace = QStringLiteral("40005 Düsseldorf");
+    applicant.phone = QStringLiteral("0221 123456");
+    applicant.chronic = HouseholdMember::Chronic::Certificate;
+    applicant.members = {{.relation = HouseholdMember::Relation::Spouse,
+                          .firstName = QStringLiteral("Hans"),
+                          .birthDate = QStringLiteral("01.02.1960"),
+                          .insurer = QStringLiteral("TK"),
+                          .insuranceNumber = QStringLiteral("H111111111")},
+                         {.relation = HouseholdMember::Relation::Child,
+                          .firstName = QStringLiteral("Lena"),
+                          .birthDate = QStringLiteral("03.03.2008"),
+                          .insuranceNumber = QStringLiteral("L222222222"),
+                          .chronic = HouseholdMember::Chronic::Disability,
+                          .income = true},
+                         {.relation = HouseholdMember::Relation::Child,
+                          .name = QStringLiteral("Schmitz"),
+                          .firstName = QStringLiteral("Tim")}};
+    return applicant;
+}
+
+const QByteArray HouseholdLines =
+    "M\xFCller-L\xFC"
+    "denscheidt\r\nErika\r\n12.08.1964\r\nHeidestra\xDF"
+    "e 17\r\n51147 K\xF6ln\r\nAOK Rheinland/Hamburg\r\nA123456780\r\n\r\n"
+    "Postfach 10 05 55\r\n40005 D\xFCsseldorf\r\n0221 123456\r\n\r\n"
+    "1\r\n\r\n\r\n3\r\n"
+    "1\r\n\r\nHans\r\n01.02.1960\r\nTK\r\nH111111111\r\n0\r\n0\r\n"
+    "3\r\n\r\nLena\r\n03.03.2008\r\n\r\nL222222222\r\n3\r\n1\r\n"
+    "3\r\nSchmitz\r\nTim\r\n\r\n\r\n\r\n0\r\n0\r\n";
+
 } // namespace
 
 namespace QTest {
 
 template <>
 char* toString(const Applicant& a) {
-    return qstrdup(QStringList{a.name, a.firstName, a.birthDate, a.street, a.place, a.insurer,
-                               a.insuranceNumber, a.iban}
-                       .join(u'|')
-                       .toUtf8()
-                       .constData());
+    QStringList parts{a.name,
+                      a.firstName,
+                      a.birthDate,
+                      a.street,
+                      a.place,
+                      a.insurer,
+                      a.insuranceNumber,
+                      a.iban,
+                      a.insurerStreet,
+                      a.insurerPlace,
+                      a.phone,
+                      a.accountHolder,
+                      QString::number(int(a.chronic)),
+                      a.benefitNoticeDate,
+                      a.benefitOffice};
+    for (const HouseholdMember& m : a.members) {
+        parts << QStringLiteral("[%1 %2 %3 %4 %5 %6 %7 %8]")
+                     .arg(int(m.relation))
+                     .arg(m.name, m.firstName, m.birthDate, m.insurer, m.insuranceNumber)
+                     .arg(int(m.chronic))
+                     .arg(m.income);
+    }
+    return qstrdup(parts.join(u'|').toUtf8().constData());
 }
 
 } // namespace QTest
@@ -36,6 +89,7 @@ class TestApplicantFile : public QObject {
 
 private Q_SLOTS:
     void savesEightLinesThatReadBackWhole();
+    void savesTheHouseholdAfterTheEightLines();
     void readsWhatAFileHolds_data();
     void readsWhatAFileHolds();
     void noFileLeavesTheApplicantAsItIs();
@@ -55,6 +109,22 @@ void TestApplicantFile::savesEightLinesThatReadBackWhole() {
     QCOMPARE(read, Erika);
 }
 
+// A registered partner too, and a member without anything but its relation.
+void TestApplicantFile::savesTheHouseholdAfterTheEightLines() {
+    const WorkingDirectory directory;
+    ApplicantFile::save(household(), ApplicantFile::FileName);
+    QCOMPARE(directory.read(ApplicantFile::FileName), HouseholdLines);
+
+    Applicant partners = household();
+    partners.members[0].relation = HouseholdMember::Relation::RegisteredPartner;
+    partners.members.append(HouseholdMember{});
+    partners.benefitOffice = QStringLiteral("Jobcenter Köln");
+    ApplicantFile::save(partners, ApplicantFile::FileName);
+    Applicant read;
+    QCOMPARE(ApplicantFile::restore(read, ApplicantFile::FileName), FileRead::Whole);
+    QCOMPARE(read, partners);
+}
+
 void TestApplicantFile::readsWhatAFileHolds_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Applicant>("applicant");
@@ -68,14 +138,34 @@ void TestApplicantFile::readsWhatAFileHolds_data() {
         << QByteArray("Muster\r\nErika\r\n1.1.1950\r\n") << firstThree << FileRead::Whole;
     QTest::newRow("ended by Ctrl+Z as old editors do")
         << QByteArray("Muster\r\nErika\r\n1.1.1950\r\n\x1A") << firstThree << FileRead::Whole;
-    Applicant full;
-    for (QString* part : {&full.name, &full.firstName, &full.birthDate, &full.street, &full.place,
-                          &full.insurer, &full.insuranceNumber, &full.iban}) {
-        *part = QStringLiteral("x");
-    }
-    QTest::newRow("a ninth line, of a later version")
-        << QByteArray("x\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nx\r\nneu\r\n") << full
+    QTest::newRow("the household") << HouseholdLines << household() << FileRead::Whole;
+    Applicant twoMembers = household();
+    twoMembers.members.removeLast();
+    QTest::newRow("members missing at the end: none")
+        << HouseholdLines.left(HouseholdLines.indexOf("3\r\nSchmitz")) << twoMembers
+        << FileRead::Whole;
+    QTest::newRow("a line after the last member, of a later version")
+        << HouseholdLines + "neu\r\n"
+        << household() << FileRead::Partial;
+    Applicant noMembers = household();
+    noMembers.members.clear();
+    QTest::newRow("a count that is no count")
+        << QByteArray(HouseholdLines).replace("\r\n3\r\n1\r\n", "\r\ndrei\r\n1\r\n") << noMembers
         << FileRead::Partial;
+    Applicant unknownRelation = household();
+    unknownRelation.members[0].relation = HouseholdMember::Relation::Child;
+    QTest::newRow("a relation the program does not know: a child")
+        << QByteArray(HouseholdLines).replace("3\r\n1\r\n\r\nHans", "3\r\n4\r\n\r\nHans")
+        << unknownRelation << FileRead::Partial;
+    QTest::newRow("an empty relation")
+        << QByteArray(HouseholdLines).replace("3\r\n1\r\n\r\nHans", "3\r\n\r\n\r\nHans")
+        << unknownRelation << FileRead::Partial;
+    Applicant unknownProof = household();
+    unknownProof.chronic = HouseholdMember::Chronic::No;
+    QTest::newRow("a proof the program does not know: none")
+        << QByteArray(HouseholdLines)
+               .replace("\r\n\r\n1\r\n\r\n\r\n3\r\n", "\r\n\r\nja\r\n\r\n\r\n3\r\n")
+        << unknownProof << FileRead::Partial;
     Applicant oneLine;
     oneLine.name = QStringLiteral("Muster Erika ");
     QTest::newRow("line ends converted to LF: blanks, and the later parts stay empty")

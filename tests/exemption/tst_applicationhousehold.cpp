@@ -112,6 +112,8 @@ void TestApplicationHousehold::storedPersonsKeepThoseNotCounted() {
 
     QCOMPARE(applicant.chronic, Chronic::Certificate);
     QCOMPARE(applicant.members.size(), 4);
+    ApplicationHousehold::store(applicant, {false, 6}, 6, HouseholdMember{});
+    QCOMPARE(applicant.members.size(), 4);
     QCOMPARE(ApplicationHousehold::persons(applicant, counted).at(1), partner);
     QCOMPARE(ApplicationHousehold::persons(applicant, counted).at(4), third);
     QCOMPARE(namesOf(ApplicationHousehold::persons(applicant, {false, 1}), applicant),
