@@ -35,6 +35,13 @@ bool spoolerTook(const QPrinter& printer) {
 #endif
 }
 
+// A stopped queue (cupsdisable, or one that CUPS stopped after a fault of the printer) takes the
+// job and holds it until it runs again.
+bool heldInStoppedQueue(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::NativeFormat && printer.outputFileName().isEmpty() &&
+           QPrinterInfo::printerInfo(printer.printerName()).state() == QPrinter::Error;
+}
+
 } // namespace
 
 PrintJob::PrintJob(QPrinter& printer, const QString& title)
@@ -67,6 +74,13 @@ void PrintJob::newPage() {
 void PrintJob::finish() {
     if (!m_painter.end() || !spoolerTook(m_printer)) {
         throw AppError::printerUnavailable();
+    }
+    if (heldInStoppedQueue(m_printer)) {
+        throw AppError::printer(QStringLiteral("Der Druckauftrag „%1“ wartet in der Warteschlange "
+                                               "des Druckers „%2“, denn der Drucker ist "
+                                               "angehalten. Gedruckt wird er, sobald der Drucker "
+                                               "fortgesetzt wird")
+                                    .arg(m_printer.docName(), m_printer.printerName()));
     }
 }
 

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void printsThroughTheDefaultQueue();
     void refusedJobIsReported_data();
     void refusedJobIsReported();
+    void stoppedQueueHoldsTheJob_data();
     void stoppedQueueHoldsTheJob();
     void removedQueueIsReported();
 };
@@ -112,22 +113,36 @@ void TestGridPrintCups::refusedJobIsReported() {
     QCOMPARE(cups().finishedJobs().last().name, title);
 }
 
-// A stopped queue (cupsdisable) takes the job and holds it, which is no error: the job prints once
-// the queue runs again.
+void TestGridPrintCups::stoppedQueueHoldsTheJob_data() {
+    refusedJobIsReported_data();
+}
+
+// A stopped queue (cupsdisable) takes the job and holds it: the user is told that it waits there,
+// and it prints once the queue runs again. A queue that runs says nothing.
 void TestGridPrintCups::stoppedQueueHoldsTheJob() {
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+
     QVERIFY2(cups().setEnabled(false), qPrintable(cups().failure()));
     const auto enableAgain = qScopeGuard([this] { cups().setEnabled(true); });
     const qsizetype finished = cups().finishedJobs().size();
     RecordingMessageDialogs boxes;
     PrintedLedger ledger(5);
-    ledger.print();
-    QCOMPARE(boxes.errorTexts(), QStringList());
+    printBy(ledger, button);
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("Der Druckauftrag „%1“ wartet in der Warteschlange des "
+                                        "Druckers „%2“, denn der Drucker ist angehalten. Gedruckt "
+                                        "wird er, sobald der Drucker fortgesetzt wird.")
+                             .arg(title, QLatin1String(PrivateCups::QueueName))});
+    QVERIFY(ledger.dialog.isVisible());
     QVERIFY2(cups().jobsLeft(), qPrintable(cups().failure()));
 
     QVERIFY2(cups().setEnabled(true), qPrintable(cups().failure()));
     QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
     QTRY_COMPARE(cups().finishedJobs().size(), finished + 1);
-    QCOMPARE(cups().finishedJobs().last().name, PrintedLedger::Title);
+    QCOMPARE(cups().finishedJobs().last().name, title);
+    printBy(ledger, button);
+    QCOMPARE(boxes.errorTexts().size(), 1);
 }
 
 // The queue the current printer names is removed after it was chosen.
