@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QList>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -27,6 +28,48 @@ inline int dataRows() {
     const QStringList arguments = QCoreApplication::arguments();
     const int given = arguments.size() > 1 ? arguments.at(1).toInt() : 0;
     return given > 0 ? given : 100000;
+}
+
+// The row counts the command line gives, else these.
+inline QList<int> rowCounts(const QList<int>& unlessGiven) {
+    QList<int> given;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (const int rows = arguments[i].toInt(); rows > 0) {
+            given << rows;
+        }
+    }
+    return given.isEmpty() ? unlessGiven : given;
+}
+
+// The machine's load, as the figures are read against it.
+inline QByteArray loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
+}
+
+// Resident memory in MiB: all of it, and the part of it that is the program's own data rather
+// than pages of the libraries and files it maps.
+struct Resident {
+    double total = 0;
+    double anonymous = 0;
+};
+
+inline Resident resident() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    Resident figures;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 1 && fields[0] == "VmRSS:") {
+            figures.total = fields[1].toDouble() / 1024;
+        } else if (fields.size() > 1 && fields[0] == "RssAnon:") {
+            figures.anonymous = fields[1].toDouble() / 1024;
+        }
+    }
+    return figures;
 }
 
 inline QByteArray rowsLabel(const char* what) {

@@ -74,38 +74,9 @@ extern "C" int fdatasync(int descriptor) {
 
 namespace {
 
-// Resident memory in MiB: all of it, and the part of it that is the program's own data rather
-// than pages of the libraries and files it maps.
-struct Resident {
-    double total = 0;
-    double anonymous = 0;
-};
-
-Resident resident() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    Resident figures;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 1 && fields[0] == "VmRSS:") {
-            figures.total = fields[1].toDouble() / 1024;
-        } else if (fields.size() > 1 && fields[0] == "RssAnon:") {
-            figures.anonymous = fields[1].toDouble() / 1024;
-        }
-    }
-    return figures;
-}
-
 void printResident(const QByteArray& what, Resident figures) {
     std::printf("%-48s   %8.1f MiB  (own data %.1f MiB)\n", what.constData(), figures.total,
                 figures.anonymous);
-}
-
-QByteArray loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
 }
 
 // Counts the paints of each widget, so a step can wait until its result is on the screen, and
@@ -291,18 +262,6 @@ private:
     PaintCounter& m_counter;
 };
 
-QList<int> sizes() {
-    QList<int> given;
-    const QStringList arguments = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (const int rows = arguments[i].toInt(); rows > 0) {
-            given << rows;
-        }
-    }
-    // 499,999 data rows and the header are the most a ledger file may hold.
-    return given.isEmpty() ? QList<int>{10000, 100000, 499999} : given;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -327,7 +286,8 @@ int main(int argc, char** argv) {
     writeFile(QStringLiteral("data.obm"), ledgerFile(1));
     journey.run(firstOpening, 0, 0);
     printResident("resident, start dialog after a one-row ledger", firstOpening.closedResident);
-    for (const int rows : sizes()) {
+    // 499,999 data rows and the header are the most a ledger file may hold.
+    for (const int rows : rowCounts({10000, 100000, 499999})) {
         // Kept on the disk, not in memory, so the benchmark's own memory stays out of the figures.
         const QString master = QStringLiteral("ledger-%1.obm").arg(rows);
         writeFile(master, ledgerFile(rows));
