@@ -19,13 +19,21 @@ QSize ElidedLabel::minimumSizeHint() const {
             QLabel::minimumSizeHint().height()};
 }
 
+void ElidedLabel::setToolTipMaker(std::function<QString()> maker) {
+    m_toolTipMaker = std::move(maker);
+}
+
 bool ElidedLabel::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        if (shownText() != text()) {
-            QToolTip::showText(help->globalPos(), text(), this);
-        } else {
+        QString tip = m_toolTipMaker ? m_toolTipMaker() : QString();
+        if (tip.isEmpty() && shownText() != text()) {
+            tip = text();
+        }
+        if (tip.isEmpty()) {
             QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
         }
         return true;
     }

@@ -18,9 +18,9 @@
 namespace {
 
 // The years of the table that the dated receipts name, and the calculator's own.
-QList<int> yearsOffered(const QList<Receipt>& receipts, int calculatorYear) {
+QList<int> yearsOffered(const YearFees& fees, int calculatorYear) {
     std::set<int> years{calculatorYear};
-    for (const int year : YearReceipts::yearsIn(receipts)) {
+    for (const int year : fees.years()) {
         if (BurdenYears::find(year)) {
             years.insert(year);
         }
@@ -28,8 +28,7 @@ QList<int> yearsOffered(const QList<Receipt>& receipts, int calculatorYear) {
     return QList<int>(years.begin(), years.end());
 }
 
-QString undatedNote(const YearReceipts& receipts) {
-    const qsizetype count = receipts.undated.size();
+QString undatedNote(qsizetype count) {
     if (count == 0) {
         return {};
     }
@@ -42,10 +41,10 @@ QString undatedNote(const YearReceipts& receipts) {
 
 } // namespace
 
-TAntragDlg::TAntragDlg(const QList<Receipt>& receipts, QWidget* parent)
+TAntragDlg::TAntragDlg(LedgerReceipts receipts, QWidget* parent)
     : Form(parent)
     , ui(std::make_unique<Ui::TAntragDlg>())
-    , m_receipts(receipts) {
+    , m_receipts(std::move(receipts)) {
     ui->setupUi(this);
     setUpForm();
     for (QLineEdit* field : {ui->ed_name, ui->ed_vorname, ui->ed_geburtsdatum, ui->ed_strasse,
@@ -109,7 +108,7 @@ void TAntragDlg::fillYears() {
     const QSignalBlocker quiet(ui->jahr);
     if (m_saved) {
         const int calculatorYear = m_saved->household.rules.year;
-        for (const int year : yearsOffered(m_receipts, calculatorYear)) {
+        for (const int year : yearsOffered(m_receipts.fees, calculatorYear)) {
             ui->jahr->addItem(QString::number(year), year);
         }
         ui->jahr->setCurrentIndex(ui->jahr->findData(calculatorYear));
@@ -123,9 +122,8 @@ void TAntragDlg::showCalculation() {
     m_figures.reset();
     if (m_saved) {
         const int year = ui->jahr->currentData().toInt();
-        m_figures = ExemptionCalculation::of(
-            m_saved->household, YearReceipts::of(m_receipts, year, DecimalSeparator::current()),
-            DecimalSeparator::current());
+        m_figures = ExemptionCalculation::of(m_saved->household, m_receipts.fees, year,
+                                             DecimalSeparator::current());
     }
     if (!m_figures) {
         ui->lblErgebnis->setText(QStringLiteral("Bitte zuerst die Belastungsgrenze berechnen."));
@@ -140,7 +138,7 @@ void TAntragDlg::showCalculation() {
         item->setFont(0, font);
         item->setFont(1, font);
     }
-    ui->lblErgebnis->setText(m_figures->outcome + undatedNote(m_figures->receipts));
+    ui->lblErgebnis->setText(m_figures->outcome + undatedNote(m_receipts.fees.year(0).receipts));
     followRequest();
 }
 
@@ -161,6 +159,7 @@ void TAntragDlg::printApplication() {
 
 ExemptionApplication TAntragDlg::application() const {
     ExemptionApplication application = *m_figures;
+    application.receipts = YearReceipts::of(m_receipts, application.year);
     application.applicant = applicant();
     application.written = QDate::currentDate();
     application.request = ExemptionCalculation::reached(application)

@@ -3,7 +3,7 @@
 #include "calculator/SavedBurdenLimit.h"
 #include "exemption/Applicant.h"
 #include "exemption/ExemptionApplication.h"
-#include "exemption/Receipt.h"
+#include "exemption/LedgerReceipts.h"
 #include "platform/core/FileAccess.h"
 #include "platform/forms/ClosingSave.h"
 #include "platform/forms/Form.h"
@@ -26,7 +26,7 @@ class TAntragDlg : public Form {
 
 public:
     // The receipts as the ledger holds them, in its order.
-    explicit TAntragDlg(const QList<Receipt>& receipts, QWidget* parent = nullptr);
+    explicit TAntragDlg(LedgerReceipts receipts, QWidget* parent = nullptr);
     ~TAntragDlg() override;
 
 protected:
@@ -45,7 +45,7 @@ private:
     ExemptionApplication application() const;
 
     std::unique_ptr<Ui::TAntragDlg> ui;
-    QList<Receipt> m_receipts;
+    LedgerReceipts m_receipts;
     // The calculator's last inputs; none where it has not calculated.
     std::optional<SavedBurdenLimit::Saved> m_saved;
     // The figures of the year chosen.

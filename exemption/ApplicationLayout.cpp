@@ -396,8 +396,7 @@ private:
     Columns columns() const {
         QStringList numbers{NumberHeader, RowHeader};
         QStringList dates{DateHeader};
-        QStringList fees{FeeHeader,
-                         EuroText::of(m_application.receipts.cents, m_application.separator)};
+        QStringList fees{FeeHeader, EuroText::of(m_application.paidCents, m_application.separator)};
         for (const QList<Row>* rows : {&m_dated, &m_undated}) {
             for (const Row& row : *rows) {
                 numbers.append(row.number);

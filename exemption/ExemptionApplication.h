@@ -33,12 +33,17 @@ struct ExemptionApplication {
     // "Die Belastungsgrenze ist erreicht: …" or "Bis zur Belastungsgrenze fehlen noch …".
     QString outcome;
     qint64 limitCents = 0;
+    // The sum of the year's fees, as the ledger's line counts them.
+    qint64 paidCents = 0;
     // The rate of 1 %: the doctor's certificate goes with it.
     bool chronic = false;
     // Bürgergeld, Grundsicherung or Sozialhilfe: the notice of the benefit proves the income.
     bool benefit = false;
+    // The statement, filled for printing.
     YearReceipts receipts;
     QChar separator = u',';
 
-    qint64 aboveLimitCents() const { return receipts.cents - limitCents; }
+    // The year's fees against the limit.
+    YearFees::Standing standing() const { return {paidCents, limitCents}; }
+    qint64 aboveLimitCents() const { return standing().aboveCents(); }
 };

@@ -95,37 +95,38 @@ QList<Line> linesOf(const BurdenLimit::Household& household, const BurdenLimit::
     return lines.lines();
 }
 
-QString receiptCount(qsizetype count) {
+QString receiptsCounted(qsizetype count) {
     return count == 1 ? QStringLiteral("1 Beleg") : QStringLiteral("%1 Belege").arg(count);
 }
 
 } // namespace
 
-std::optional<ExemptionApplication> of(BurdenLimit::Household household,
-                                       const YearReceipts& receipts, QChar separator) {
-    const BurdenYear* rules = BurdenYears::find(receipts.year);
+std::optional<ExemptionApplication> of(BurdenLimit::Household household, const YearFees& fees,
+                                       int year, QChar separator) {
+    const BurdenYear* rules = BurdenYears::find(year);
     if (!rules) {
         return std::nullopt;
     }
     household.rules = *rules;
     const BurdenLimit::Result result = BurdenLimit::of(household);
+    const YearFees::Standing standing = fees.against(year, result.limitCents);
 
     ExemptionApplication application;
-    application.year = receipts.year;
-    application.receipts = receipts;
+    application.year = year;
     application.separator = separator;
-    application.limitCents = qMax<qint64>(0, result.limitCents);
+    application.limitCents = standing.limitCents;
+    application.paidCents = standing.paidCents;
     application.chronic = household.chronic;
     application.benefit = BurdenLimit::onStandardRate(household.rules, household.receivesBenefits);
     application.calculation = linesOf(household, result, application.limitCents, separator);
 
     Lines paid(separator);
     paid.add(QStringLiteral("Zuzahlungen %1 laut Aufstellung (%2)")
-                 .arg(receipts.year)
-                 .arg(receiptCount(receipts.dated.size())),
-             receipts.cents);
-    const qint64 above = application.aboveLimitCents();
-    if (reached(application)) {
+                 .arg(year)
+                 .arg(receiptsCounted(fees.year(year).receipts)),
+             standing.paidCents);
+    const qint64 above = standing.aboveCents();
+    if (standing.reached()) {
         paid.add(QStringLiteral("Über der Belastungsgrenze gezahlt"), above, true);
         application.outcome =
             QStringLiteral("Die Belastungsgrenze ist erreicht: %1 wurden darüber hinaus gezahlt")
@@ -140,7 +141,7 @@ std::optional<ExemptionApplication> of(BurdenLimit::Household household,
 }
 
 bool reached(const ExemptionApplication& application) {
-    return application.aboveLimitCents() >= 0;
+    return application.standing().reached();
 }
 
 } // namespace ExemptionCalculation

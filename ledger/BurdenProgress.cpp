@@ -2,14 +2,12 @@
 
 #include "platform/core/DecimalAmount.h"
 
-#include <cmath>
-
 namespace {
 
 const QString ApplyForExemption = QStringLiteral("Befreiung bei der Krankenkasse beantragen");
 
-QString euros(double amount, QChar separator) {
-    return DecimalAmount::format(amount, separator) + QStringLiteral(" €");
+QString euros(qint64 cents, QChar separator) {
+    return DecimalAmount::formatCents(cents, separator) + QStringLiteral(" €");
 }
 
 // The line in full, and in brief for where a note follows it.
@@ -19,27 +17,23 @@ struct Line {
     int share = 0;
 };
 
-Line lineOf(const BurdenLimit::Result& limit, double total, QChar separator) {
+Line lineOf(const BurdenLimit::Result& limit, const YearFees::Standing& standing, QChar separator) {
     using BurdenProgress::FullShare;
     const bool of2004 = limit.rules.rule == BurdenYear::Rule::Of2004;
     const QString limitText =
         (of2004 ? QStringLiteral("Belastungsgrenze ")
                 : QStringLiteral("Belastungsgrenze %1: ").arg(limit.rules.year)) +
-        DecimalAmount::formatCents(limit.limitCents, separator) + QStringLiteral(" €");
-    const double limitEuros = double(limit.limitCents) / 100;
-    const double shown = DecimalAmount::roundToCents(total);
-    const double remaining = limitEuros - shown;
-    if (!(remaining > 0) || (!of2004 && limit.limitCents <= 0)) {
+        euros(limit.limitCents, separator);
+    if (standing.reached()) {
         // With the year and the cents, " erreicht" would push a limit of four digits out of the
         // line; the full bar says it.
         return {limitText + (of2004 ? QStringLiteral(" erreicht – ") : QStringLiteral(" – ")) +
                     ApplyForExemption,
                 limitText + QStringLiteral(" erreicht"), FullShare};
     }
-    const double share = std::floor(shown / limitEuros * FullShare);
-    const QString rest = limitText + QStringLiteral(" – noch ") + euros(remaining, separator);
-    return {rest + QStringLiteral(" bis zur Befreiung"), rest,
-            int(qBound(0.0, share, double(FullShare - 1)))};
+    const QString rest =
+        limitText + QStringLiteral(" – noch ") + euros(-standing.aboveCents(), separator);
+    return {rest + QStringLiteral(" bis zur Befreiung"), rest, standing.share(FullShare)};
 }
 
 // Named in the tooltip one by one, runs of rows as one; beyond that many only counted.
@@ -71,48 +65,60 @@ QString rowNumbers(const QList<int>& numbers) {
 }
 
 // Which rows in short; the tooltip tells them apart.
-QString briefly(const BurdenProgress::Uncounted& uncounted) {
-    const qsizetype count = uncounted.otherYears.size() + uncounted.undated.size();
-    const QString which = uncounted.undated.isEmpty()      ? QStringLiteral(" anderer Jahre")
-                          : uncounted.otherYears.isEmpty() ? QStringLiteral(" ohne Datum")
-                                                           : QString();
-    return QStringLiteral(" – %1%2 nicht gezählt").arg(rows(count), which);
+QString briefly(qint32 otherYears, qint32 undated) {
+    const QString which = undated == 0      ? QStringLiteral(" anderer Jahre")
+                          : otherYears == 0 ? QStringLiteral(" ohne Datum")
+                                            : QString();
+    return QStringLiteral(" – %1%2 nicht gezählt").arg(rows(otherYears + undated), which);
 }
 
-QString named(const QString& text, const BurdenProgress::Uncounted& uncounted, int year) {
+QString named(const QString& text, const YearFees::NotCounted& notCounted, int year) {
     QString tip = text;
-    if (!uncounted.otherYears.isEmpty()) {
+    if (!notCounted.otherYears.isEmpty()) {
         tip += QStringLiteral("\nNicht gezählt, da aus einem anderen Jahr als %1: ").arg(year) +
-               rowNumbers(uncounted.otherYears);
+               rowNumbers(notCounted.otherYears);
     }
-    if (!uncounted.undated.isEmpty()) {
+    if (!notCounted.undated.isEmpty()) {
         tip += QStringLiteral("\nNicht gezählt, da ohne erkennbares Datum (TT.MM.JJ oder "
                               "TT.MM.JJJJ): ") +
-               rowNumbers(uncounted.undated);
+               rowNumbers(notCounted.undated);
     }
     return tip;
-}
-
-// Rows not counted are said after the line in brief, so that the note fits, and named in the
-// tooltip below the line in full.
-BurdenProgress::Progress progressOf(const Line& line, const BurdenProgress::Uncounted& uncounted,
-                                    int year) {
-    if (uncounted.otherYears.isEmpty() && uncounted.undated.isEmpty()) {
-        return {line.full, line.share};
-    }
-    return {line.brief + briefly(uncounted), line.share, named(line.full, uncounted, year)};
 }
 
 } // namespace
 
 namespace BurdenProgress {
 
-Progress of(const std::optional<BurdenLimit::Result>& limit, double total, QChar separator,
-            const Uncounted& uncounted) {
+// Rows not counted are said after the line in brief, so that the note fits, and named in the
+// tooltip below the line in full.
+Progress of(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
+            QChar separator) {
     if (!limit) {
         return {QStringLiteral("Belastungsgrenze noch nicht berechnet"), std::nullopt};
     }
-    return progressOf(lineOf(*limit, total, separator), uncounted, limit->rules.year);
+    const int year = limit->rules.year;
+    const Line line = lineOf(*limit, fees.against(year, limit->limitCents), separator);
+    const qint32 otherYears = fees.otherYearsFeeRows(year);
+    const qint32 undated = fees.year(0).feeRows;
+    if (otherYears == 0 && undated == 0) {
+        return {line.full, line.share};
+    }
+    return {line.brief + briefly(otherYears, undated), line.share};
+}
+
+QString toolTip(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
+                QChar separator) {
+    if (!limit) {
+        return {};
+    }
+    const int year = limit->rules.year;
+    const YearFees::NotCounted notCounted = fees.notCounted(year);
+    if (notCounted.otherYears.isEmpty() && notCounted.undated.isEmpty()) {
+        return {};
+    }
+    return named(lineOf(*limit, fees.against(year, limit->limitCents), separator).full, notCounted,
+                 year);
 }
 
 } // namespace BurdenProgress

@@ -97,7 +97,7 @@ TListDlg::TListDlg(QWidget* parent)
     // The cells are saved scrambled: only what a scrambled line can hold may be typed in.
     ui->DataGrid->setCellValidator(
         new StorableTextValidator(StorableTextValidator::Storage::ScrambledLine, ui->DataGrid));
-    m_total = new FeeTotal(*ui->DataGrid, FeeColumn, DateColumn, this);
+    m_total = new FeeTotal(*ui->DataGrid, {DateColumn, PurposeColumn, FeeColumn}, this);
     placePanels();
     setUpForm();
     connectHandlers();
@@ -105,6 +105,10 @@ TListDlg::TListDlg(QWidget* parent)
         m_burdenLimit = saved->result;
     }
     ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
+    ui->lblBurdenLimit->setToolTipMaker([this] {
+        return BurdenProgress::toolTip(m_burdenLimit, m_total->years(),
+                                       DecimalSeparator::current());
+    });
     showBurdenProgress();
     runFormCreate([this] { FormCreate(); });
     keepPanelsWhole();
@@ -366,20 +370,11 @@ void TListDlg::showTotal() {
     showBurdenProgress();
 }
 
-// The limit is a year's: only the fees of that year count toward it, unless no row has a
-// recognisable date to tell the years apart.
+// The limit is a year's: only the fees of the rows dated in it count toward it.
 void TListDlg::showBurdenProgress() {
-    double total = m_total->value();
-    BurdenProgress::Uncounted uncounted;
-    if (m_burdenLimit && m_total->anyDated()) {
-        const FeeTotal::Year year = m_total->ofYear(m_burdenLimit->rules.year);
-        total = year.value;
-        uncounted = {year.otherYears, year.undated};
-    }
     const BurdenProgress::Progress progress =
-        BurdenProgress::of(m_burdenLimit, total, DecimalSeparator::current(), uncounted);
+        BurdenProgress::of(m_burdenLimit, m_total->years(), DecimalSeparator::current());
     ui->lblBurdenLimit->setText(progress.text);
-    ui->lblBurdenLimit->setToolTip(progress.toolTip);
     ui->barBurdenLimit->setValue(progress.share.value_or(0));
     ui->barBurdenLimit->setVisible(progress.share.has_value());
 }
@@ -489,15 +484,16 @@ void TListDlg::btnWordClick() {
     connect(m_wordExport, &WordExport::ended, this, [this] { m_wordExport = nullptr; });
 }
 
-// The application takes the rows as plain data and knows no grid.
+// The application takes the fees as the line counts them and knows no grid: it reads a row's
+// texts only for the statement, while the ledger waits for it.
 void TListDlg::applyForExemption() {
     const StringGrid& grid = *ui->DataGrid;
-    QList<Receipt> receipts;
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        receipts.append(
-            {grid.cell(DateColumn, row), grid.cell(PurposeColumn, row), grid.cell(FeeColumn, row)});
-    }
-    TAntragDlg dialog(receipts, this);
+    TAntragDlg dialog({m_total->years(),
+                       [&grid](int row) {
+                           return Receipt{grid.cell(DateColumn, row), grid.cell(PurposeColumn, row),
+                                          grid.cell(FeeColumn, row)};
+                       }},
+                      this);
     dialog.exec();
 }
 

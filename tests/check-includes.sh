@@ -18,9 +18,10 @@ declare -A leansOn=(
     [controls]="platform/core platform/forms platform/desktop"
     [infotexts]="platform/core platform/forms platform/desktop"
     [calculator]="platform/core platform/forms infotexts resources"
-    [exemption]="platform/core platform/forms platform/desktop infotexts calculator resources"
-    [ledger]="platform/core platform/forms platform/desktop controls infotexts calculator exemption resources"
-    [app]="platform/core platform/forms platform/desktop controls infotexts calculator exemption ledger resources"
+    [payments]="platform/core"
+    [exemption]="platform/core platform/forms platform/desktop infotexts calculator payments resources"
+    [ledger]="platform/core platform/forms platform/desktop controls infotexts calculator payments exemption resources"
+    [app]="platform/core platform/forms platform/desktop controls infotexts calculator payments exemption ledger resources"
 )
 
 declare -A core=()

@@ -14,6 +14,7 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/forms/Application.h"
+#include "tests/support/ReceiptList.h"
 
 #include <QDir>
 #include <QLabel>
@@ -103,7 +104,7 @@ std::unique_ptr<QWidget> applicationDialog() {
         {QStringLiteral("Ende Mai"), QStringLiteral("Fahrkosten"), QStringLiteral("10,00")},
         {QStringLiteral("02.07.26"), QStringLiteral("Hilfsmittel"), QStringLiteral("31,40")},
     };
-    return std::make_unique<TAntragDlg>(receipts);
+    return std::make_unique<TAntragDlg>(receiptsOf(receipts));
 }
 
 // One line per dialog; the ledger after the calculator, which is shown without a state file.

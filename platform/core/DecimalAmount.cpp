@@ -230,15 +230,21 @@ std::string hundredthsOf(double magnitude) {
     return hundredths.empty() ? "0" : hundredths;
 }
 
-// The fee as the ledger's cells hold it, digits with one separator among them: read in one pass,
-// for the total of a long ledger reads every fee. Anything else is left to the scanner.
-std::optional<double> plainFee(QStringView text, QChar separator) {
+// The fee as the ledger's cells hold it, digits with one separator among them, up to 15 digits:
+// read in one pass, for the total of a long ledger reads every fee. Anything else is left to the
+// scanner.
+struct PlainFee {
     qint64 digits = 0;
+    int decimals = 0;
+};
+
+std::optional<PlainFee> plainFeeOf(QStringView text, QChar separator) {
+    PlainFee fee;
     int count = 0;
     int decimals = -1;
     for (const QChar character : text) {
         if (isDigit(character) && count < 15) {
-            digits = digits * 10 + (character.unicode() - u'0');
+            fee.digits = fee.digits * 10 + (character.unicode() - u'0');
             ++count;
             decimals += decimals >= 0;
         } else if (character == separator && decimals < 0) {
@@ -250,7 +256,22 @@ std::optional<double> plainFee(QStringView text, QChar separator) {
     if (count == 0) {
         return std::nullopt;
     }
-    return decimals > 0 ? double(digits) / PowersOfTen[decimals] : double(digits);
+    fee.decimals = qMax(0, decimals);
+    return fee;
+}
+
+double plainValueOf(const PlainFee& fee) {
+    return fee.decimals > 0 ? double(fee.digits) / PowersOfTen[fee.decimals] : double(fee.digits);
+}
+
+// A decimal of at most 15 digits comes back whole from its double's 15 significant digits, which
+// format() rounds: so its cents are its own digits rounded half up at the third decimal.
+qint64 centsOf(const PlainFee& fee) {
+    if (fee.decimals <= 2) {
+        return fee.digits * qint64(PowersOfTen[2 - fee.decimals]);
+    }
+    const auto thousandths = fee.digits / qint64(PowersOfTen[fee.decimals - 3]);
+    return thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
 }
 
 } // namespace
@@ -258,8 +279,8 @@ std::optional<double> plainFee(QStringView text, QChar separator) {
 namespace DecimalAmount {
 
 std::optional<double> tryParse(QStringView text, QChar separator) {
-    if (const auto fee = plainFee(text, separator)) {
-        return fee;
+    if (const std::optional<PlainFee> fee = plainFeeOf(text, separator)) {
+        return plainValueOf(*fee);
     }
     const auto parts = NumberScanner(text, separator).scan();
     return parts ? valueOf(*parts) : std::nullopt;
@@ -314,20 +335,21 @@ QString formatCents(qint64 cents, QChar separator) {
     return cents < 0 ? u'-' + text : text;
 }
 
-// The hundredths as one decimal number, converted in one rounding as reading the shown text does.
-double roundToCents(double value) {
-    if (!std::isfinite(value)) {
-        return value;
-    }
-    const std::string hundredths = hundredthsOf(std::fabs(value)) + "e-2";
-    double rounded = 0;
-    std::from_chars(hundredths.data(), hundredths.data() + hundredths.size(), rounded);
-    return value < 0 ? -rounded : rounded;
-}
-
 qint64 toCents(double value) {
     const qint64 magnitude = std::stoll(hundredthsOf(std::fabs(value)));
     return value < 0 ? -magnitude : magnitude;
+}
+
+std::optional<Fee> tryParseFee(QStringView text, QChar separator) {
+    if (const std::optional<PlainFee> fee = plainFeeOf(text, separator)) {
+        return Fee{plainValueOf(*fee), centsOf(*fee)};
+    }
+    const std::optional<double> value = tryParse(text, separator);
+    if (!value) {
+        return std::nullopt;
+    }
+    return Fee{*value,
+               std::fabs(*value) < 1e16 ? std::optional<qint64>(toCents(*value)) : std::nullopt};
 }
 
 } // namespace DecimalAmount

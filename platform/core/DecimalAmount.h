@@ -29,9 +29,15 @@ QString format(double value);
 // An amount counted in cents, written the same way and exact at any size.
 QString formatCents(qint64 cents, QChar separator);
 
-// The value as format() shows it, rounded to the cent the same way, for comparing what is shown.
-double roundToCents(double value);
-// The same counted in cents, exact, for a finite value below 10^16 in magnitude.
+// The value as format() shows it, counted in cents, exact, for a finite value below 10^16 in
+// magnitude.
 qint64 toCents(double value);
+// A fee read once for both its value and its cents as format() would show it, which are
+// toCents(value) at the speed of a plain fee; none where the value reaches 10^16.
+struct Fee {
+    double value = 0;
+    std::optional<qint64> cents;
+};
+std::optional<Fee> tryParseFee(QStringView text, QChar separator);
 
 } // namespace DecimalAmount

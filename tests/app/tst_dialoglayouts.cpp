@@ -36,7 +36,7 @@ std::unique_ptr<QDialog> open(const QString& dialog) {
         return std::make_unique<TMainDlg>();
     }
     if (dialog == u"antrag") {
-        return std::make_unique<TAntragDlg>(QList<Receipt>{});
+        return std::make_unique<TAntragDlg>(LedgerReceipts{});
     }
     return std::make_unique<TListDlg>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exemption/ExemptionApplication.h"
+#include "tests/support/ReceiptList.h"
 
 #include <QList>
 
@@ -20,7 +21,9 @@ inline ExemptionApplication applicationWith(const QList<Receipt>& receipts) {
         {QStringLiteral("Bruttoeinnahmen zum Lebensunterhalt"), QStringLiteral("40000,00 €")},
         {QStringLiteral("Belastungsgrenze (1 %)"), QStringLiteral("133,69 €"), true}};
     application.outcome = QStringLiteral("Die Belastungsgrenze ist erreicht");
-    application.receipts = YearReceipts::of(receipts, 2026, u',');
+    const LedgerReceipts ledger = receiptsOf(receipts);
+    application.paidCents = ledger.fees.year(2026).cents;
+    application.receipts = YearReceipts::of(ledger, 2026);
     return application;
 }
 

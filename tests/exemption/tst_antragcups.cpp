@@ -5,6 +5,7 @@
 #include "tests/support/CupsTestCase.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ReceiptList.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
 
@@ -32,7 +33,7 @@ void TestAntragCups::printsThroughThePrintDialogAndTheDefaultQueue() {
                          QStringLiteral("Apotheke"), QStringLiteral("2,00")});
     }
     RecordingMessageDialogs boxes;
-    TAntragDlg antrag(receipts);
+    TAntragDlg antrag(receiptsOf(receipts));
     antrag.show();
     QVERIFY(QTest::qWaitForWindowExposed(&antrag));
 

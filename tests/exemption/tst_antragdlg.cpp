@@ -4,6 +4,7 @@
 #include "tests/support/CalculatorView.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ReceiptList.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
 #include "tests/support/Unprivileged.h"
@@ -46,7 +47,7 @@ QList<Receipt> feesOf(const QString& date, const QStringList& fees) {
 class Antrag {
 public:
     explicit Antrag(const QList<Receipt>& receipts)
-        : dialog(receipts) {
+        : dialog(receiptsOf(receipts)) {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }

@@ -314,7 +314,7 @@ void TestApplicationLayout::statementListsEveryReceiptOnceWithItsSums() {
         carried += *entry.cents;
         carriedAtPageEnd[row.page] = carried;
     }
-    QCOMPARE(carried, application.receipts.cents);
+    QCOMPARE(carried, application.paidCents);
 
     const QString total = QStringLiteral("Summe der Zuzahlungen 2026");
     qint64 broughtForward = 0;

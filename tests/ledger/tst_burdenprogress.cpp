@@ -72,11 +72,32 @@ QString ofYear(const char* year, const char* limit) {
 // The household of the figures' worked example: 133,69 € in 2026.
 const QByteArray Couple2026 = stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"});
 
+// A day of the year whose rules the calculator's file names: its seventh line, else 2004.
+QString dayOfTheLimitsYear(const QByteArray& stateFile) {
+    const QList<QByteArray> lines = stateFile.split('\n');
+    const QByteArray year = lines.size() > 7 ? lines.at(6).trimmed() : QByteArray("2004");
+    return QStringLiteral("02.01.") + QString::fromLatin1(year);
+}
+
+// The line's tooltip as hovering shows it; empty where none shows.
+QString toolTipShown(QWidget* widget) {
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &hover);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
+        qWarning("the tooltip stays");
+    }
+    return shown;
+}
+
 // The ledger opened where the calculator left its file, with data rows that hold the fees.
 class LedgerBesideCalculator {
 public:
+    // Each row dated in the year of the limit.
     LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& fees)
-        : LedgerBesideCalculator(stateFile, QStringList(fees.size(), QString()), fees) {}
+        : LedgerBesideCalculator(stateFile, QStringList(fees.size(), dayOfTheLimitsYear(stateFile)),
+                                 fees) {}
     // Each row with its date and fee.
     LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& dates,
                            const QStringList& fees) {
@@ -157,6 +178,8 @@ private Q_SLOTS:
     void calculatorsLimitIsShown();
     void countsOnlyTheRowsOfTheLimitsYear_data();
     void countsOnlyTheRowsOfTheLimitsYear();
+    void lineAndApplicationAgree_data();
+    void lineAndApplicationAgree();
     void followsTheDates();
 };
 
@@ -230,12 +253,12 @@ void TestBurdenProgress::lineAndBarFromTheCalculatorsFile_data() {
         << stateFileBytes({"30000", "1", "10000", "2", "0", "0", "2026", "1"})
         << QStringList{QStringLiteral("35,12")}
         << remaining(ofYear("2026", "135,12"), QStringLiteral("100,00")) << 259;
+    // Refunds beyond the fees leave something to pay even toward a limit of 0, as the
+    // application says.
     QTest::newRow("2026 limit of 0, a negative total")
         << stateFileBytes({"0", "1", "0", "1", "0", "0", "2026", "0"})
         << QStringList{QStringLiteral("-5")}
-        << QStringLiteral("Belastungsgrenze 2026: 0,00 € – Befreiung bei der Krankenkasse "
-                          "beantragen")
-        << 1000;
+        << remaining(ofYear("2026", "0,00"), QStringLiteral("5,00")) << 0;
     QTest::newRow("2026 limit of 0, nothing paid")
         << stateFileBytes({"0", "0", "0", "0", "0", "0", "2026", "0"}) << QStringList()
         << apply(ofYear("2026", "0,00")) << 1000;
@@ -360,7 +383,8 @@ void TestBurdenProgress::followsFeesTheProgramWrites() {
     QCOMPARE(shown(), expected(QStringLiteral("350,50 €"), QStringLiteral("515,50")));
     ledger.grid->removeRow(2);
     QCOMPARE(shown(), expected(QStringLiteral("150,50 €"), QStringLiteral("715,50")));
-    ledger.grid->setRowTexts(1, {QStringLiteral("1."), {}, {}, QStringLiteral("866")});
+    ledger.grid->setRowTexts(
+        1, {QStringLiteral("1."), QStringLiteral("02.01.04"), {}, QStringLiteral("866")});
     QCOMPARE(shown(), QString(QStringLiteral("866,00 €|") + reached(QStringLiteral("866,00"))));
 }
 
@@ -545,10 +569,15 @@ void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear_data() {
         << briefReached(limit2026) + QStringLiteral(" – 3 Zeilen nicht gezählt") << 1000
         << QStringList{apply(limit2026), otherYears + QStringLiteral("2026: Zeilen 3 bis 4"),
                        undated + QStringLiteral("Zeile 1")};
-    QTest::newRow("no row dated: every row counts, as it always did")
+    // As the application and the insurer count them.
+    QTest::newRow("no row dated: none counts")
         << Couple2026 << QStringList{QString(), QStringLiteral("Januar")}
         << QStringList{QStringLiteral("100"), QStringLiteral("10")}
-        << remaining(limit2026, QStringLiteral("23,69")) << 822 << QStringList();
+        << briefRemaining(limit2026, QStringLiteral("133,69")) +
+               QStringLiteral(" – 2 Zeilen ohne Datum nicht gezählt")
+        << 0
+        << QStringList{remaining(limit2026, QStringLiteral("133,69")),
+                       undated + QStringLiteral("Zeilen 1 bis 2")};
     QTest::newRow("rows without a fee are not named")
         << Couple2026 << QStringList{QStringLiteral("02.01.26"), QStringLiteral("20.12.2025")}
         << QStringList{QStringLiteral("100"), QString()}
@@ -605,13 +634,87 @@ void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear() {
     QCOMPARE(ledger.line->text(), line);
     QCOMPARE(ledger.line->shownText(), line);
     QCOMPARE(ledger.shownShare(), share);
-    QCOMPARE(ledger.line->toolTip(), toolTip.join(u'\n'));
+    QCOMPARE(toolTipShown(ledger.line), toolTip.join(u'\n'));
     double all = 0;
     for (const QString& fee : std::as_const(fees)) {
         all += fee.isEmpty() ? 0 : fee.toDouble();
     }
     QCOMPARE(GuiTest::find<QLabel>(*ledger.dialog, "lblAllPrices")->text(),
              DecimalAmount::format(all) + QStringLiteral(" €"));
+}
+
+void TestBurdenProgress::lineAndApplicationAgree_data() {
+    QTest::addColumn<QByteArray>("stateFile");
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QStringList>("fees");
+    QTest::addColumn<QString>("line");
+    // What the application concludes, its first line.
+    QTest::addColumn<QString>("outcome");
+
+    // 30,000 € alone in 2026: 600,00 €.
+    const QByteArray single2026 = stateFileBytes({"30000", "0", "0", "0", "0", "0", "2026", "0"});
+    const QString limit = ofYear("2026", "600,00");
+    const QString day = QStringLiteral("02.01.26");
+    const auto missing = [](const char* rest) {
+        return QStringLiteral("Bis zur Belastungsgrenze fehlen noch %1 €").arg(QLatin1String(rest));
+    };
+    const auto above = [](const char* beyond) {
+        return QStringLiteral("Die Belastungsgrenze ist erreicht: %1 € wurden darüber hinaus "
+                              "gezahlt")
+            .arg(QLatin1String(beyond));
+    };
+    // Each shows "0,01" once left, and is counted so.
+    QTest::newRow("three fees of half a cent")
+        << single2026 << QStringList(3, day) << QStringList(3, QStringLiteral("0,005"))
+        << remaining(limit, QStringLiteral("599,97")) << missing("599,97");
+    QTest::newRow("no row dated") << single2026 << QStringList{QString(), QStringLiteral("Januar")}
+                                  << QStringList{QStringLiteral("500"), QStringLiteral("200")}
+                                  << briefRemaining(limit, QStringLiteral("600,00")) +
+                                         QStringLiteral(" – 2 Zeilen ohne Datum nicht gezählt")
+                                  << missing("600,00");
+    QTest::newRow("a fee of a trillion euros")
+        << single2026 << QStringList{day, day}
+        << QStringList{QStringLiteral("1e12"), QStringLiteral("100")}
+        << remaining(limit, QStringLiteral("500,00")) << missing("500,00");
+    QTest::newRow("shown as the limit")
+        << single2026 << QStringList{day} << QStringList{QStringLiteral("599,995")} << apply(limit)
+        << above("0,00");
+    QTest::newRow("a cent below") << single2026 << QStringList{day}
+                                  << QStringList{QStringLiteral("599,99")}
+                                  << remaining(limit, QStringLiteral("0,01")) << missing("0,01");
+    QTest::newRow("above the limit") << single2026 << QStringList{day, QStringLiteral("30.12.2026")}
+                                     << QStringList{QStringLiteral("400"), QStringLiteral("400")}
+                                     << apply(limit) << above("200,00");
+    QTest::newRow("a row of the year before")
+        << single2026 << QStringList{day, QStringLiteral("31.12.2025")}
+        << QStringList{QStringLiteral("100"), QStringLiteral("1000")}
+        << briefRemaining(limit, QStringLiteral("500,00")) +
+               QStringLiteral(" – 1 Zeile anderer Jahre nicht gezählt")
+        << missing("500,00");
+    QTest::newRow("the limit of 2004")
+        << Limit866 << QStringList{QStringLiteral("04.01.04")} << QStringList{QStringLiteral("866")}
+        << reached(QStringLiteral("866,00")) << above("0,00");
+}
+
+// The same rows through the line under the grid and through "Antrag…": one answer.
+void TestBurdenProgress::lineAndApplicationAgree() {
+    QFETCH(QByteArray, stateFile);
+    QFETCH(QStringList, dates);
+    QFETCH(QStringList, fees);
+    QFETCH(QString, line);
+    QFETCH(QString, outcome);
+
+    RecordingMessageDialogs boxes;
+    LedgerBesideCalculator ledger(stateFile, dates, fees);
+    QCOMPARE(ledger.line->text(), line);
+    QString concluded;
+    GuiTest::onNextModal([&concluded](QWidget* application) {
+        concluded = GuiTest::find<QLabel>(*application, "lblErgebnis")->text().section(u'\n', 0, 0);
+        application->close();
+    });
+    QTest::mouseClick(GuiTest::find<QPushButton>(*ledger.dialog, "btnAntrag"), Qt::LeftButton);
+    QCOMPARE(concluded, outcome);
+    QCOMPARE(boxes.errorTexts(), QStringList());
 }
 
 // A date typed, changed or taken away moves its fee in or out at once.
@@ -635,8 +738,8 @@ void TestBurdenProgress::followsTheDates() {
     GuiTest::clickCell(*ledger.grid, 1, 1);
     ledger.grid->cellEditor()->selectAll();
     QTest::keyClick(ledger.grid->cellEditor(), Qt::Key_Delete);
-    // No date left: every row counts again.
-    QCOMPARE(ledger.line->text(), remaining(limit2026, QStringLiteral("23,69")));
+    QCOMPARE(ledger.line->text(), briefRemaining(limit2026, QStringLiteral("133,69")) +
+                                      QStringLiteral(" – 2 Zeilen ohne Datum nicht gezählt"));
     QCOMPARE(boxes.errorTexts(), QStringList());
 }
 

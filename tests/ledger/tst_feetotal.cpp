@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int DateColumn = 1;
+constexpr int PurposeColumn = 2;
 constexpr int FeeColumn = 3;
 
 // The total as the ledger computed it before it kept one: every fee cell read anew and added row
@@ -38,7 +39,7 @@ struct Ledger {
     QString shown() { return DecimalAmount::format(total.value()); }
 
     StringGrid grid;
-    FeeTotal total{grid, FeeColumn, DateColumn, nullptr};
+    FeeTotal total{grid, {DateColumn, PurposeColumn, FeeColumn}, nullptr};
 };
 
 // One change at random, as the user makes them: a row removed, a row added at the end, or one of
@@ -82,7 +83,7 @@ private Q_SLOTS:
     void agreesWithTheRowByRowSum();
     void readsAgainUnderAnotherSeparator();
     void beyondTheRangeOfADoubleAddsRowByRow();
-    void yearShareFollowsDatesAndFees();
+    void yearsFollowDatesAndFees();
 };
 
 void TestFeeTotal::init() {
@@ -200,9 +201,9 @@ void TestFeeTotal::beyondTheRangeOfADoubleAddsRowByRow() {
     QCOMPARE(ledger.total.value(), rowByRowSum(ledger.grid));
 }
 
-// Over many changes of dates, fees and rows the year's share is what reading every row anew
-// gives: its fees summed, the rows of other years and those without a date named.
-void TestFeeTotal::yearShareFollowsDatesAndFees() {
+// Over many changes of dates, purposes, fees and rows the sums by year are what reading every row
+// anew gives, as the application reads a list of receipts.
+void TestFeeTotal::yearsFollowDatesAndFees() {
     QRandomGenerator random(2026);
     const QStringList dates = {QStringLiteral("02.01.26"),
                                QStringLiteral("31.12.2026"),
@@ -221,32 +222,27 @@ void TestFeeTotal::yearShareFollowsDatesAndFees() {
         changeAtRandom(grid, random, 3, [&](int row, int kind) {
             if (kind == 0) {
                 grid.setCell(DateColumn, row, dates.at(random.bounded(int(dates.size()))));
+            } else if (kind == 1) {
+                grid.setCell(PurposeColumn, row,
+                             random.bounded(2) == 0 ? QString() : QStringLiteral("Apotheke"));
             } else {
                 grid.setCell(FeeColumn, row, fee());
             }
         });
-        double sum = 0;
-        QList<int> otherYears;
-        QList<int> undated;
-        bool anyDated = false;
+        QList<YearFees::Row> rows;
         for (int r = 1; r < grid.rowCount(); ++r) {
-            const QString date = grid.cell(DateColumn, r);
-            const QString text = grid.cell(FeeColumn, r);
-            const double value = text.isEmpty() ? 0 : DecimalAmount::tryParse(text).value_or(0);
-            const bool dated =
-                date.startsWith(u'0') || date.startsWith(u'1') || date.startsWith(u'3');
-            anyDated = anyDated || dated;
-            if (dated && date.endsWith(u'6')) {
-                sum += value;
-            } else if (value != 0) {
-                (dated ? otherYears : undated).append(r);
-            }
+            rows.append(YearFees::Row::of(grid.cell(DateColumn, r), grid.cell(PurposeColumn, r),
+                                          grid.cell(FeeColumn, r), u','));
         }
-        const FeeTotal::Year year = ledger.total.ofYear(2026);
-        QCOMPARE(DecimalAmount::format(year.value), DecimalAmount::format(sum));
-        QCOMPARE(year.otherYears, otherYears);
-        QCOMPARE(year.undated, undated);
-        QCOMPARE(ledger.total.anyDated(), anyDated);
+        const YearFees& kept = ledger.total.years();
+        QCOMPARE(kept.rows(), rows);
+        const YearFees whole(rows);
+        QCOMPARE(kept.years(), whole.years());
+        for (const int year : {0, 2025, 2026}) {
+            QCOMPARE(kept.year(year).cents, whole.year(year).cents);
+            QCOMPARE(kept.year(year).receipts, whole.year(year).receipts);
+            QCOMPARE(kept.year(year).feeRows, whole.year(year).feeRows);
+        }
     }
 }
 

@@ -9,6 +9,23 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+
+namespace {
+
+// The cents of a fee read for both, checked against its value.
+std::optional<qint64> centsOf(const QString& text, QChar separator) {
+    const std::optional<DecimalAmount::Fee> fee = DecimalAmount::tryParseFee(text, separator);
+    if (fee && DecimalAmount::tryParse(text, separator) != fee->value) {
+        qWarning("%s reads as another value for its cents", qPrintable(text));
+        return std::nullopt;
+    }
+    return fee ? fee->cents : std::nullopt;
+}
+
+} // namespace
 
 class TestDecimalAmount : public QObject {
     Q_OBJECT
@@ -21,6 +38,8 @@ private Q_SLOTS:
     void refusalNamesTheText_data();
     void refusalNamesTheText();
     void readsAsTheExactConversionDoes();
+    void countsTheCentsItShows_data();
+    void countsTheCentsItShows();
     void formats_data();
     void formats();
     void formatsCents_data();
@@ -68,6 +87,9 @@ void TestDecimalAmount::reads() {
     const auto read = DecimalAmount::tryParse(text, separator);
     QVERIFY(read.has_value());
     QCOMPARE(*read, value);
+    if (std::fabs(value) < 1e16) {
+        QCOMPARE(centsOf(text, separator), DecimalAmount::toCents(value));
+    }
 }
 
 void TestDecimalAmount::refuses_data() {
@@ -101,6 +123,7 @@ void TestDecimalAmount::refuses() {
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     QVERIFY(!DecimalAmount::tryParse(text, separator).has_value());
+    QVERIFY(!centsOf(text, separator).has_value());
 }
 
 void TestDecimalAmount::refusalNamesTheText_data() {
@@ -172,6 +195,49 @@ void TestDecimalAmount::readsAsTheExactConversionDoes() {
                                 .arg(text)
                                 .arg(*read, 0, 'g', 17)
                                 .arg(expected, 0, 'g', 17)));
+        if (std::fabs(expected) < 1e16) {
+            QVERIFY2(centsOf(text, u',') == DecimalAmount::toCents(expected), qPrintable(text));
+        }
+    }
+}
+
+void TestDecimalAmount::countsTheCentsItShows_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<qint64>>("cents");
+
+    const std::optional<qint64> none;
+    QTest::newRow("whole euros") << QStringLiteral("12") << std::optional<qint64>(1200);
+    QTest::newRow("one decimal") << QStringLiteral("12,5") << std::optional<qint64>(1250);
+    QTest::newRow("separator alone") << QStringLiteral(",") << std::optional<qint64>(0);
+    QTest::newRow("half a cent up") << QStringLiteral("0,005") << std::optional<qint64>(1);
+    QTest::newRow("under half a cent") << QStringLiteral("0,0049") << std::optional<qint64>(0);
+    QTest::newRow("binary below half: 2,675")
+        << QStringLiteral("2,675") << std::optional<qint64>(268);
+    QTest::newRow("carry through nines")
+        << QStringLiteral("999,995") << std::optional<qint64>(100000);
+    QTest::newRow("fifteen digits")
+        << QStringLiteral("123456789012,345") << std::optional<qint64>(12345678901235);
+    QTest::newRow("negative, away from zero")
+        << QStringLiteral("-2,675") << std::optional<qint64>(-268);
+    QTest::newRow("exponent") << QStringLiteral("1,5e3") << std::optional<qint64>(150000);
+    QTest::newRow("fifteen nines")
+        << QStringLiteral("999999999999999") << std::optional<qint64>(99999999999999900);
+    QTest::newRow("just below 10^16")
+        << QStringLiteral("9,99e15") << std::optional<qint64>(999000000000000000);
+    QTest::newRow("10^16 and above") << QStringLiteral("1e16") << none;
+    QTest::newRow("letters") << QStringLiteral("zehn") << none;
+    QTest::newRow("empty") << QString() << none;
+}
+
+// What the cell shows once left is what is counted: the text's own decimals rounded, never the
+// binary value's.
+void TestDecimalAmount::countsTheCentsItShows() {
+    QFETCH(QString, text);
+    QFETCH(std::optional<qint64>, cents);
+    QCOMPARE(centsOf(text, u','), cents);
+    if (cents) {
+        QCOMPARE(DecimalAmount::formatCents(*cents, u','),
+                 DecimalAmount::format(*DecimalAmount::tryParse(text, u','), u','));
     }
 }
 
@@ -209,9 +275,7 @@ void TestDecimalAmount::formats() {
     QFETCH(QString, text);
     QCOMPARE(DecimalAmount::format(value, u','), text);
     QCOMPARE(DecimalAmount::format(value, u'.'), QString(text).replace(u',', u'.'));
-    // Rounded to the cent, the value is what its text reads as, and its cents are what it shows.
-    QCOMPARE(DecimalAmount::roundToCents(value),
-             DecimalAmount::tryParse(text, u',').value_or(value));
+    // Its cents are what it shows.
     if (std::fabs(value) < 1e16) {
         QCOMPARE(DecimalAmount::formatCents(DecimalAmount::toCents(value), u','), text);
     }

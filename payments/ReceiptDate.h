@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QStringView>
 
 #include <optional>
@@ -10,8 +9,7 @@
 // two-digit year is 2000 + JJ, as the ledger began in 2004.
 namespace ReceiptDate {
 
-std::optional<QDate> recognise(QStringView text);
-// The year of the date recognised, for a reader of many rows that needs no more of it.
-std::optional<int> yearOf(QStringView text);
+// The day as the number JJJJMMTT, which orders as the days do.
+std::optional<qint32> dayOf(QStringView text);
 
 } // namespace ReceiptDate

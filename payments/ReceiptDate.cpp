@@ -1,4 +1,6 @@
-#include "exemption/ReceiptDate.h"
+#include "payments/ReceiptDate.h"
+
+#include <QDate>
 
 namespace {
 
@@ -14,13 +16,11 @@ std::optional<int> digits(QStringView text) {
     return value;
 }
 
-struct DayMonthYear {
-    int day;
-    int month;
-    int year;
-};
+} // namespace
 
-std::optional<DayMonthYear> realDayOf(QStringView text) {
+namespace ReceiptDate {
+
+std::optional<qint32> dayOf(QStringView text) {
     text = text.trimmed();
     const bool shortYear = text.size() == 8;
     if ((!shortYear && text.size() != 10) || text.at(2) != u'.' || text.at(5) != u'.') {
@@ -28,35 +28,17 @@ std::optional<DayMonthYear> realDayOf(QStringView text) {
     }
     const std::optional<int> day = digits(text.sliced(0, 2));
     const std::optional<int> month = digits(text.sliced(3, 2));
-    const std::optional<int> year = digits(text.sliced(6));
+    std::optional<int> year = digits(text.sliced(6));
     if (!day || !month || !year) {
         return std::nullopt;
     }
-    const DayMonthYear date{*day, *month, shortYear ? 2000 + *year : *year};
-    if (!QDate::isValid(date.year, date.month, date.day)) {
+    if (shortYear) {
+        *year += 2000;
+    }
+    if (!QDate::isValid(*year, *month, *day)) {
         return std::nullopt;
     }
-    return date;
-}
-
-} // namespace
-
-namespace ReceiptDate {
-
-std::optional<QDate> recognise(QStringView text) {
-    const std::optional<DayMonthYear> date = realDayOf(text);
-    if (!date) {
-        return std::nullopt;
-    }
-    return QDate(date->year, date->month, date->day);
-}
-
-std::optional<int> yearOf(QStringView text) {
-    const std::optional<DayMonthYear> date = realDayOf(text);
-    if (!date) {
-        return std::nullopt;
-    }
-    return date->year;
+    return *year * 10000 + *month * 100 + *day;
 }
 
 } // namespace ReceiptDate
