@@ -47,9 +47,9 @@ TMainDlg::TMainDlg(QWidget* parent)
 
     runFormCreate([this] { FormCreate(); });
     if (m_stateFile.read == FileRead::Partial) {
-        ErrorDialog::show(this, FileAccess::notReadWholeNotice(CalculatorStateFile::FileName, {},
-                                                               QStringLiteral("die Eingaben"),
-                                                               m_backupShift));
+        ErrorDialog::show(this, FileAccess::notReadWholeNotice(
+                                    CalculatorStateFile::FileName, FileAccess::Keeping::AtNextSave,
+                                    {}, QStringLiteral("die Eingaben"), m_backupPlan));
     }
 }
 
@@ -62,7 +62,7 @@ bool TMainDlg::inputsInUseElsewhere() const {
 void TMainDlg::FormCreate() {
     lockInputs();
     // Told as it stands before the restore's calculation saves.
-    m_backupShift = FileAccess::backupShiftNote(CalculatorStateFile::FileName);
+    m_backupPlan = FileAccess::backupPlan(CalculatorStateFile::FileName);
     CalculatorInputs restored = inputs();
     // A restore that fails counts as not read whole, so the next save keeps the file.
     m_stateFile.read = FileRead::Partial;

@@ -55,7 +55,7 @@ private:
 
     std::unique_ptr<Ui::TMainDlg> ui;
     FileReading m_stateFile;
-    // Where the backups move when the file is kept (FileAccess::backupShiftNote).
-    QString m_backupShift;
+    // Where the file is kept and the backups move, taken before the first save.
+    FileAccess::BackupPlan m_backupPlan;
     std::unique_ptr<FileLock> m_lock;
 };

@@ -63,9 +63,9 @@ TAntragDlg::TAntragDlg(LedgerReceipts receipts, QWidget* parent)
     runFormCreate([this] { FormCreate(); });
     if (m_applicantFile.read == FileRead::Partial) {
         const QString& name = ApplicantFile::FileName;
-        ErrorDialog::show(this,
-                          FileAccess::notReadWholeNotice(name, {}, QStringLiteral("die Angaben"),
-                                                         FileAccess::backupShiftNote(name)));
+        ErrorDialog::show(this, FileAccess::notReadWholeNotice(
+                                    name, FileAccess::Keeping::OnceChanged, {},
+                                    QStringLiteral("die Angaben"), FileAccess::backupPlan(name)));
     }
 }
 

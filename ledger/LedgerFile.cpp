@@ -146,6 +146,14 @@ void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileAccess::O
     TextFileWriter::saveFile(fileName, old, grid, writeGridLines);
 }
 
+void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileReading& reading) {
+    TextFileWriter::saveFile(fileName, reading, grid, writeGridLines);
+}
+
+QByteArray linesOf(const CellGrid& grid) {
+    return TextFileWriter::linesOf(grid, writeGridLines);
+}
+
 // Every line goes straight into one buffer of the file's size, known before a byte is written.
 void writeGridLines(const CellGrid& grid, TextFileWriter& writer) {
     const int columns = grid.columnCount();

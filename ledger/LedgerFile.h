@@ -41,6 +41,10 @@ FileRead loadGridFromReader(CellGrid& grid, TextFileReader& reader);
 // the size bound are refused before anything is written.
 void SaveGridToFile(const CellGrid& grid, const QString& fileName,
                     FileAccess::OldFile old = FileAccess::OldFile::Replace);
+// The same for the dialog that read the file (see TextFileWriter::saveFile).
+void SaveGridToFile(const CellGrid& grid, const QString& fileName, FileReading& reading);
+// The lines SaveGridToFile writes of the grid; throws as it does before writing.
+QByteArray linesOf(const CellGrid& grid);
 // Writes the lines of the file to a writer, without committing them.
 void writeGridLines(const CellGrid& grid, TextFileWriter& writer);
 

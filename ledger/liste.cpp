@@ -113,11 +113,22 @@ TListDlg::TListDlg(QWidget* parent)
     runFormCreate([this] { FormCreate(); });
     keepPanelsWhole();
     if (m_ledgerFile.read == FileRead::Partial) {
+        rememberLedgerAsRead();
         const QString& name = LedgerFile::FileName;
-        ErrorDialog::show(this,
-                          FileAccess::notReadWholeNotice(name, QStringLiteral("Beim Schließen"),
-                                                         QStringLiteral("die Zuzahlungen"),
-                                                         FileAccess::backupShiftNote(name)));
+        ErrorDialog::show(
+            this, FileAccess::notReadWholeNotice(
+                      name, FileAccess::Keeping::OnceChanged, QStringLiteral("beim Schließen"),
+                      QStringLiteral("die Zuzahlungen"), FileAccess::backupPlan(name)));
+    }
+}
+
+// A ledger that could not read its file whole leaves it as it is until the user changes the grid,
+// so that closing it again and again cannot push what the file holds out of the backups.
+void TListDlg::rememberLedgerAsRead() {
+    try {
+        m_ledgerFile.rememberAsRead(LedgerFile::linesOf(*ui->DataGrid));
+    } catch (const AppError&) {
+        // A grid that cannot be saved as it stands is saved at no closing.
     }
 }
 
@@ -261,8 +272,7 @@ void TListDlg::LoadLedger() {
 }
 
 void TListDlg::SaveLedger() {
-    LedgerFile::SaveGridToFile(*ui->DataGrid, LedgerFile::FileName, m_ledgerFile.nextSave());
-    m_ledgerFile.saved = true;
+    LedgerFile::SaveGridToFile(*ui->DataGrid, LedgerFile::FileName, m_ledgerFile);
 }
 
 void TListDlg::DataGridDrawCell(QObject*, int column, int row, const QRect& rect,

@@ -79,6 +79,7 @@ private:
     // The application for exemption, with the ledger's rows as its receipts.
     void applyForExemption();
     void lockLedger();
+    void rememberLedgerAsRead();
     void placePanels();
     void keepPanelsWhole();
     // The total and how far it is from the burden limit, as FeeTotal announces each change: fees

@@ -3,6 +3,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/FileAccessCommon.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -101,6 +102,16 @@ AppError folderInTheWay(const QString& path) {
         .aboutFile(QFileInfo(path).absoluteFilePath());
 }
 
+int keptAlready(const QString& path) {
+    const QString file = FileAccess::resolved(path);
+    for (int age = 0; age < FileAccess::KeptBackups; ++age) {
+        if (sameBytes(file, FileAccess::backupPath(path, age))) {
+            return age;
+        }
+    }
+    return -1;
+}
+
 int backupsToShift(const QString& path) {
     int moving = 0;
     while (moving < FileAccess::KeptBackups - 1 &&
@@ -127,6 +138,8 @@ QString backupPath(const QString& path, int age) {
     return age == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(age);
 }
 
+namespace {
+
 QString backupShiftNote(const QString& path) {
     switch (backupsToShift(path)) {
     case 0:
@@ -148,17 +161,55 @@ QString backupShiftNote(const QString& path) {
            QStringLiteral("; die älteste, bisher in %1, wird gelöscht.").arg(backupPath(path, 2));
 }
 
-QString notReadWholeNotice(const QString& path, const QString& when, const QString& what,
-                           const QString& backupShift) {
-    const QString kept =
-        when.isEmpty() ? QStringLiteral("Sie wird") : when + QStringLiteral(" wird sie");
-    QStringList notice{QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden. %2 "
-                                      "als %3 aufbewahrt, bevor %4 gespeichert werden.")
-                           .arg(path, kept, backupPath(path), what)};
-    notice << backupShift;
+} // namespace
+
+BackupPlan backupPlan(const QString& path) {
+    const int kept = keptAlready(path);
+    if (kept >= 0) {
+        return {backupPath(path, kept), {}};
+    }
+    return {{}, backupShiftNote(path)};
+}
+
+QString notReadWholeNotice(const QString& path, Keeping keeping, const QString& when,
+                           const QString& what, const BackupPlan& plan) {
+    QStringList notice{
+        QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden.").arg(path)};
+    const QString kept = QStringLiteral("als %1 aufbewahrt, bevor %2 gespeichert werden.")
+                             .arg(backupPath(path), what);
+    const bool keptAlready = !plan.alreadyIn.isEmpty();
+    if (keeping == Keeping::OnceChanged) {
+        const QString unchanged =
+            QStringLiteral("Solange Sie nichts ändern, bleibt sie, wie sie ist");
+        if (keptAlready) {
+            notice << unchanged + u'.';
+        } else {
+            notice << unchanged + QStringLiteral("; sonst wird sie ") +
+                          (when.isEmpty() ? kept : when + u' ' + kept);
+        }
+    } else if (!keptAlready) {
+        notice << QStringLiteral("Sie wird ") + kept;
+    }
+    if (keptAlready) {
+        notice << QStringLiteral("Ihr Inhalt ist schon als %1 aufbewahrt.").arg(plan.alreadyIn);
+    }
+    notice << plan.shift;
     notice.removeAll(QString());
     return notice.join(u' ');
 }
+
+} // namespace FileAccess
+
+void FileReading::rememberAsRead(const QByteArray& contents) {
+    m_readDigest = QCryptographicHash::hash(contents, QCryptographicHash::Sha256);
+}
+
+bool FileReading::unchangedSinceRead(const QByteArray& contents) const {
+    return read == FileRead::Partial && !saved && !m_readDigest.isEmpty() &&
+           QCryptographicHash::hash(contents, QCryptographicHash::Sha256) == m_readDigest;
+}
+
+namespace FileAccess {
 
 QString inPlaceCopyFolder() {
     // Relative paths in these variables are to be ignored.

@@ -39,14 +39,24 @@ enum class OldFile { Replace, KeepAsBackup };
 inline constexpr int KeptBackups = 3;
 // The backup of that age: 0 the newest (".bak"), up to KeptBackups - 1 the oldest.
 QString backupPath(const QString& path, int age = 0);
-// What the next save with KeepAsBackup does to the backups there now, as a German sentence for the
-// notice that announces it; empty while there is no backup.
-QString backupShiftNote(const QString& path);
+// What the next save with KeepAsBackup does with the file as it is now, for the notice that
+// announces it; taken before that save.
+struct BackupPlan {
+    // The backup that holds the same bytes already, so that they are not kept a second time and no
+    // backup moves; empty where none does.
+    QString alreadyIn;
+    // Which backups move on to make room, as a German sentence; empty while none does.
+    QString shift;
+};
+BackupPlan backupPlan(const QString& path);
+// When a dialog that could not read its file whole keeps it: at its next save, or only once the
+// user has changed something, as nothing is written before.
+enum class Keeping { AtNextSave, OnceChanged };
 // What a dialog says when it opens with a file it could not read whole: that the file is kept as
-// its backup `when` the dialog saves ("Beim Schließen"; empty: at its next save) before `what` is
-// saved ("die Zuzahlungen"), and `backupShift`, the backupShiftNote taken before that save.
-QString notReadWholeNotice(const QString& path, const QString& when, const QString& what,
-                           const QString& backupShift);
+// its backup before `what` is saved ("die Zuzahlungen"), with OnceChanged `when` the dialog saves
+// ("beim Schließen"; empty: then), and where the plan, taken before that save, keeps it.
+QString notReadWholeNotice(const QString& path, Keeping keeping, const QString& when,
+                           const QString& what, const BackupPlan& plan);
 
 // For a file that another writer fills, such as a printer's output: where nothing has the name
 // yet, makes an empty file of it, the user's alone (0600) whatever the umask, and tells whether it
@@ -89,7 +99,8 @@ enum class FileRead {
 };
 
 // What a dialog remembers of reading its file, for the saves that follow: a file that was not
-// read whole is never overwritten without keeping it.
+// read whole is never overwritten without keeping it, and not at all while what would be saved is
+// what was read of it.
 struct FileReading {
     FileRead read = FileRead::Absent;
     // A save has followed the reading, and kept the file if it had to.
@@ -99,4 +110,12 @@ struct FileReading {
         return read == FileRead::Partial && !saved ? FileAccess::OldFile::KeepAsBackup
                                                    : FileAccess::OldFile::Replace;
     }
+    // For a file not read whole: what a save right after the reading would have written.
+    void rememberAsRead(const QByteArray& contents);
+    // Whether saving these contents would replace a file not read whole with no more than what was
+    // read of it, which leaves it to the user: such a save writes nothing.
+    bool unchangedSinceRead(const QByteArray& contents) const;
+
+private:
+    QByteArray m_readDigest;
 };

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -181,6 +182,25 @@ Output openOutput(const QString& target, const struct stat* owner, mode_t mode,
     failWriting(target);
 }
 
+// Reads until the buffer is full or the file ends; the bytes read, or -1 with errno set.
+ssize_t readFully(int descriptor, char* buffer, std::size_t size) {
+    std::size_t filled = 0;
+    while (filled < size) {
+        const ssize_t count = ::read(descriptor, buffer + filled, size - filled);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return -1;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += std::size_t(count);
+    }
+    return ssize_t(filled);
+}
+
 // Copies the bytes read from one descriptor to the other; false with errno set on failure.
 bool copyBytes(int source, int destination, off_t& copied) {
     char buffer[65536];
@@ -241,6 +261,21 @@ void refuseFolder(const QString& path) {
     }
 }
 
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Moves the name to the other, which a second link to the same file would leave as it is.
+bool moveName(const QString& from, const QString& to) {
+    struct stat fromStatus;
+    struct stat toStatus;
+    if (lstat(nameOf(from).constData(), &fromStatus) == 0 &&
+        lstat(nameOf(to).constData(), &toStatus) == 0 && sameFile(fromStatus, toStatus)) {
+        return ::unlink(nameOf(from).constData()) == 0;
+    }
+    return ::rename(nameOf(from).constData(), nameOf(to).constData()) == 0;
+}
+
 // Makes room for a new backup of the name: the backups there move one on as far as they must,
 // the oldest is dropped.
 void shiftBackups(const QString& path) {
@@ -249,7 +284,7 @@ void shiftBackups(const QString& path) {
         const QString to = FileAccess::backupPath(path, age);
         refuseFolder(from);
         refuseFolder(to);
-        if (::rename(nameOf(from).constData(), nameOf(to).constData()) != 0) {
+        if (!moveName(from, to)) {
             failWriting(to);
         }
     }
@@ -257,9 +292,14 @@ void shiftBackups(const QString& path) {
 
 // Keeps the regular file as it is under backupPath(path), the older backups moved on: a second
 // link to it where the file system allows one and the file is about to be replaced rather than
-// rewritten, else a copy. The new backup is whole on the disk before an older one moves.
+// rewritten, else a copy. The new backup is whole on the disk before an older one moves. Bytes
+// that a backup holds already are not kept again, so that a save retried after a failure moves
+// nothing.
 void keepRegular(const QString& target, const struct stat& status, const QString& path,
                  bool mayLink) {
+    if (keptAlready(path) >= 0) {
+        return;
+    }
     const QString backup = FileAccess::backupPath(path);
     refuseFolder(backup);
     QString kept = mayLink ? linkToSibling(target, backup) : QString();
@@ -277,12 +317,10 @@ void keepRegular(const QString& target, const struct stat& status, const QString
     }
 }
 
+// The new content whole on the disk under the sibling, before anything else changes.
 void writeOutput(Output& output, const QByteArray& contents) {
     if (!writeAll(output.file.get(), contents.constData(), contents.size()) ||
         fsync(output.file.get()) != 0) {
-        failWriting(output.target);
-    }
-    if (::rename(nameOf(output.sibling).constData(), nameOf(output.target).constData()) != 0) {
         failWriting(output.target);
     }
 }
@@ -538,6 +576,35 @@ bool FileAccessCommon::nameTaken(const QString& path) {
     return lstat(nameOf(path).constData(), &status) == 0;
 }
 
+bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
+    Descriptor one = openRegular(file, O_RDONLY);
+    Descriptor other = openRegular(backup, O_RDONLY | O_NOFOLLOW);
+    struct stat oneStatus;
+    struct stat otherStatus;
+    if (!one.isOpen() || !other.isOpen() || fstat(one.get(), &oneStatus) != 0 ||
+        fstat(other.get(), &otherStatus) != 0) {
+        return false;
+    }
+    if (sameFile(oneStatus, otherStatus)) {
+        return true;
+    }
+    if (oneStatus.st_size != otherStatus.st_size) {
+        return false;
+    }
+    char oneBlock[65536];
+    char otherBlock[sizeof oneBlock];
+    for (;;) {
+        const ssize_t count = readFully(one.get(), oneBlock, sizeof oneBlock);
+        if (count < 0 || readFully(other.get(), otherBlock, sizeof otherBlock) != count ||
+            std::memcmp(oneBlock, otherBlock, std::size_t(count)) != 0) {
+            return false;
+        }
+        if (count < ssize_t(sizeof oneBlock)) {
+            return true;
+        }
+    }
+}
+
 namespace FileAccess {
 
 Kind kindOf(const QString& path) {
@@ -685,10 +752,13 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
         return;
     }
     try {
+        writeOutput(output, contents);
         if (exists && old == OldFile::KeepAsBackup) {
             keepRegular(target, status, path, true);
         }
-        writeOutput(output, contents);
+        if (::rename(nameOf(output.sibling).constData(), nameOf(target).constData()) != 0) {
+            failWriting(target);
+        }
     } catch (...) {
         ::unlink(nameOf(output.sibling).constData());
         throw;
@@ -699,6 +769,8 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
         failWriting(target);
     }
     removeLeftoverSiblings(info.absolutePath(), info.fileName());
+    const QFileInfo backup(backupPath(path));
+    removeLeftoverSiblings(backup.absolutePath(), backup.fileName());
 }
 
 } // namespace FileAccess

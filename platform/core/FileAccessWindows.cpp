@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <io.h>
 #include <system_error>
@@ -42,11 +43,71 @@ void shiftBackups(const QString& path, std::error_code& error) {
     }
 }
 
+// Keeps the file as it is under its backup's name, the older backups moved on; the copy is whole
+// before a backup moves. Bytes that a backup holds already are not kept again.
+void keepAsBackup(const QString& path, std::error_code& error) {
+    if (keptAlready(path) >= 0) {
+        return;
+    }
+    const QString kept = siblingName(FileAccess::backupPath(path));
+    std::filesystem::copy_file(nativePath(path), nativePath(kept), error);
+    if (!error) {
+        shiftBackups(path, error);
+    }
+    if (!error) {
+        std::filesystem::rename(nativePath(kept), nativePath(FileAccess::backupPath(path)), error);
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(nativePath(kept), ignored);
+    }
+}
+
+bool sameContent(std::FILE* one, std::FILE* other) {
+    char oneBlock[65536];
+    char otherBlock[sizeof oneBlock];
+    for (;;) {
+        const std::size_t count = std::fread(oneBlock, 1, sizeof oneBlock, one);
+        if (std::fread(otherBlock, 1, sizeof otherBlock, other) != count ||
+            std::memcmp(oneBlock, otherBlock, count) != 0 || std::ferror(one)) {
+            return false;
+        }
+        if (count < sizeof oneBlock) {
+            return true;
+        }
+    }
+}
+
 } // namespace
 
 bool FileAccessCommon::nameTaken(const QString& path) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(nativePath(path), ignored));
+}
+
+bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(nativePath(file), error)) ||
+        !std::filesystem::is_regular_file(
+            std::filesystem::symlink_status(nativePath(backup), error))) {
+        return false;
+    }
+    if (std::filesystem::equivalent(nativePath(file), nativePath(backup), error)) {
+        return true;
+    }
+    if (std::filesystem::file_size(nativePath(file), error) !=
+        std::filesystem::file_size(nativePath(backup), error)) {
+        return false;
+    }
+    std::FILE* one = openFile(file, L"rb");
+    std::FILE* other = openFile(backup, L"rb");
+    const bool same = one && other && sameContent(one, other);
+    for (std::FILE* opened : {one, other}) {
+        if (opened) {
+            std::fclose(opened);
+        }
+    }
+    return same;
 }
 
 namespace FileAccess {
@@ -131,11 +192,7 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     }
     std::error_code error;
     if (kind == Kind::Regular && old == OldFile::KeepAsBackup) {
-        shiftBackups(path, error);
-    }
-    if (!error && kind == Kind::Regular && old == OldFile::KeepAsBackup) {
-        std::filesystem::copy_file(nativePath(path), nativePath(backupPath(path)),
-                                   std::filesystem::copy_options::overwrite_existing, error);
+        keepAsBackup(path, error);
     }
     if (!error) {
         std::filesystem::rename(nativePath(sibling), nativePath(path), error);

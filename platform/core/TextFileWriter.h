@@ -30,6 +30,26 @@ public:
         write(data, writer);
         writer.commit(old);
     }
+    // The same for a dialog that read the file: kept where the reading says, and nothing written
+    // where it would only replace a file not read whole with what was read of it.
+    template <typename Data>
+    static void saveFile(const QString& path, FileReading& reading, const Data& data,
+                         void (*write)(const Data&, TextFileWriter&)) {
+        TextFileWriter writer(path);
+        write(data, writer);
+        if (reading.unchangedSinceRead(writer.contents())) {
+            return;
+        }
+        writer.commit(reading.nextSave());
+        reading.saved = true;
+    }
+    // The lines that `write` makes of `data`, as a save would write them.
+    template <typename Data>
+    static QByteArray linesOf(const Data& data, void (*write)(const Data&, TextFileWriter&)) {
+        TextFileWriter writer({});
+        write(data, writer);
+        return writer.contents();
+    }
 
 private:
     QString m_path;

@@ -459,8 +459,9 @@ void TestAntragDlg::unreadFileKeptAsBackup() {
         directory.write(backup, olderBackup);
     }
     const QString notice = QStringLiteral("Die Datei antrag.obm konnte nicht vollständig gelesen "
-                                          "werden. Sie wird als antrag.obm.bak aufbewahrt, bevor "
-                                          "die Angaben gespeichert werden.") +
+                                          "werden. Solange Sie nichts ändern, bleibt sie, wie sie "
+                                          "ist; sonst wird sie als antrag.obm.bak aufbewahrt, "
+                                          "bevor die Angaben gespeichert werden.") +
                            shift;
     RecordingMessageDialogs boxes;
     {

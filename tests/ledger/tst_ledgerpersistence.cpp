@@ -5,6 +5,7 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/TextFileWriter.h"
 #include "tests/support/FileDescription.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
@@ -80,7 +81,8 @@ QByteArray ledgerBytes(const Rows& rows) {
 // With the sentence that tells where the backups there move, if any.
 QString notReadWhole(const QString& backupsMove = {}) {
     const QString notice = QStringLiteral("Die Datei data.obm konnte nicht vollständig gelesen "
-                                          "werden. Beim Schließen wird sie als data.obm.bak "
+                                          "werden. Solange Sie nichts ändern, bleibt sie, wie sie "
+                                          "ist; sonst wird sie beim Schließen als data.obm.bak "
                                           "aufbewahrt, bevor die Zuzahlungen gespeichert werden.");
     return backupsMove.isEmpty() ? notice : notice + u' ' + backupsMove;
 }
@@ -119,6 +121,9 @@ private Q_SLOTS:
     void hostileFilesKeepTheUsersBytes_data();
     void hostileFilesKeepTheUsersBytes();
     void keepsTheLastThreeBackups();
+    void unchangedClosingLeavesAFileNotReadWhole_data();
+    void unchangedClosingLeavesAFileNotReadWhole();
+    void failedClosingsLeaveTheBackupsAsTheyWere();
     void folderOfTheLedgersNameIsNamed();
     void addingStopsAtTheCellBound();
     void secondWindowOnTheSameLedgerStaysClosed();
@@ -299,7 +304,9 @@ void TestLedgerPersistence::failedLoadStillOpensTheDialog() {
     QCOMPARE(ledger.grid->rowTexts(0).mid(0, 4), header());
     QCOMPARE(ledger.total->text(), QStringLiteral("0,00 €"));
     ledger.dialog.close();
-    QCOMPARE(directory.read(BackupName), file);
+    QVERIFY(!ledger.dialog.isVisible());
+    QCOMPARE(directory.read(LedgerName), file);
+    QVERIFY(!directory.exists(BackupName));
 }
 
 void TestLedgerPersistence::hostileFilesKeepTheUsersBytes_data() {
@@ -445,6 +452,7 @@ void TestLedgerPersistence::keepsTheLastThreeBackups() {
         directory.write(LedgerName, damaged[round]);
         {
             OpenLedger ledger;
+            ledger.typeInto(2, 1, QStringLiteral("Runde %1").arg(round));
             ledger.dialog.close();
         }
         QCOMPARE(boxes.errorTexts().last(), notices[round]);
@@ -466,6 +474,96 @@ void TestLedgerPersistence::keepsTheLastThreeBackups() {
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
              (QStringList{LedgerName, BackupName, QStringLiteral("data.obm.bak.1"),
                           QStringLiteral("data.obm.bak.2")}));
+}
+
+void TestLedgerPersistence::unchangedClosingLeavesAFileNotReadWhole_data() {
+    QTest::addColumn<QByteArray>("unread");
+    // Whether data.obm.bak holds the same bytes already, as a closing that failed after keeping
+    // the file leaves it.
+    QTest::addColumn<bool>("keptAlready");
+    const QByteArray filled = fixture(QStringLiteral("filled.obm"));
+    const QByteArray lineFeeds = QByteArray(filled).replace("\r\n", "\n");
+    QTest::newRow("line ends converted to LF") << lineFeeds << false;
+    QTest::newRow("cut off before its last cell line") << filled.chopped(2) << false;
+    QTest::newRow("a load that fails") << QByteArray("vier\r\n5\r\n") << false;
+    QTest::newRow("row count 1") << ledgerBytes({header()}) << false;
+    QTest::newRow("kept as data.obm.bak already") << lineFeeds << true;
+}
+
+// Closing a ledger that could not read its file without a change keeps the file as it is and
+// makes no backup, however often; the first closing after a change keeps it as data.obm.bak,
+// unless that holds it already.
+void TestLedgerPersistence::unchangedClosingLeavesAFileNotReadWhole() {
+    QFETCH(QByteArray, unread);
+    QFETCH(bool, keptAlready);
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    directory.write(LedgerName, unread);
+    const QByteArray older = keptAlready ? unread : QByteArray("ältere Sicherung");
+    directory.write(BackupName, older);
+    const QString notice =
+        keptAlready ? QStringLiteral("Die Datei data.obm konnte nicht vollständig gelesen werden. "
+                                     "Solange Sie nichts ändern, bleibt sie, wie sie ist. Ihr "
+                                     "Inhalt ist schon als data.obm.bak aufbewahrt.")
+                    : notReadWhole(QStringLiteral("Die bisherige Sicherung data.obm.bak wird "
+                                                  "dabei zu data.obm.bak.1."));
+    for (int session = 0; session < 4; ++session) {
+        OpenLedger ledger;
+        QCOMPARE(boxes.errorTexts().last(), notice);
+        ledger.grid->setCurrentCell(2, 1);
+        ledger.grid->setCurrentCell(3, 2);
+        ledger.dialog.close();
+        QVERIFY(!ledger.dialog.isVisible());
+        QCOMPARE(directory.read(LedgerName), unread);
+        QCOMPARE(directory.read(BackupName), older);
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{LedgerName, BackupName}));
+    }
+    {
+        OpenLedger ledger;
+        ledger.typeInto(2, 1, QStringLiteral("Zahnarzt"));
+        ledger.dialog.close();
+    }
+    QCOMPARE(directory.read(BackupName), unread);
+    QCOMPARE(directory.read(QStringLiteral("data.obm.bak.1")), keptAlready ? QByteArray() : older);
+    QCOMPARE(rowsOfFile(directory.read(LedgerName)).at(1).at(2), QStringLiteral("Zahnarzt"));
+}
+
+// A full disk at every closing: each closing fails without touching a backup, and the one that
+// succeeds keeps the file once.
+void TestLedgerPersistence::failedClosingsLeaveTheBackupsAsTheyWere() {
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    const QByteArray unread =
+        QByteArray(fixture(QStringLiteral("filled.obm"))).replace("\r\n", "\n");
+    const QStringList names{LedgerName, BackupName, QStringLiteral("data.obm.bak.1"),
+                            QStringLiteral("data.obm.bak.2")};
+    const QList<QByteArray> before{unread, "b0\r\n", "b1\r\n", "b2\r\n"};
+    for (int age = 0; age < names.size(); ++age) {
+        directory.write(names[age], before[age]);
+    }
+    OpenLedger ledger;
+    ledger.typeInto(2, 1, QStringLiteral("Zahnarzt"));
+    for (int closing = 0; closing < 4; ++closing) {
+        boxes.setNextAnswer(MessageDialogs::Answer::No);
+        {
+            const FileSizeLimit limit(20);
+            ledger.dialog.close();
+        }
+        QVERIFY(ledger.dialog.isVisible());
+        for (int age = 0; age < names.size(); ++age) {
+            QCOMPARE(directory.read(names[age]), before[age]);
+        }
+        QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden),
+                 names + QStringList{QStringLiteral("data.obm.lock")});
+    }
+    QCOMPARE(boxes.errorTexts().last(),
+             QStringLiteral("Zu wenig Speicherplatz.\n") + directory.filePath(LedgerName));
+    ledger.dialog.close();
+    QVERIFY(!ledger.dialog.isVisible());
+    QCOMPARE(directory.read(BackupName), unread);
+    QCOMPARE(directory.read(QStringLiteral("data.obm.bak.1")), before[1]);
+    QCOMPARE(directory.read(QStringLiteral("data.obm.bak.2")), before[2]);
 }
 
 // A folder where the ledger's file belongs does not count as a file when the ledger opens; saving

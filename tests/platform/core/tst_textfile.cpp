@@ -215,6 +215,10 @@ private Q_SLOTS:
     void keepsTheOldFileAsBackup();
     void keepsTheLastThreeBackups_data();
     void keepsTheLastThreeBackups();
+    void failedSavesLeaveTheBackupsAsTheyWere_data();
+    void failedSavesLeaveTheBackupsAsTheyWere();
+    void bytesAlreadyKeptAreNotKeptAgain_data();
+    void bytesAlreadyKeptAreNotKeptAgain();
     void keepsAPipeByMovingItAside();
     void backupOfAFileRewrittenInPlaceIsACopy();
     void inputOutputMessages_data();
@@ -890,6 +894,95 @@ void TestTextFile::keepsTheLastThreeBackups() {
     }
     QCOMPARE(kept, after);
     QCOMPARE(entriesOf(directory).size(), 1 + after.size() - after.count(QString()));
+}
+
+void TestTextFile::failedSavesLeaveTheBackupsAsTheyWere_data() {
+    QTest::addColumn<Shortage>("shortage");
+    QTest::newRow("a file size limit below the new size") << Shortage::FileSizeLimit;
+    QTest::newRow("a full disk") << Shortage::RoomForTheNewSize;
+}
+
+// However often a save that keeps the old file fails, the backups stay as they were and nothing
+// is left beside them; the one that succeeds moves them on once.
+void TestTextFile::failedSavesLeaveTheBackupsAsTheyWere() {
+    QFETCH(Shortage, shortage);
+    const SmallDisk disk(256 * 1024);
+    if (shortage != Shortage::FileSizeLimit && !disk.mounted()) {
+        QSKIP("only root may mount a small disk");
+    }
+    const QTemporaryDir elsewhere;
+    const QDir folder(shortage == Shortage::FileSizeLimit ? elsewhere.path() : disk.path());
+    const QStringList names{Name, Backup, QStringLiteral("data.obm.bak.1"),
+                            QStringLiteral("data.obm.bak.2")};
+    const QList<QByteArray> before{"beschädigt\n", "b0\r\n", "b1\r\n", "b2\r\n"};
+    for (int age = 0; age < names.size(); ++age) {
+        writeFile(folder.filePath(names[age]), before[age]);
+    }
+    const QString file = folder.filePath(Name);
+    const QByteArray newer = version("neu", 100'000);
+    if (shortage != Shortage::FileSizeLimit) {
+        disk.fill();
+    }
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        std::optional<FileSizeLimit> limit;
+        if (shortage == Shortage::FileSizeLimit) {
+            limit.emplace(50'000);
+        }
+        const QString error =
+            errorOf([&] { FileAccess::replace(file, newer, FileAccess::OldFile::KeepAsBackup); });
+        limit.reset();
+        QCOMPARE(error, FullDisk + u'\n' + file);
+        for (int age = 0; age < names.size(); ++age) {
+            QCOMPARE(readFile(folder.filePath(names[age])), before[age]);
+        }
+        QStringList entries = entriesOf(folder.path());
+        entries.removeAll(QStringLiteral("filler"));
+        QCOMPARE(entries, names);
+    }
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("filler"))) ||
+            shortage == Shortage::FileSizeLimit);
+
+    FileAccess::replace(file, newer, FileAccess::OldFile::KeepAsBackup);
+    const QList<QByteArray> after{newer, before[0], before[1], before[2]};
+    for (int age = 0; age < names.size(); ++age) {
+        QCOMPARE(readFile(folder.filePath(names[age])), after[age]);
+    }
+    QCOMPARE(entriesOf(folder.path()), names);
+}
+
+void TestTextFile::bytesAlreadyKeptAreNotKeptAgain_data() {
+    QTest::addColumn<int>("age");
+    QTest::addColumn<bool>("hardLink");
+    QTest::newRow("the same bytes as the newest backup") << 0 << false;
+    QTest::newRow("the same bytes as the oldest backup") << 2 << false;
+    QTest::newRow("a second link to a backup") << 1 << true;
+}
+
+// A file that a backup already holds, as a save that failed after keeping it leaves it, is not
+// kept a second time: the backups stay as they are.
+void TestTextFile::bytesAlreadyKeptAreNotKeptAgain() {
+    QFETCH(int, age);
+    QFETCH(bool, hardLink);
+    const WorkingDirectory directory;
+    const QStringList backups{Backup, QStringLiteral("data.obm.bak.1"),
+                              QStringLiteral("data.obm.bak.2")};
+    for (int backup = 0; backup < backups.size(); ++backup) {
+        directory.write(backups[backup], "b" + QByteArray::number(backup) + "\r\n");
+    }
+    const QByteArray kept = directory.read(backups[age]);
+    if (hardLink) {
+        QCOMPARE(link(QFile::encodeName(backups[age]).constData(), "data.obm"), 0);
+    } else {
+        directory.write(Name, kept);
+    }
+    const QString note = FileAccess::backupPlan(Name).alreadyIn;
+    FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup);
+    QCOMPARE(note, backups[age]);
+    QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
+    for (int backup = 0; backup < backups.size(); ++backup) {
+        QCOMPARE(directory.read(backups[backup]), "b" + QByteArray::number(backup) + "\r\n");
+    }
+    QCOMPARE(entriesOf(directory), QStringList{Name} + backups);
 }
 
 void TestTextFile::keepsAPipeByMovingItAside() {
