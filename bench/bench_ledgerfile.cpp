@@ -21,6 +21,7 @@
 #include "platform/core/FileAccess.h"
 #include "platform/core/TextFileReader.h"
 #include "platform/core/TextFileWriter.h"
+#include "tests/support/LedgerRows.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -142,8 +143,8 @@ int main(int argc, char** argv) {
     auto loadedTable = loaded.begin();
     const Timing loading =
         milliseconds([&] { LedgerFile::LoadGridFromFile(*loadedTable++, fileName); });
-    if (bytes != lines || !haveSameCells(parsed.back(), ledger) ||
-        !haveSameCells(loaded.back(), ledger)) {
+    if (bytes != lines || !LedgerRows::haveSameCells(parsed.back(), ledger) ||
+        !LedgerRows::haveSameCells(loaded.back(), ledger)) {
         std::fprintf(stderr, "the loaded ledger differs from the saved one\n");
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/TextFileReader.h"
 #include "platform/core/TextFileWriter.h"
+#include "tests/support/LedgerRows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CellTable reloaded;
     TextFileReader reader = TextFileReader::fromBytes(writer.contents());
     if (LedgerFile::loadGridFromReader(reloaded, reader) != FileRead::Whole ||
-        !haveSameCells(grid, reloaded)) {
+        !LedgerRows::haveSameCells(grid, reloaded)) {
         std::abort();
     }
     return 0;

@@ -5,8 +5,10 @@
 #include "exemption/Antrag.h"
 #include "infotexts/InfoText.h"
 #include "ledger/BurdenProgress.h"
+#include "ledger/FeeKeyFilter.h"
 #include "ledger/FeeTotal.h"
 #include "ledger/GridPrinter.h"
+#include "ledger/LedgerCellDrawing.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/WordExport.h"
 #include "platform/core/AppError.h"
@@ -15,8 +17,6 @@
 #include "platform/core/FileLock.h"
 #include "platform/core/Seam.h"
 #include "platform/forms/Anchoring.h"
-#include "platform/forms/ColorValue.h"
-#include "platform/forms/DigitFilter.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/MessageDialogs.h"
@@ -25,24 +25,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace {
 
-// Alignment kinds of a cell and the text-drawing codes they stand for.
-enum class CellAlignment { Left, Right, Centre };
-constexpr std::array<quint16, 3> AlignmentCodes = {0, 2, 1};
-
-constexpr quint16 codeOf(CellAlignment alignment) {
-    return AlignmentCodes[std::size_t(alignment)];
-}
-
-constexpr int TextOffset = 2;
-constexpr int RightTextMargin = 3;
 // Added for the vertical scroll bar and kept free beside the columns when fitting them.
 constexpr int ScrollBarAllowance = 15;
 // However little a panel's controls need, the splitter leaves it this wide.
@@ -71,21 +59,6 @@ int widthBesidePurpose(const StringGrid& grid) {
         }
     }
     return width;
-}
-
-// The separator of the other convention: "." where the user's is ",", and "," where it is ".".
-bool isOtherSeparator(QChar key, QChar separator) {
-    return (key == u'.' && separator == u',') || (key == u',' && separator == u'.');
-}
-
-// Whether the editor still holds a separator of either kind once a typed character has replaced
-// its selection.
-bool keepsASeparator(const QLineEdit& editor) {
-    QString kept = editor.text();
-    if (editor.hasSelectedText()) {
-        kept.remove(editor.selectionStart(), editor.selectedText().size());
-    }
-    return kept.contains(u'.') || kept.contains(u',');
 }
 
 } // namespace
@@ -154,7 +127,8 @@ void TListDlg::keepPanelsWhole() {
     const int others = widthBesidePurpose(grid) + 2 * ScrollBarAllowance;
     const int header = grid.fontMetrics().horizontalAdvance(grid.cell(PurposeColumn, 0));
     // Where the ledger's file brought more columns than fit, the grid asks for no more than it has.
-    grid.setMinimumWidth(qMin(grid.width(), others + TextOffset + header + RightTextMargin));
+    grid.setMinimumWidth(qMin(grid.width(), others + LedgerCellDrawing::TextOffset + header +
+                                                LedgerCellDrawing::RightTextMargin));
     Anchoring::keepMinimumWidth(ui->Panel1, NarrowestPanel);
     Anchoring::keepMinimumWidth(ui->Panel2, NarrowestPanel);
 }
@@ -277,53 +251,8 @@ void TListDlg::SaveLedger() {
 
 void TListDlg::DataGridDrawCell(QObject*, int column, int row, const QRect& rect,
                                 StringGrid::DrawStates state, QPainter& canvas) {
-    quint32 fill = ColorValue::White;
-    if (state.testFlag(StringGrid::DrawState::Selected)) {
-        fill = ColorValue::Desktop;
-    } else if (state.testFlag(StringGrid::DrawState::Fixed)) {
-        fill = ColorValue::ButtonFace;
-    } else if (row % 2 == 1) {
-        fill = ColorValue::InfoBackground;
-    }
-    const QColor fillColour = ColorValue::resolve(fill, palette());
-    canvas.setBrush(fillColour);
-    if (row > 0) {
-        canvas.fillRect(rect, fillColour);
-    }
-    const QString text = ui->DataGrid->cell(column, row);
-    canvas.save();
-    canvas.setBackgroundMode(Qt::OpaqueMode);
-    canvas.setBackground(fillColour);
-    canvas.drawText(rect.left() + TextOffset,
-                    rect.top() + TextOffset + canvas.fontMetrics().ascent(), text);
-    canvas.restore();
-    if (column == 0 || column == FeeColumn) {
-        DrawCellAligned(canvas, rect, text, codeOf(CellAlignment::Right));
-    }
-}
-
-void TListDlg::DrawCellAligned(QPainter& canvas, const QRect& rect, const QString& text,
-                               quint16 alignment) {
-    const int textWidth = canvas.fontMetrics().horizontalAdvance(text);
-    int left = 0;
-    switch (alignment) {
-    case 0:
-        left = rect.left() + TextOffset;
-        break;
-    case 1:
-        left = rect.left() + (rect.width() - textWidth) / 2;
-        break;
-    case 2:
-        left = rect.left() + rect.width() - textWidth - RightTextMargin;
-        break;
-    default:
-        return;
-    }
-    canvas.save();
-    canvas.setClipRect(rect, Qt::IntersectClip);
-    canvas.fillRect(rect, canvas.brush().color());
-    canvas.drawText(left, rect.top() + TextOffset + canvas.fontMetrics().ascent(), text);
-    canvas.restore();
+    LedgerCellDrawing::draw(canvas, rect, ui->DataGrid->cell(column, row), row, state,
+                            column == 0 || column == FeeColumn, palette());
 }
 
 // Enter moves on along the row, and from the last column to the start of the next row; these
@@ -343,17 +272,11 @@ void TListDlg::DataGridKeyDown(QObject*, int& key, Qt::KeyboardModifiers) {
     ui->DataGrid->setCurrentColumn(1);
 }
 
+// Only the fee column filters what is typed.
 void TListDlg::DataGridKeyPress(QObject*, QChar& key) {
-    if (ui->DataGrid->currentColumn() != FeeColumn) {
-        return;
+    if (ui->DataGrid->currentColumn() == FeeColumn) {
+        FeeKeyFilter::apply(key, *ui->DataGrid->cellEditor(), DecimalSeparator::current());
     }
-    const QChar separator = DecimalSeparator::current();
-    // "10.50" typed under German settings means 10,50 and not 1050: while the fee has no
-    // separator, the other convention's one stands for the user's.
-    if (isOtherSeparator(key, separator) && !keepsASeparator(*ui->DataGrid->cellEditor())) {
-        key = separator;
-    }
-    DigitFilter::apply(key, separator);
 }
 
 // The fee of the cell being left is rewritten with two decimals; a fee that is not a number

@@ -54,10 +54,6 @@ protected:
     void LoadLedger();
     void SaveLedger();
 
-    // Alignment codes: 0 left, 1 centred, 2 right; any other code draws nothing.
-    static void DrawCellAligned(QPainter& canvas, const QRect& rect, const QString& text,
-                                quint16 alignment);
-
     void btnAddClick();
     void btnDelClick();
     void btnUpClick();

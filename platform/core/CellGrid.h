@@ -33,16 +33,3 @@ public:
     // Takes the table's counts and cells at once, in place of every cell the grid held.
     virtual void setCells(CellTable cells) = 0;
 };
-
-// The same counts and the same text in every cell.
-inline bool haveSameCells(const CellGrid& left, const CellGrid& right) {
-    if (left.columnCount() != right.columnCount() || left.rowCount() != right.rowCount()) {
-        return false;
-    }
-    for (int row = 0; row < left.rowCount(); ++row) {
-        if (left.rowTexts(row) != right.rowTexts(row)) {
-            return false;
-        }
-    }
-    return true;
-}

@@ -102,14 +102,6 @@ void CellTable::setCells(CellTable cells) {
     *this = std::move(cells);
 }
 
-void CellTable::insertRow(int row) {
-    row = qBound(0, row, m_rows);
-    for (std::vector<Cell>& cells : m_columns) {
-        cells.insert(cells.begin() + row, Cell());
-    }
-    ++m_rows;
-}
-
 void CellTable::removeRow(int row) {
     if (row < 0 || row >= m_rows) {
         return;

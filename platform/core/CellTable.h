@@ -37,7 +37,6 @@ public:
     void setRowTexts(int row, const QStringList& texts) override;
     void setCells(CellTable cells) override;
 
-    void insertRow(int row);
     void removeRow(int row);
 
     // For a reader that decodes straight into the table: room for that many characters of texts

@@ -41,10 +41,6 @@ TextFileReader TextFileReader::fromBytes(const QByteArray& bytes) {
     return TextFileReader(bytes);
 }
 
-QByteArray TextFileReader::readLine() {
-    return readLineView().toByteArray();
-}
-
 QString TextFileReader::readTextLine() {
     return Cp1252::decode(readLineView());
 }

@@ -40,10 +40,8 @@ public:
     // Whether every line read so far ended with a line end rather than with the data, as a file
     // that was cut off in the middle of a line does not.
     bool linesEnded() const { return m_linesEnded; }
-    // The next line's bytes, without its line end.
-    QByteArray readLine();
-    // The same without a copy; the view lives as long as the reader. Inline, as a reader of many
-    // short lines calls it once a line.
+    // The next line's bytes, without its line end, without a copy; the view lives as long as the
+    // reader. Inline, as a reader of many short lines calls it once a line.
     QByteArrayView readLineView() {
         if (atEnd()) {
             return {};

@@ -72,10 +72,6 @@ void registerCursor(int number, const QCursor& cursor) {
     registry()->cursors.insert(number, cursor);
 }
 
-bool isRegistered(int number) {
-    return registry()->cursors.contains(number);
-}
-
 std::optional<QCursor> loadResource(const QString& name) {
     QFile file(QStringLiteral(":/cursors/") + name + QStringLiteral(".xpm"));
     if (!file.open(QIODevice::ReadOnly)) {

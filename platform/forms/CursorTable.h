@@ -15,7 +15,6 @@ constexpr int Hand = 17999;
 QCursor cursor(int number);
 // Registers the cursor under the number, replacing the one registered there before.
 void registerCursor(int number, const QCursor& cursor);
-bool isRegistered(int number);
 
 // The program's cursor resource of that name (an XPM whose header carries the hot spot).
 std::optional<QCursor> loadResource(const QString& name);

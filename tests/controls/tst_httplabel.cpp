@@ -170,7 +170,7 @@ void TestHTTPLabel::constructionGivesDefaultsAndNormalLook() {
     QCOMPARE(label.background(), ColorValue::Desktop);
     QCOMPARE(label.fontStyle(), quint8(0));
     QCOMPARE(label.palette().color(QPalette::WindowText), QColor(Qt::white));
-    QVERIFY(CursorTable::isRegistered(CursorTable::Hand));
+    QCOMPARE(CursorTable::cursor(CursorTable::Hand).shape(), Qt::BitmapCursor);
 }
 
 void TestHTTPLabel::formWindowIsTheOwnersFormFoundOnce() {

@@ -23,4 +23,18 @@ void fill(CellGrid& grid, const Rows& rows);
 // All rows of the grid, the header included.
 Rows rowsOf(const CellGrid& grid);
 
+// The same counts and the same text in every cell; inline, for the fuzz targets and benchmarks
+// that link no test support.
+inline bool haveSameCells(const CellGrid& left, const CellGrid& right) {
+    if (left.columnCount() != right.columnCount() || left.rowCount() != right.rowCount()) {
+        return false;
+    }
+    for (int row = 0; row < left.rowCount(); ++row) {
+        if (left.rowTexts(row) != right.rowTexts(row)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace LedgerRows

@@ -29,7 +29,6 @@ public:
         }
     }
     void setRowCount(int count) { m_rows.resize(count, QStringList(m_columns)); }
-    void insertRow(int row) { m_rows.insert(row, QStringList(m_columns)); }
     void removeRow(int row) { m_rows.removeAt(row); }
 
     int columnCount() const { return m_columns; }
@@ -135,8 +134,8 @@ void TestCellTable::followsEveryChangeAsPlainListsDo() {
             }
             break;
         case 5:
-            table.insertRow(row);
-            reference.insertRow(row);
+            table.setRowCount(rows + 1);
+            reference.setRowCount(rows + 1);
             break;
         case 6:
             if (rows > 0) {

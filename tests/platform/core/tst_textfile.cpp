@@ -254,7 +254,7 @@ void TestTextFile::splitsLines() {
     directory.write(QStringLiteral("lines.txt"), bytes);
     TextFileReader reader(QStringLiteral("lines.txt"));
     for (const QByteArray& expected : lines) {
-        QCOMPARE(reader.readLine(), expected);
+        QCOMPARE(reader.readLineView().toByteArray(), expected);
     }
     QVERIFY(reader.atEnd());
 }
@@ -283,10 +283,10 @@ void TestTextFile::readsIntegers() {
 
     TextFileReader reader = TextFileReader::fromBytes(bytes);
     QCOMPARE(reader.readInteger(), first);
-    reader.readLine();
+    reader.readLineView();
     QCOMPARE(reader.readInteger(), second);
-    reader.readLine();
-    QCOMPARE(reader.readLine(), nextLine);
+    reader.readLineView();
+    QCOMPARE(reader.readLineView().toByteArray(), nextLine);
 }
 
 void TestTextFile::rejectsNonNumericCount() {

@@ -40,7 +40,7 @@ void TestCursorTable::failedLoadRegistersNothing() {
     QCOMPARE(CursorTable::cursor(4711).shape(), Qt::CrossCursor);
 
     QVERIFY(!CursorTable::registerResource(4712, QStringLiteral("NOSUCHCURSOR")));
-    QVERIFY(!CursorTable::isRegistered(4712));
+    QCOMPARE(CursorTable::cursor(4712).shape(), Qt::ArrowCursor);
 }
 
 void TestCursorTable::unregisteredNumbersShowArrow() {
