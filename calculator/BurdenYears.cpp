@@ -1,5 +1,7 @@
 #include "calculator/BurdenYears.h"
 
+#include "platform/core/MoneyText.h"
+
 #include <array>
 
 namespace {
@@ -52,15 +54,6 @@ constexpr bool withoutGaps() {
 }
 static_assert(withoutGaps(), "one row a year, the 2004 rule first, a standard rate after it");
 
-QString euros(qint32 amount, QChar decimalSeparator) {
-    const QChar grouping = decimalSeparator == u'.' ? u',' : u'.';
-    QString digits = QString::number(amount);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
-        digits.insert(at, grouping);
-    }
-    return digits + QStringLiteral(" €");
-}
-
 } // namespace
 
 namespace BurdenYears {
@@ -79,8 +72,8 @@ const BurdenYear* find(int year) {
 }
 
 QString describe(const BurdenYear& figures, QChar decimalSeparator) {
-    const QString partner = euros(figures.partnerAllowance, decimalSeparator);
-    const QString child = euros(figures.childAllowance, decimalSeparator);
+    const QString partner = MoneyText::ofEuros(figures.partnerAllowance, decimalSeparator);
+    const QString child = MoneyText::ofEuros(figures.childAllowance, decimalSeparator);
     if (figures.rule == BurdenYear::Rule::Of2004) {
         return QStringLiteral("%1: erster Angehöriger %2, jeder weitere %3, Regelbedarf je nach "
                               "Land")
@@ -88,7 +81,7 @@ QString describe(const BurdenYear& figures, QChar decimalSeparator) {
     }
     return QStringLiteral("%1: Ehepartner %2, je Kind %3, Regelbedarf %4")
         .arg(QString::number(figures.year), partner, child,
-             euros(figures.standardRate.value_or(0), decimalSeparator));
+             MoneyText::ofEuros(figures.standardRate.value_or(0), decimalSeparator));
 }
 
 } // namespace BurdenYears

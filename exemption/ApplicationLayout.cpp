@@ -1,8 +1,8 @@
 #include "exemption/ApplicationLayout.h"
 
 #include "exemption/ApplicationLetter.h"
-#include "exemption/EuroText.h"
 #include "platform/core/AppError.h"
+#include "platform/core/MoneyText.h"
 
 #include <cmath>
 
@@ -303,7 +303,7 @@ struct Columns {
 };
 
 QString feeText(const YearReceipts::Entry& entry, QChar separator) {
-    return entry.cents ? EuroText::of(*entry.cents, separator) : entry.receipt.fee;
+    return entry.cents ? MoneyText::ofCents(*entry.cents, separator) : entry.receipt.fee;
 }
 
 QList<Row> datedRows(const ExemptionApplication& application) {
@@ -396,7 +396,8 @@ private:
     Columns columns() const {
         QStringList numbers{NumberHeader, RowHeader};
         QStringList dates{DateHeader};
-        QStringList fees{FeeHeader, EuroText::of(m_application.paidCents, m_application.separator)};
+        QStringList fees{FeeHeader,
+                         MoneyText::ofCents(m_application.paidCents, m_application.separator)};
         for (const QList<Row>* rows : {&m_dated, &m_undated}) {
             for (const Row& row : *rows) {
                 numbers.append(row.number);
@@ -457,7 +458,7 @@ private:
             m_flow.rule(m_flow.left(), m_flow.right());
             m_flow.y += RowGap;
         }
-        m_flow.rightAligned(m_columns.feeRight, EuroText::of(cents, m_application.separator),
+        m_flow.rightAligned(m_columns.feeRight, MoneyText::ofCents(cents, m_application.separator),
                             TableHeight, bold);
         for (const QString& line : sumLabel(label, bold)) {
             m_flow.text(m_columns.purposeLeft, line, TableHeight, bold);

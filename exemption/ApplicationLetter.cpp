@@ -1,6 +1,6 @@
 #include "exemption/ApplicationLetter.h"
 
-#include "exemption/EuroText.h"
+#include "platform/core/MoneyText.h"
 
 namespace ApplicationLetter {
 
@@ -54,13 +54,13 @@ QString request(const ExemptionApplication& application) {
                               "Vorauszahlung der Belastungsgrenze von %2. Bitte teilen Sie mir "
                               "mit, wie ich den Betrag zahlen soll, und senden Sie mir die "
                               "Bescheinigung über die Befreiung.")
-            .arg(year, EuroText::of(application.limitCents, separator));
+            .arg(year, MoneyText::ofCents(application.limitCents, separator));
     }
     return QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in meinem Haushalt "
                           "die Befreiung von den Zuzahlungen für den Rest des Jahres %1 und die "
                           "Erstattung der Zuzahlungen, die über die Belastungsgrenze hinaus "
                           "gezahlt wurden: %2.")
-        .arg(year, EuroText::of(application.aboveLimitCents(), separator));
+        .arg(year, MoneyText::ofCents(application.aboveLimitCents(), separator));
 }
 
 QList<Block> requestParagraphs(const ExemptionApplication& application) {

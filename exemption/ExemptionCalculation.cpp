@@ -1,6 +1,6 @@
 #include "exemption/ExemptionCalculation.h"
 
-#include "exemption/EuroText.h"
+#include "platform/core/MoneyText.h"
 
 namespace ExemptionCalculation {
 
@@ -14,9 +14,11 @@ public:
         : m_separator(separator) {}
 
     void add(const QString& label, qint64 cents, bool result = false) {
-        m_lines.append({label, EuroText::of(cents, m_separator), result});
+        m_lines.append({label, MoneyText::ofCents(cents, m_separator), result});
     }
     void addEuros(const QString& label, qint64 euros) { add(label, euros * 100); }
+    // Whole euros in a label.
+    QString euros(qint64 amount) const { return MoneyText::ofEuros(amount, m_separator); }
 
     QList<Line> lines() const { return m_lines; }
 
@@ -47,11 +49,11 @@ void addAllowances(Lines& lines, const BurdenLimit::Household& household,
     const BurdenYear& rules = household.rules;
     if (rules.rule == BurdenYear::Rule::Of2004) {
         if (result.allowance > 0) {
-            lines.addEuros(QStringLiteral("abzüglich Freibeträge der Angehörigen (%1 € für den "
-                                          "ersten, je %2 € für jeden weiteren)")
-                               .arg(rules.partnerAllowance)
-                               .arg(rules.childAllowance),
-                           result.allowance);
+            lines.addEuros(
+                QStringLiteral("abzüglich Freibeträge der Angehörigen (%1 für den "
+                               "ersten, je %2 für jeden weiteren)")
+                    .arg(lines.euros(rules.partnerAllowance), lines.euros(rules.childAllowance)),
+                result.allowance);
         }
         return;
     }
@@ -60,9 +62,8 @@ void addAllowances(Lines& lines, const BurdenLimit::Household& household,
                        result.partnerAllowance);
     }
     if (household.children > 0) {
-        lines.addEuros(QStringLiteral("abzüglich Freibetrag für %1 (je %2 €)")
-                           .arg(children(household.children))
-                           .arg(rules.childAllowance),
+        lines.addEuros(QStringLiteral("abzüglich Freibetrag für %1 (je %2)")
+                           .arg(children(household.children), lines.euros(rules.childAllowance)),
                        result.childrenAllowance);
     }
 }
@@ -83,8 +84,8 @@ QList<Line> linesOf(const BurdenLimit::Household& household, const BurdenLimit::
     Lines lines(separator);
     if (BurdenLimit::onStandardRate(household.rules, household.receivesBenefits)) {
         lines.addEuros(QStringLiteral("Regelbedarf der Stufe 1 (Bürgergeld, Grundsicherung, "
-                                      "Sozialhilfe): 12 × %1 €")
-                           .arg(*household.rules.standardRate),
+                                      "Sozialhilfe): 12 × %1")
+                           .arg(lines.euros(*household.rules.standardRate)),
                        result.income);
     } else {
         addIncomes(lines, household, result);
@@ -130,11 +131,11 @@ std::optional<ExemptionApplication> of(BurdenLimit::Household household, const Y
         paid.add(QStringLiteral("Über der Belastungsgrenze gezahlt"), above, true);
         application.outcome =
             QStringLiteral("Die Belastungsgrenze ist erreicht: %1 wurden darüber hinaus gezahlt")
-                .arg(EuroText::of(above, separator));
+                .arg(MoneyText::ofCents(above, separator));
     } else {
         paid.add(QStringLiteral("Bis zur Belastungsgrenze fehlen"), -above, true);
         application.outcome = QStringLiteral("Bis zur Belastungsgrenze fehlen noch %1")
-                                  .arg(EuroText::of(-above, separator));
+                                  .arg(MoneyText::ofCents(-above, separator));
     }
     application.calculation += paid.lines();
     return application;

@@ -1,13 +1,14 @@
 #include "ledger/BurdenProgress.h"
 
-#include "platform/core/DecimalAmount.h"
+#include "platform/core/MoneyText.h"
 
 namespace {
 
 const QString ApplyForExemption = QStringLiteral("Befreiung bei der Krankenkasse beantragen");
 
+// Without grouping, as the total under the line and the calculator's result write amounts.
 QString euros(qint64 cents, QChar separator) {
-    return DecimalAmount::formatCents(cents, separator) + QStringLiteral(" €");
+    return MoneyText::ofCents(cents, separator, MoneyText::Grouping::None);
 }
 
 // The line in full, and in brief for where a note follows it.

@@ -15,6 +15,7 @@
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/MoneyText.h"
 #include "platform/core/Seam.h"
 #include "platform/forms/Anchoring.h"
 #include "platform/forms/ErrorDialog.h"
@@ -299,7 +300,8 @@ void TListDlg::DataGridSelectCell(QObject*, int column, int row) {
 }
 
 void TListDlg::showTotal() {
-    ui->lblAllPrices->setText(DecimalAmount::format(m_total->value()) + QStringLiteral(" €"));
+    ui->lblAllPrices->setText(MoneyText::ofAmount(m_total->value(), DecimalSeparator::current(),
+                                                  MoneyText::Grouping::None));
     showBurdenProgress();
 }
 

@@ -1,26 +1,31 @@
 #include "platform/core/MoneyText.h"
 
+#include "platform/core/DecimalAmount.h"
+
 namespace {
 
 const QString Euro = QStringLiteral(" €");
 
-// The magnitude's digits, grouped by three from the right where asked.
-QString digitsOf(quint64 magnitude, QChar groupSeparator, MoneyText::Grouping grouping) {
-    QString digits = QString::number(magnitude);
-    if (grouping == MoneyText::Grouping::Thousands) {
-        for (qsizetype at = digits.size() - 3; at > 0; at -= 3) {
-            digits.insert(at, groupSeparator);
-        }
-    }
-    return digits;
-}
-
-quint64 magnitudeOf(qint64 value) {
-    return value < 0 ? 0 - quint64(value) : quint64(value);
+bool isDigit(QChar character) {
+    return character >= u'0' && character <= u'9';
 }
 
 QChar groupSeparatorFor(QChar separator) {
     return separator == u'.' ? u',' : u'.';
+}
+
+// The digits before the decimal separator, or of the whole number, grouped by three from the
+// right where asked; a sign or a text that is no number ("INF") stays as it is.
+QString grouped(QString number, QChar separator, MoneyText::Grouping grouping) {
+    if (grouping == MoneyText::Grouping::Thousands) {
+        const qsizetype first = !number.isEmpty() && isDigit(number.front()) ? 0 : 1;
+        qsizetype end = number.indexOf(separator);
+        end = end < 0 ? number.size() : end;
+        for (qsizetype at = end - 3; at > first && isDigit(number.at(at - 1)); at -= 3) {
+            number.insert(at, groupSeparatorFor(separator));
+        }
+    }
+    return number + Euro;
 }
 
 } // namespace
@@ -28,16 +33,15 @@ QChar groupSeparatorFor(QChar separator) {
 namespace MoneyText {
 
 QString ofCents(qint64 cents, QChar separator, Grouping grouping) {
-    const quint64 magnitude = magnitudeOf(cents);
-    QString text = digitsOf(magnitude / 100, groupSeparatorFor(separator), grouping) + separator +
-                   QString::number(magnitude % 100).rightJustified(2, u'0') + Euro;
-    return cents < 0 ? u'-' + text : text;
+    return grouped(DecimalAmount::formatCents(cents, separator), separator, grouping);
 }
 
 QString ofEuros(qint64 euros, QChar separator, Grouping grouping) {
-    const QString text =
-        digitsOf(magnitudeOf(euros), groupSeparatorFor(separator), grouping) + Euro;
-    return euros < 0 ? u'-' + text : text;
+    return grouped(QString::number(euros), separator, grouping);
+}
+
+QString ofAmount(double amount, QChar separator, Grouping grouping) {
+    return grouped(DecimalAmount::format(amount, separator), separator, grouping);
 }
 
 } // namespace MoneyText

@@ -15,5 +15,8 @@ enum class Grouping { None, Thousands };
 QString ofCents(qint64 cents, QChar separator, Grouping grouping = Grouping::Thousands);
 // Whole euros: "9.756 €".
 QString ofEuros(qint64 euros, QChar separator, Grouping grouping = Grouping::Thousands);
+// A sum of fees in double precision, with two decimals as DecimalAmount::format() writes it, at
+// any size: "1.234.567,89 €", "INF €".
+QString ofAmount(double amount, QChar separator, Grouping grouping = Grouping::Thousands);
 
 } // namespace MoneyText

@@ -147,64 +147,66 @@ void TestAntragDlg::workedHouseholdsLineByLine_data() {
 
     QTest::newRow("2026 single, 30,000 €")
         << QList<QByteArray>{"30000", "0", "0", "0", "0", "0", "2026", "0"}
-        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30000,00 €"),
-                       QStringLiteral("Summe der Bruttoeinnahmen | 30000,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | 30000,00 €"),
+        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30.000,00 €"),
+                       QStringLiteral("Summe der Bruttoeinnahmen | 30.000,00 €"),
+                       QStringLiteral("Maßgebliche Einnahmen | 30.000,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon | 600,00 €")};
     QTest::newRow("2026 couple, two children, chronic illness")
         << Household2026
-        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30000,00 €"),
-                       QStringLiteral("Bruttoeinnahmen des Ehepartners | 10000,00 €"),
-                       QStringLiteral("Bruttoeinnahmen der Kinder | 0,00 €"),
-                       QStringLiteral("Summe der Bruttoeinnahmen | 40000,00 €"),
-                       QStringLiteral("abzüglich Freibetrag für den Ehepartner | 7119,00 €"),
-                       QStringLiteral("abzüglich Freibetrag für 2 Kinder (je 9756 €) | 19512,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | 13369,00 €"),
-                       QStringLiteral("Belastungsgrenze: 1 % davon (chronische Erkrankung) | "
-                                      "133,69 €")};
+        << QStringList{
+               QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30.000,00 €"),
+               QStringLiteral("Bruttoeinnahmen des Ehepartners | 10.000,00 €"),
+               QStringLiteral("Bruttoeinnahmen der Kinder | 0,00 €"),
+               QStringLiteral("Summe der Bruttoeinnahmen | 40.000,00 €"),
+               QStringLiteral("abzüglich Freibetrag für den Ehepartner | 7.119,00 €"),
+               QStringLiteral("abzüglich Freibetrag für 2 Kinder (je 9.756 €) | 19.512,00 €"),
+               QStringLiteral("Maßgebliche Einnahmen | 13.369,00 €"),
+               QStringLiteral("Belastungsgrenze: 1 % davon (chronische Erkrankung) | "
+                              "133,69 €")};
     QTest::newRow("2026 single parent, one child")
         << QList<QByteArray>{"20000", "0", "0", "1", "0", "0", "2026", "0"}
-        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 20000,00 €"),
+        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 20.000,00 €"),
                        QStringLiteral("Bruttoeinnahmen der Kinder | 0,00 €"),
-                       QStringLiteral("Summe der Bruttoeinnahmen | 20000,00 €"),
-                       QStringLiteral("abzüglich Freibetrag für 1 Kind (je 9756 €) | 9756,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | 10244,00 €"),
+                       QStringLiteral("Summe der Bruttoeinnahmen | 20.000,00 €"),
+                       QStringLiteral("abzüglich Freibetrag für 1 Kind (je 9.756 €) | 9.756,00 €"),
+                       QStringLiteral("Maßgebliche Einnahmen | 10.244,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon | 204,88 €")};
     QTest::newRow("2025 couple, three children with income")
         << QList<QByteArray>{"45000", "1", "0", "3", "1200", "0", "2025", "0"}
-        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 45000,00 €"),
-                       QStringLiteral("Bruttoeinnahmen des Ehepartners | 0,00 €"),
-                       QStringLiteral("Bruttoeinnahmen der Kinder | 1200,00 €"),
-                       QStringLiteral("Summe der Bruttoeinnahmen | 46200,00 €"),
-                       QStringLiteral("abzüglich Freibetrag für den Ehepartner | 6741,00 €"),
-                       QStringLiteral("abzüglich Freibetrag für 3 Kinder (je 9600 €) | 28800,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | 10659,00 €"),
-                       QStringLiteral("Belastungsgrenze: 2 % davon | 213,18 €")};
+        << QStringList{
+               QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 45.000,00 €"),
+               QStringLiteral("Bruttoeinnahmen des Ehepartners | 0,00 €"),
+               QStringLiteral("Bruttoeinnahmen der Kinder | 1.200,00 €"),
+               QStringLiteral("Summe der Bruttoeinnahmen | 46.200,00 €"),
+               QStringLiteral("abzüglich Freibetrag für den Ehepartner | 6.741,00 €"),
+               QStringLiteral("abzüglich Freibetrag für 3 Kinder (je 9.600 €) | 28.800,00 €"),
+               QStringLiteral("Maßgebliche Einnahmen | 10.659,00 €"),
+               QStringLiteral("Belastungsgrenze: 2 % davon | 213,18 €")};
     QTest::newRow("2026 Bürgergeld household")
         << QList<QByteArray>{"30000", "1", "10000", "2", "0", "0", "2026", "1"}
         << QStringList{QStringLiteral("Regelbedarf der Stufe 1 (Bürgergeld, Grundsicherung, "
-                                      "Sozialhilfe): 12 × 563 € | 6756,00 €"),
+                                      "Sozialhilfe): 12 × 563 € | 6.756,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon | 135,12 €")};
     QTest::newRow("2004, whole euros")
         << QList<QByteArray>{"30000", "1", "10000", "2", "0", "1"}
-        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30000,00 €"),
-                       QStringLiteral("Bruttoeinnahmen des Ehepartners | 10000,00 €"),
+        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30.000,00 €"),
+                       QStringLiteral("Bruttoeinnahmen des Ehepartners | 10.000,00 €"),
                        QStringLiteral("Bruttoeinnahmen der Kinder | 0,00 €"),
-                       QStringLiteral("Summe der Bruttoeinnahmen | 40000,00 €"),
-                       QStringLiteral("abzüglich Freibeträge der Angehörigen (4347 € für den "
-                                      "ersten, je 3648 € für jeden weiteren) | 11643,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | 28357,00 €"),
+                       QStringLiteral("Summe der Bruttoeinnahmen | 40.000,00 €"),
+                       QStringLiteral("abzüglich Freibeträge der Angehörigen (4.347 € für den "
+                                      "ersten, je 3.648 € für jeden weiteren) | 11.643,00 €"),
+                       QStringLiteral("Maßgebliche Einnahmen | 28.357,00 €"),
                        QStringLiteral("Belastungsgrenze: 1 % davon (chronische Erkrankung), auf "
                                       "volle Euro abgerundet | 283,00 €")};
     // The 2004 rule gives -140 €: nothing beyond what was paid is refunded.
     QTest::newRow("2004, allowances above the income")
         << QList<QByteArray>{"1000", "0", "0", "2", "0", "0"}
-        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 1000,00 €"),
+        << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 1.000,00 €"),
                        QStringLiteral("Bruttoeinnahmen der Kinder | 0,00 €"),
-                       QStringLiteral("Summe der Bruttoeinnahmen | 1000,00 €"),
-                       QStringLiteral("abzüglich Freibeträge der Angehörigen (4347 € für den "
-                                      "ersten, je 3648 € für jeden weiteren) | 7995,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | -6995,00 €"),
+                       QStringLiteral("Summe der Bruttoeinnahmen | 1.000,00 €"),
+                       QStringLiteral("abzüglich Freibeträge der Angehörigen (4.347 € für den "
+                                      "ersten, je 3.648 € für jeden weiteren) | 7.995,00 €"),
+                       QStringLiteral("Maßgebliche Einnahmen | -6.995,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon, auf volle Euro abgerundet | "
                                       "0,00 €")};
 }
@@ -311,7 +313,7 @@ void TestAntragDlg::yearsOfTheReceiptsAndTheCalculator() {
     QCOMPARE(year->currentText(), QStringLiteral("2025"));
     // 40,000 € less 6,741 € and 2 × 9,600 €, 1 %: 140,59 €.
     QCOMPARE(antrag.lines().at(4),
-             QStringLiteral("abzüglich Freibetrag für den Ehepartner | 6741,00 €"));
+             QStringLiteral("abzüglich Freibetrag für den Ehepartner | 6.741,00 €"));
     QCOMPARE(antrag.lines().mid(7),
              (QStringList{QStringLiteral("Belastungsgrenze: 1 % davon (chronische Erkrankung) | "
                                          "140,59 €"),

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLocale>
 #include <QTest>
 
 #include <algorithm>
@@ -57,8 +58,10 @@ QStringList textsOf(const QList<PrintedLine>& lines) {
     return texts;
 }
 
+// As a German writes it, with the thousands grouped.
 QString euros(qint64 cents) {
-    return QStringLiteral("%1,%2 €").arg(cents / 100).arg(cents % 100, 2, 10, QChar(u'0'));
+    return QLocale(QLocale::German, QLocale::Germany).toString(double(cents) / 100, 'f', 2) +
+           QStringLiteral(" €");
 }
 
 // Receipt k of 2026 costs k euros and k cents; dated through the year in the order of k.
@@ -145,10 +148,10 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
     const QStringList letter = textsOf(linesOf(pdf.wordsOnPage(0)));
     const QStringList expected{
         QStringLiteral("Antrag auf Befreiung von Zuzahlungen für das Jahr 2026 (§ 62 SGB V)"),
-        QStringLiteral("Summe der Bruttoeinnahmen 40000,00 €"),
-        QStringLiteral("abzüglich Freibetrag für den Ehepartner 7119,00 €"),
-        QStringLiteral("abzüglich Freibetrag für 2 Kinder (je 9756 €) 19512,00 €"),
-        QStringLiteral("Maßgebliche Einnahmen 13369,00 €"),
+        QStringLiteral("Summe der Bruttoeinnahmen 40.000,00 €"),
+        QStringLiteral("abzüglich Freibetrag für den Ehepartner 7.119,00 €"),
+        QStringLiteral("abzüglich Freibetrag für 2 Kinder (je 9.756 €) 19.512,00 €"),
+        QStringLiteral("Maßgebliche Einnahmen 13.369,00 €"),
         QStringLiteral("Belastungsgrenze: 1 % davon (chronische Erkrankung) 133,69 €"),
         QStringLiteral("Zuzahlungen 2026 laut Aufstellung (120 Belege) ") + euros(total),
         QStringLiteral("Über der Belastungsgrenze gezahlt ") + euros(total - 13369),

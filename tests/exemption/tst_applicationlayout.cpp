@@ -1,7 +1,7 @@
 #include "exemption/ApplicationLayout.h"
 #include "exemption/ApplicationLetter.h"
-#include "exemption/EuroText.h"
 #include "platform/core/AppError.h"
+#include "platform/core/MoneyText.h"
 #include "tests/exemption/SampleApplication.h"
 
 #include <QRegularExpression>
@@ -55,7 +55,7 @@ QString describe(const Text& text) {
 }
 
 QString euros(qint64 cents) {
-    return EuroText::of(cents, u',');
+    return MoneyText::ofCents(cents, u',');
 }
 
 QList<Page> laidOut(const ExemptionApplication& application, const PrinterMetrics& printer) {

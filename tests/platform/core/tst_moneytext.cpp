@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 using MoneyText::Grouping;
@@ -14,6 +15,8 @@ private Q_SLOTS:
     void cents();
     void euros_data();
     void euros();
+    void amounts_data();
+    void amounts();
 };
 
 void TestMoneyText::cents_data() {
@@ -72,6 +75,35 @@ void TestMoneyText::euros() {
     QFETCH(Grouping, grouping);
     QFETCH(QString, text);
     QCOMPARE(MoneyText::ofEuros(euros, u',', grouping), text);
+}
+
+void TestMoneyText::amounts_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<Grouping>("grouping");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a total") << 12.5 << Grouping::None << QStringLiteral("12,50 €");
+    QTest::newRow("rounded as shown") << 2.675 << Grouping::None << QStringLiteral("2,68 €");
+    QTest::newRow("ungrouped keeps the plain form")
+        << 1234567.891 << Grouping::None << QStringLiteral("1234567,89 €");
+    QTest::newRow("grouped") << 1234567.891 << Grouping::Thousands
+                             << QStringLiteral("1.234.567,89 €");
+    QTest::newRow("negative grouped")
+        << -1000.0 << Grouping::Thousands << QStringLiteral("-1.000,00 €");
+    QTest::newRow("beyond the cents of 64 bits")
+        << 1e20 << Grouping::Thousands << QStringLiteral("100.000.000.000.000.000.000,00 €");
+    QTest::newRow("infinite") << double(INFINITY) << Grouping::Thousands << QStringLiteral("INF €");
+    QTest::newRow("minus infinite")
+        << -double(INFINITY) << Grouping::Thousands << QStringLiteral("-INF €");
+}
+
+void TestMoneyText::amounts() {
+    QFETCH(double, amount);
+    QFETCH(Grouping, grouping);
+    QFETCH(QString, text);
+    QCOMPARE(MoneyText::ofAmount(amount, u',', grouping), text);
+    QCOMPARE(MoneyText::ofAmount(amount, u'.', Grouping::None),
+             QString(text).remove(u'.').replace(u',', u'.'));
 }
 
 QTEST_APPLESS_MAIN(TestMoneyText)
