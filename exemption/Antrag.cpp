@@ -4,7 +4,9 @@
 #include "exemption/ApplicantFile.h"
 #include "exemption/ApplicationPrinter.h"
 #include "exemption/ExemptionCalculation.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DecimalSeparator.h"
+#include "platform/core/Seam.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
 #include "platform/forms/StorableTextValidator.h"
@@ -161,7 +163,7 @@ ExemptionApplication TAntragDlg::application() const {
     ExemptionApplication application = *m_figures;
     application.receipts = YearReceipts::of(m_receipts, application.year);
     application.applicant = applicant();
-    application.written = QDate::currentDate();
+    application.written = Seam<Clock>::get().today();
     application.request = ExemptionCalculation::reached(application)
                               ? ExemptionApplication::Request::Refund
                               : ExemptionApplication::Request::Prepayment;

@@ -1,6 +1,7 @@
 #include "calculator/CalculatorStateFile.h"
 #include "exemption/ApplicantFile.h"
 #include "tests/support/CalculatorView.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Ledger.h"
 #include "tests/support/PdfReadBack.h"
@@ -9,9 +10,9 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QLocale>
 #include <QTest>
 
 #include <algorithm>
@@ -110,6 +111,8 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
     }
     RecordingPrinters printers;
     RecordingMessageDialogs boxes;
+    // The letter is dated the day it is printed.
+    const FixedClock clock(QDate(2026, 12, 18));
     Ledger ledger(rows);
     ledger.directory.write(CalculatorStateFile::FileName,
                            stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"}));
@@ -161,7 +164,7 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
                        "beigefügten Aufstellung"),
         QStringLiteral("– Bescheinigung des Arztes über die schwerwiegende chronische "
                        "Erkrankung (Muster 55)"),
-        QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))};
+        QStringLiteral("18.12.2026")};
     for (const QString& line : expected) {
         QVERIFY2(letter.contains(line), qPrintable(line + u'\n' + letter.join(u'\n')));
     }
