@@ -4,8 +4,8 @@
 
 class AppError;
 
-// What the file access of every system shares: FileAccess.cpp and the one file of the system
-// (FileAccessPosix.cpp, FileAccessWindows.cpp) include this, nothing else does.
+// What the file access of every system shares: FileAccess.cpp and the files of each system's file
+// access include this, nothing else does.
 namespace FileAccessCommon {
 
 enum class Direction { Reading, Writing };

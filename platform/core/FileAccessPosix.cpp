@@ -1,6 +1,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileAccessCommon.h"
+#include "platform/core/FileDescriptor.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,42 +23,8 @@ using namespace FileAccessCommon;
 
 namespace {
 
-QByteArray nameOf(const QString& path) {
-    return QFile::encodeName(path);
-}
-
-// A file descriptor closed exactly once, also when the operation on it fails.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor = -1)
-        : m_descriptor(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept
-        : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(m_descriptor, other.m_descriptor);
-        return *this;
-    }
-    ~Descriptor() {
-        if (m_descriptor >= 0) {
-            ::close(m_descriptor);
-        }
-    }
-    int get() const { return m_descriptor; }
-    bool isOpen() const { return m_descriptor >= 0; }
-    // Returns false with errno set when closing fails.
-    bool close() {
-        const int descriptor = std::exchange(m_descriptor, -1);
-        return descriptor < 0 || ::close(descriptor) == 0;
-    }
-
-private:
-    int m_descriptor;
-};
-
 bool statusOf(const QString& path, struct stat& status) {
-    return ::stat(nameOf(path).constData(), &status) == 0;
+    return ::stat(FileDescriptor::nameOf(path).constData(), &status) == 0;
 }
 
 bool writeAll(int descriptor, const char* data, qint64 size) {
@@ -77,22 +44,24 @@ bool writeAll(int descriptor, const char* data, qint64 size) {
 
 // The effective user decides, as it does for the write that follows.
 bool mayWrite(const QString& path) {
-    return faccessat(AT_FDCWD, nameOf(path).constData(), W_OK, AT_EACCESS) == 0;
+    return faccessat(AT_FDCWD, FileDescriptor::nameOf(path).constData(), W_OK, AT_EACCESS) == 0;
 }
 
 // Regular files only: O_NONBLOCK keeps the open from waiting for a writer should the name have
 // turned into a pipe since it was looked at.
-Descriptor openRegular(const QString& path, int flags) {
-    Descriptor file(::open(nameOf(path).constData(), flags | O_NONBLOCK | O_CLOEXEC));
+FileDescriptor openRegular(const QString& path, int flags) {
+    FileDescriptor file(
+        ::open(FileDescriptor::nameOf(path).constData(), flags | O_NONBLOCK | O_CLOEXEC));
     struct stat status;
     if (file.isOpen() && (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-        return Descriptor();
+        return FileDescriptor();
     }
     return file;
 }
 
 void syncFolder(const QString& folder) {
-    Descriptor directory(::open(nameOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor directory(
+        ::open(FileDescriptor::nameOf(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Some file systems cannot flush a folder; only a failing disk is an error.
     if (directory.isOpen() && fsync(directory.get()) != 0 && errno == EIO) {
         failWriting(folder);
@@ -116,11 +85,12 @@ bool isSiblingName(const QString& candidate, const QString& fileName) {
 // A sibling being written is locked by its writer, so another save leaves it alone; the kernel
 // drops the lock when the writer dies.
 void removeIfAbandoned(const QString& path) {
-    const QByteArray name = nameOf(path);
-    Descriptor sibling(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const QByteArray name = FileDescriptor::nameOf(path);
+    FileDescriptor sibling(
+        ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!sibling.isOpen()) {
-        sibling =
-            Descriptor(::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        sibling = FileDescriptor(
+            ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     }
     struct stat status;
     if (sibling.isOpen() && fstat(sibling.get(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -142,7 +112,7 @@ void removeLeftoverSiblings(const QString& folder, const QString& fileName) {
 
 // Where the new content goes: a sibling that is renamed over the file, or the file itself.
 struct Output {
-    Descriptor file;
+    FileDescriptor file;
     QString target;
     QString sibling; // empty when the file is rewritten in place
 };
@@ -156,8 +126,8 @@ Output openOutput(const QString& target, const struct stat* owner, mode_t mode,
     const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString sibling = QDir(folder).filePath(siblingName(info.fileName()));
-        Descriptor file(::open(nameOf(sibling).constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        FileDescriptor file(::open(FileDescriptor::nameOf(sibling).constData(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (file.isOpen()) {
             flock(file.get(), LOCK_EX);
             if (owner && fchown(file.get(), owner->st_uid, owner->st_gid) != 0) {
@@ -171,7 +141,7 @@ Output openOutput(const QString& target, const struct stat* owner, mode_t mode,
         }
         if ((errno == EACCES || errno == EPERM) && mayRewriteInPlace) {
             // The folder may not be written, the file may: rewrite it where it is.
-            Descriptor inPlace = openRegular(target, O_WRONLY);
+            FileDescriptor inPlace = openRegular(target, O_WRONLY);
             if (!inPlace.isOpen()) {
                 failWriting(target);
             }
@@ -223,7 +193,7 @@ bool copyBytes(int source, int destination, off_t& copied) {
 // A new file of the original's bytes, private to the user (0600) and owned like `owner` where one
 // is given, flushed to the disk under a sibling of `copy`; gives the sibling.
 QString copyToSibling(const QString& original, const QString& copy, const struct stat* owner) {
-    Descriptor source = openRegular(original, O_RDONLY);
+    FileDescriptor source = openRegular(original, O_RDONLY);
     if (!source.isOpen()) {
         failWriting(original);
     }
@@ -231,7 +201,7 @@ QString copyToSibling(const QString& original, const QString& copy, const struct
     off_t copied = 0;
     if (!copyBytes(source.get(), output.file.get(), copied) || fsync(output.file.get()) != 0) {
         const int error = errno;
-        ::unlink(nameOf(output.sibling).constData());
+        ::unlink(FileDescriptor::nameOf(output.sibling).constData());
         errno = error;
         failWriting(copy);
     }
@@ -244,7 +214,8 @@ QString linkToSibling(const QString& target, const QString& backup) {
     const QFileInfo info(backup);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString sibling = QDir(info.absolutePath()).filePath(siblingName(info.fileName()));
-        if (::link(nameOf(target).constData(), nameOf(sibling).constData()) == 0) {
+        if (::link(FileDescriptor::nameOf(target).constData(),
+                   FileDescriptor::nameOf(sibling).constData()) == 0) {
             return sibling;
         }
         if (errno != EEXIST) {
@@ -256,7 +227,7 @@ QString linkToSibling(const QString& target, const QString& backup) {
 
 void refuseFolder(const QString& path) {
     struct stat status;
-    if (lstat(nameOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (lstat(FileDescriptor::nameOf(path).constData(), &status) == 0 && S_ISDIR(status.st_mode)) {
         throw folderInTheWay(path);
     }
 }
@@ -269,11 +240,13 @@ bool sameFile(const struct stat& one, const struct stat& other) {
 bool moveName(const QString& from, const QString& to) {
     struct stat fromStatus;
     struct stat toStatus;
-    if (lstat(nameOf(from).constData(), &fromStatus) == 0 &&
-        lstat(nameOf(to).constData(), &toStatus) == 0 && sameFile(fromStatus, toStatus)) {
-        return ::unlink(nameOf(from).constData()) == 0;
+    if (lstat(FileDescriptor::nameOf(from).constData(), &fromStatus) == 0 &&
+        lstat(FileDescriptor::nameOf(to).constData(), &toStatus) == 0 &&
+        sameFile(fromStatus, toStatus)) {
+        return ::unlink(FileDescriptor::nameOf(from).constData()) == 0;
     }
-    return ::rename(nameOf(from).constData(), nameOf(to).constData()) == 0;
+    return ::rename(FileDescriptor::nameOf(from).constData(),
+                    FileDescriptor::nameOf(to).constData()) == 0;
 }
 
 // Makes room for a new backup of the name: the backups there move one on as far as they must,
@@ -308,11 +281,12 @@ void keepRegular(const QString& target, const struct stat& status, const QString
     }
     try {
         shiftBackups(path);
-        if (::rename(nameOf(kept).constData(), nameOf(backup).constData()) != 0) {
+        if (::rename(FileDescriptor::nameOf(kept).constData(),
+                     FileDescriptor::nameOf(backup).constData()) != 0) {
             failWriting(backup);
         }
     } catch (...) {
-        ::unlink(nameOf(kept).constData());
+        ::unlink(FileDescriptor::nameOf(kept).constData());
         throw;
     }
 }
@@ -332,7 +306,7 @@ void writeOutput(Output& output, const QByteArray& contents) {
 // back. Whoever rewrites the file or puts a copy back holds an exclusive lock on it meanwhile.
 
 QString pathKey(const QString& target) {
-    const QByteArray path = nameOf(QFileInfo(target).absoluteFilePath());
+    const QByteArray path = FileDescriptor::nameOf(QFileInfo(target).absoluteFilePath());
     return QString::fromLatin1(
         QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16));
 }
@@ -387,7 +361,7 @@ AppError notPutBack(const QString& target, const QString& copy) {
 
 // Puts the copy's bytes back into the file, whole, and flushes it; false with errno set on failure.
 bool putBack(const QString& copy, int file) {
-    Descriptor source = openRegular(copy, O_RDONLY);
+    FileDescriptor source = openRegular(copy, O_RDONLY);
     off_t length = 0;
     return source.isOpen() && lseek(file, 0, SEEK_SET) == 0 &&
            copyBytes(source.get(), file, length) && ftruncate(file, length) == 0 &&
@@ -397,9 +371,9 @@ bool putBack(const QString& copy, int file) {
 // The copy's going is flushed, so that a crash cannot bring it back to be put over the new bytes;
 // the file is saved whether or not that works.
 void dropCopy(const QString& copy) {
-    ::unlink(nameOf(copy).constData());
-    Descriptor folder(::open(nameOf(QFileInfo(copy).absolutePath()).constData(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ::unlink(FileDescriptor::nameOf(copy).constData());
+    FileDescriptor folder(::open(FileDescriptor::nameOf(QFileInfo(copy).absolutePath()).constData(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.isOpen()) {
         fsync(folder.get());
     }
@@ -421,7 +395,7 @@ bool undoInterruptedSave(const QString& target, const struct stat& status) {
         if (name == own) {
             waiting = true;
         } else if (isCopyName(name, prefix)) {
-            ::unlink(nameOf(directory.filePath(name)).constData());
+            ::unlink(FileDescriptor::nameOf(directory.filePath(name)).constData());
         } else {
             removeIfAbandoned(directory.filePath(name));
         }
@@ -430,7 +404,7 @@ bool undoInterruptedSave(const QString& target, const struct stat& status) {
         return false;
     }
     const QString copy = directory.filePath(own);
-    Descriptor file = openRegular(target, O_WRONLY);
+    FileDescriptor file = openRegular(target, O_WRONLY);
     if (!file.isOpen()) {
         throw notPutBack(target, copy);
     }
@@ -459,7 +433,7 @@ bool makePrivateFolder(const QString& folder) {
     if (parent != folder && !makePrivateFolder(parent)) {
         return false;
     }
-    const QByteArray name = nameOf(folder);
+    const QByteArray name = FileDescriptor::nameOf(folder);
     if (::mkdir(name.constData(), 0700) == 0) {
         return ::chmod(name.constData(), 0700) == 0;
     }
@@ -495,9 +469,10 @@ QString makeInPlaceCopy(const QString& target, const struct stat& status) {
     const QString copy = QDir(folder).filePath(copyName(target, status));
     try {
         const QString sibling = copyToSibling(target, copy, nullptr);
-        if (::rename(nameOf(sibling).constData(), nameOf(copy).constData()) != 0) {
+        if (::rename(FileDescriptor::nameOf(sibling).constData(),
+                     FileDescriptor::nameOf(copy).constData()) != 0) {
             const int error = errno;
-            ::unlink(nameOf(sibling).constData());
+            ::unlink(FileDescriptor::nameOf(sibling).constData());
             errno = error;
             failWriting(copy);
         }
@@ -573,12 +548,12 @@ void rewriteInPlace(Output& output, const QByteArray& contents, FileAccess::OldF
 
 bool FileAccessCommon::nameTaken(const QString& path) {
     struct stat status;
-    return lstat(nameOf(path).constData(), &status) == 0;
+    return lstat(FileDescriptor::nameOf(path).constData(), &status) == 0;
 }
 
 bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
-    Descriptor one = openRegular(file, O_RDONLY);
-    Descriptor other = openRegular(backup, O_RDONLY | O_NOFOLLOW);
+    FileDescriptor one = openRegular(file, O_RDONLY);
+    FileDescriptor other = openRegular(backup, O_RDONLY | O_NOFOLLOW);
     struct stat oneStatus;
     struct stat otherStatus;
     if (!one.isOpen() || !other.isOpen() || fstat(one.get(), &oneStatus) != 0 ||
@@ -621,7 +596,7 @@ Kind kindOf(const QString& path) {
 QString resolved(const QString& path) {
     QString current = path;
     for (int hop = 0; hop < 40; ++hop) {
-        const QByteArray name = nameOf(current);
+        const QByteArray name = FileDescriptor::nameOf(current);
         struct stat status;
         if (lstat(name.constData(), &status) != 0 || !S_ISLNK(status.st_mode)) {
             return current;
@@ -657,7 +632,8 @@ QByteArray readAll(const QString& path) {
     if (status.st_size > MaxFileBytes) {
         throw tooLargeToRead(path);
     }
-    Descriptor file(::open(nameOf(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor file(
+        ::open(FileDescriptor::nameOf(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen()) {
         fail(Direction::Reading);
     }
@@ -702,8 +678,8 @@ QByteArray readAll(const QString& path) {
 
 // The mode is set again after the umask has had its say, so that the user may write the file.
 bool createPrivate(const QString& path) {
-    Descriptor file(::open(nameOf(path).constData(),
-                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor file(::open(FileDescriptor::nameOf(path).constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.isOpen()) {
         return false;
     }
@@ -729,7 +705,8 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
                 .aboutFile(QFileInfo(path).absoluteFilePath());
         }
         shiftBackups(path);
-        if (::rename(nameOf(path).constData(), nameOf(backupPath(path)).constData()) != 0) {
+        if (::rename(FileDescriptor::nameOf(path).constData(),
+                     FileDescriptor::nameOf(backupPath(path)).constData()) != 0) {
             failWriting(backupPath(path));
         }
         target = path;
@@ -756,11 +733,12 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
         if (exists && old == OldFile::KeepAsBackup) {
             keepRegular(target, status, path, true);
         }
-        if (::rename(nameOf(output.sibling).constData(), nameOf(target).constData()) != 0) {
+        if (::rename(FileDescriptor::nameOf(output.sibling).constData(),
+                     FileDescriptor::nameOf(target).constData()) != 0) {
             failWriting(target);
         }
     } catch (...) {
-        ::unlink(nameOf(output.sibling).constData());
+        ::unlink(FileDescriptor::nameOf(output.sibling).constData());
         throw;
     }
     const QFileInfo info(target);

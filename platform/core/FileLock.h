@@ -4,11 +4,14 @@
 
 #include <memory>
 
-class QLockFile;
+class AppError;
 
 // Keeps a second copy of the program from opening a file that a window of this one holds: a lock
 // file beside the file the name leads to (its name and ".lock"), the user's alone (0600) whatever
-// the umask. The lock of a program that has ended is taken over, however old it is.
+// the umask, that the system holds locked for as long as the window has the file open. What a
+// lock file holds is for the people who look at it: one that no running program holds locked is
+// taken over, whoever left it and whatever is in it. Where the folder may not be written, the lock
+// goes to the user's private folder of the in-place saves instead, named for the file itself.
 class FileLock {
 public:
     explicit FileLock(const QString& path);
@@ -18,15 +21,20 @@ public:
 
     // For a dialog that opens the file: takes the lock or, while another running program or
     // another window of this one holds the file, throws AppError::refused saying that `opened`
-    // ("Die Zuzahlungen (data.obm) sind") is open in another window, and from then on is
-    // heldElsewhere(). Where no lock can be made beside the file (a folder that may not be
-    // written), the file stays unguarded.
+    // ("Die Zuzahlungen (data.obm) sind") is open in another window or on the host named in the
+    // lock, and from then on is heldElsewhere(). Something in the lock's place that is no lock
+    // file (a link, a folder, a pipe) is refused as what it is, with what the user can do, and
+    // left as it is. Where no lock can be made at all, the file stays unguarded.
     void take(const QString& opened);
     bool heldElsewhere() const { return m_heldElsewhere; }
 
 private:
-    bool tryLock();
+    // The system's hold on the lock file.
+    struct Held;
 
-    std::unique_ptr<QLockFile> m_lock;
+    static AppError openElsewhere(const QString& opened, const QString& host);
+
+    QString m_path;
+    std::unique_ptr<Held> m_held;
     bool m_heldElsewhere = false;
 };

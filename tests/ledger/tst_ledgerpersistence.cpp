@@ -4,6 +4,7 @@
 #include "ledger/liste.h"
 #include "platform/core/CellTable.h"
 #include "platform/core/TextFileWriter.h"
+#include "tests/support/CacheFolder.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixtureFolder.h"
@@ -127,6 +128,7 @@ private Q_SLOTS:
     void folderOfTheLedgersNameIsNamed();
     void addingStopsAtTheCellBound();
     void secondWindowOnTheSameLedgerStaysClosed();
+    void secondWindowInAWriteProtectedFolderStaysClosed();
     void lockOfAnEndedProgramIsTakenOver();
     void ledgerWithoutFeeColumnOpens();
     void rowOperationsAreStored();
@@ -656,6 +658,37 @@ void TestLedgerPersistence::secondWindowOnTheSameLedgerStaysClosed() {
     QVERIFY(!reopened.dialog.ledgerInUseElsewhere());
     reopened.dialog.close();
     QCOMPARE(boxes.errors.size(), 2);
+}
+
+// Where the ledger is rewritten in place, as its folder may not be written, the lock is kept in
+// the user's cache folder: the second window is refused all the same, and nothing is left beside
+// the ledger.
+void TestLedgerPersistence::secondWindowInAWriteProtectedFolderStaysClosed() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    RecordingMessageDialogs boxes;
+    directory.write(LedgerName, fixture(QStringLiteral("filled.obm")));
+    directory.writeProtect(QString());
+    const Unprivileged unprivileged;
+    {
+        OpenLedger first;
+        first.typeInto(2, 5, QStringLiteral("Krankenhaus"));
+        {
+            TListDlg second;
+            QVERIFY(second.ledgerInUseElsewhere());
+            second.show();
+            second.close();
+        }
+        QCOMPARE(boxes.errorTexts(), QStringList{openElsewhere()});
+        first.dialog.close();
+        QVERIFY(!first.dialog.isVisible());
+    }
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{LedgerName});
+    OpenLedger reopened;
+    QVERIFY(!reopened.dialog.ledgerInUseElsewhere());
+    QCOMPARE(reopened.grid->cell(2, 5), QStringLiteral("Krankenhaus"));
+    reopened.dialog.close();
+    QCOMPARE(boxes.errors.size(), 1);
 }
 
 // A lock left by a program that ended without closing the ledger does not keep it closed.
