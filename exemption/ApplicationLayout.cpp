@@ -3,11 +3,11 @@
 #include "exemption/ApplicationLetter.h"
 #include "platform/core/AppError.h"
 #include "platform/core/MoneyText.h"
-
-#include <cmath>
+#include "platform/core/PrinterUnits.h"
 
 using PrintedPage::Page;
 using PrintedPage::TextWidth;
+using PrinterUnits::sheetTenths;
 
 namespace ApplicationLayout {
 
@@ -39,20 +39,6 @@ constexpr int ColumnGap = 30;
 constexpr int RuleWidth = 3;
 // Kept free of content at the foot of every page for its counter.
 constexpr int CounterRoom = CounterHeight + 40;
-
-// A sheet longer than this is no printer's setting; it also keeps every position in 32 bits.
-constexpr double LongestSheetTenths = 1'000'000;
-
-int tenthsOf(int pixels, int dpi) {
-    if (dpi <= 0) {
-        throw AppError::printerUnavailable();
-    }
-    const double tenths = std::trunc(double(pixels) / dpi * 254);
-    if (!(std::abs(tenths) <= LongestSheetTenths)) {
-        throw AppError::printerUnavailable();
-    }
-    return int(tenths);
-}
 
 // The longest start of the word that fits the width, at least one character, never half a
 // surrogate pair.
@@ -552,12 +538,12 @@ private:
 } // namespace
 
 QRect contentOf(const PrinterMetrics& printer) {
-    const int sheetWidth = tenthsOf(printer.physicalWidth, printer.dpiX);
-    const int sheetHeight = tenthsOf(printer.physicalHeight, printer.dpiY);
-    const QRect printable(tenthsOf(printer.offsetX, printer.dpiX),
-                          tenthsOf(printer.offsetY, printer.dpiY),
-                          tenthsOf(printer.printableWidth, printer.dpiX),
-                          tenthsOf(printer.printableHeight, printer.dpiY));
+    const int sheetWidth = sheetTenths(printer.physicalWidth, printer.dpiX);
+    const int sheetHeight = sheetTenths(printer.physicalHeight, printer.dpiY);
+    const QRect printable(sheetTenths(printer.offsetX, printer.dpiX),
+                          sheetTenths(printer.offsetY, printer.dpiY),
+                          sheetTenths(printer.printableWidth, printer.dpiX),
+                          sheetTenths(printer.printableHeight, printer.dpiY));
     const QRect margins(LeftMargin, TopMargin, sheetWidth - LeftMargin - RightMargin,
                         sheetHeight - TopMargin - BottomMargin);
     const QRect content = margins.intersected(printable).translated(-printable.topLeft());

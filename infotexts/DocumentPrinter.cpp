@@ -1,6 +1,7 @@
 #include "infotexts/DocumentPrinter.h"
 
 #include "infotexts/RichTextDocument.h"
+#include "platform/core/PrinterUnits.h"
 #include "platform/desktop/PrintJob.h"
 #include "platform/desktop/PrinterCaps.h"
 
@@ -22,8 +23,12 @@ QRectF areaOf(const PageRect& rect, const PrinterMetrics& printer) {
     if (twips.isEmpty()) {
         return QRectF(0, 0, printer.printableWidth, printer.printableHeight);
     }
-    const auto x = [&printer](qint32 value) { return value * printer.dpiX / 1440.0; };
-    const auto y = [&printer](qint32 value) { return value * printer.dpiY / 1440.0; };
+    const auto x = [&printer](qint32 value) {
+        return PrinterUnits::toPixels(value, PrinterUnits::TwipsPerInch, printer.dpiX);
+    };
+    const auto y = [&printer](qint32 value) {
+        return PrinterUnits::toPixels(value, PrinterUnits::TwipsPerInch, printer.dpiY);
+    };
     return QRectF(QPointF(x(twips.left), y(twips.top)), QPointF(x(twips.right), y(twips.bottom)));
 }
 

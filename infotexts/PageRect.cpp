@@ -1,17 +1,10 @@
 #include "infotexts/PageRect.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "platform/core/PrinterUnits.h"
+
+using PrinterUnits::pixelsOfMillimetres;
 
 namespace {
-
-// Half to even, as the default rounding mode of the floating-point unit does (not qRound, which
-// rounds half away from zero). Margins of any size give a rectangle, never undefined behaviour.
-qint64 pixels(int dpi, double millimetres) {
-    constexpr double Limit = double(std::numeric_limits<qint32>::max());
-    return qint64(std::clamp(std::nearbyint(dpi * millimetres / 25.4), -Limit, Limit));
-}
 
 // Two's complement wrap, as 32-bit arithmetic without overflow checks gives.
 qint32 wrapped(qint64 value) {
@@ -19,18 +12,19 @@ qint32 wrapped(qint64 value) {
 }
 
 qint32 toTwips(qint32 coordinate, int dpi) {
-    return dpi > 0 ? wrapped(qint64(coordinate) * 1440 / dpi) : 0;
+    return wrapped(PrinterUnits::fromPixels(coordinate, dpi, PrinterUnits::TwipsPerInch));
 }
 
 } // namespace
 
 PageRect MarginsToPageRect(const PrinterMetrics& printer, double left, double top, double right,
                            double bottom) {
-    return {
-        wrapped(pixels(printer.dpiX, left) - printer.offsetX),
-        wrapped(pixels(printer.dpiY, top) - printer.offsetY),
-        wrapped(qint64(printer.printableWidth) + printer.offsetX - pixels(printer.dpiX, right)),
-        wrapped(qint64(printer.printableHeight) + printer.offsetY - pixels(printer.dpiY, bottom))};
+    return {wrapped(pixelsOfMillimetres(left, printer.dpiX) - printer.offsetX),
+            wrapped(pixelsOfMillimetres(top, printer.dpiY) - printer.offsetY),
+            wrapped(qint64(printer.printableWidth) + printer.offsetX -
+                    pixelsOfMillimetres(right, printer.dpiX)),
+            wrapped(qint64(printer.printableHeight) + printer.offsetY -
+                    pixelsOfMillimetres(bottom, printer.dpiY))};
 }
 
 PageRect pageRectInTwips(const PageRect& rect, int dpiX, int dpiY) {

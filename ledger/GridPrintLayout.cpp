@@ -2,8 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/core/CellGrid.h"
-
-#include <cmath>
+#include "platform/core/PrinterUnits.h"
 
 namespace GridPrintLayout {
 
@@ -31,19 +30,9 @@ constexpr int TenthsPerPixel = 4;
 // What the title, the rules and the counter keep free of rows on every page.
 constexpr int RowlessHeight = 400;
 
-// A sheet longer than this is no printer's setting; it also keeps every position in 32 bits.
-constexpr double LongestSheetMillimetres = 100'000;
-
 // Whole millimetres, truncated, as tenths.
-int tenthsOf(int pixels, int dpi) {
-    if (dpi <= 0) {
-        throw AppError::printerUnavailable();
-    }
-    const double millimetres = std::trunc(double(pixels) / dpi * 25.4);
-    if (!(std::abs(millimetres) <= LongestSheetMillimetres)) {
-        throw AppError::printerUnavailable();
-    }
-    return int(millimetres) * 10;
+int wholeMillimetres(int pixels, int dpi) {
+    return PrinterUnits::sheetTenths(pixels, dpi) / 10 * 10;
 }
 
 // Centred on half the sheet's width.
@@ -56,8 +45,8 @@ Text centred(const Sheet& sheet, int top, int height, const QString& text,
 
 Sheet sheetOf(const PrinterMetrics& printer, int rowCount) {
     Sheet sheet;
-    sheet.width = tenthsOf(printer.physicalWidth, printer.dpiX);
-    sheet.height = tenthsOf(printer.physicalHeight, printer.dpiY);
+    sheet.width = wholeMillimetres(printer.physicalWidth, printer.dpiX);
+    sheet.height = wholeMillimetres(printer.physicalHeight, printer.dpiY);
     sheet.rowsPerPage = (sheet.height - RowlessHeight) / RowPitch;
     if (sheet.rowsPerPage <= 0) {
         throw AppError::printer(
