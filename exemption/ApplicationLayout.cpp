@@ -5,7 +5,12 @@
 #include "platform/core/MoneyText.h"
 #include "platform/core/PrinterUnits.h"
 
+#include <QHash>
+
+#include <optional>
+
 using PrintedPage::Page;
+using PrintedPage::PageSink;
 using PrintedPage::TextWidth;
 using PrinterUnits::sheetTenths;
 
@@ -60,9 +65,21 @@ qsizetype fittingStart(const QString& word, int width,
     return low;
 }
 
+// Whether the text is its words with one space between each two, as a line of wrapped() is.
+bool isSpacedOnce(const QString& text) {
+    if (text.startsWith(u' ') || text.endsWith(u' ')) {
+        return false;
+    }
+    return !text.contains(QLatin1String("  "));
+}
+
 // The text in lines no wider than the width, broken between words, and inside a word only
-// where the word alone is wider.
+// where the word alone is wider. A text that fits is measured once: a line only grows wider
+// word by word.
 QStringList wrapped(const QString& text, int width, const std::function<int(const QString&)>& w) {
+    if (isSpacedOnce(text) && w(text) <= width) {
+        return {text};
+    }
     QStringList lines;
     QString line;
     for (QString word : text.split(u' ', Qt::SkipEmptyParts)) {
@@ -88,15 +105,20 @@ QStringList wrapped(const QString& text, int width, const std::function<int(cons
 }
 
 // Places texts and rules page after page, from the top of the content down to the room kept
-// for the counter; at the end every page gets its counter.
+// for the counter. It lays the pages out either to count them, keeping nothing, or, knowing their
+// count, to hand each to the sink with its counter as soon as the next one begins.
 class PageFlow {
 public:
-    PageFlow(const QRect& content, const TextWidth& textWidth)
+    // Counts the pages unless `count` is given.
+    PageFlow(const QRect& content, const TextWidth& textWidth, PageSink& sink,
+             std::optional<int> count = {})
         : m_left(content.left())
         , m_top(content.top())
         , m_width(content.width())
         , m_bottom(content.top() + content.height())
-        , m_textWidth(textWidth) {}
+        , m_textWidth(textWidth)
+        , m_sink(sink)
+        , m_count(count) {}
 
     int left() const { return m_left; }
     int right() const { return m_left + m_width; }
@@ -105,7 +127,10 @@ public:
     bool atTop() const { return y == m_top; }
 
     void newPage() {
-        m_pages.append(Page());
+        if (m_number > 0) {
+            endPage();
+        }
+        ++m_number;
         y = m_top;
     }
     // A page break only where the page holds something already.
@@ -119,6 +144,11 @@ public:
             y += height;
         }
     }
+    // How far the layout has come, for the counting.
+    void reached(qint64 done, qint64 all) {
+        m_done = done;
+        m_all = all;
+    }
 
     int measure(const QString& text, int height, bool bold) const {
         return m_textWidth(text, height, bold);
@@ -128,34 +158,55 @@ public:
                        [&](const QString& part) { return measure(part, height, bold); });
     }
 
+    // Texts and rules are only kept, and right-aligned ones only measured, where pages are handed
+    // over.
     void text(int x, const QString& text, int height, bool bold = false) {
-        m_pages.last().texts.append({{x, y}, height, text, bold});
+        if (m_count) {
+            m_page.texts.append({{x, y}, height, text, bold});
+        }
     }
     void rightAligned(int rightEdge, const QString& text, int height, bool bold = false) {
-        this->text(rightEdge - measure(text, height, bold), text, height, bold);
-    }
-    void rule(int from, int to) { m_pages.last().lines.append({{from, y}, {to, y}, RuleWidth}); }
-
-    QList<Page> finish() {
-        const qsizetype count = m_pages.size();
-        for (qsizetype number = 1; number <= count; ++number) {
-            const QString counter = QStringLiteral("Seite %1 von %2").arg(number).arg(count);
-            const int x = m_left + m_width / 2 - measure(counter, CounterHeight, false) / 2;
-            m_pages[number - 1].texts.append(
-                {{x, m_bottom - CounterHeight}, CounterHeight, counter, false});
+        if (m_count) {
+            this->text(rightEdge - measure(text, height, bold), text, height, bold);
         }
-        return m_pages;
+    }
+    void rule(int from, int to) {
+        if (m_count) {
+            m_page.lines.append({{from, y}, {to, y}, RuleWidth});
+        }
+    }
+
+    // Ends the last page; the count of the pages.
+    int finish() {
+        endPage();
+        return m_number;
     }
 
     int y = 0;
 
 private:
+    void endPage() {
+        if (!m_count) {
+            m_sink.counting(m_done, m_all);
+            return;
+        }
+        const QString counter = QStringLiteral("Seite %1 von %2").arg(m_number).arg(*m_count);
+        const int x = m_left + m_width / 2 - measure(counter, CounterHeight, false) / 2;
+        m_page.texts.append({{x, m_bottom - CounterHeight}, CounterHeight, counter, false});
+        m_sink.take(std::exchange(m_page, Page()), m_number, *m_count);
+    }
+
     int m_left;
     int m_top;
     int m_width;
     int m_bottom;
     TextWidth m_textWidth;
-    QList<Page> m_pages;
+    PageSink& m_sink;
+    std::optional<int> m_count;
+    int m_number = 0;
+    Page m_page;
+    qint64 m_done = 0;
+    qint64 m_all = 0;
 };
 
 // Places lines one below the other at the pitch, each on a new page where the page is full.
@@ -288,30 +339,47 @@ struct Columns {
     int feeWidth = 0;
 };
 
-QString feeText(const YearReceipts::Entry& entry, QChar separator) {
-    return entry.cents ? MoneyText::ofCents(*entry.cents, separator) : entry.receipt.fee;
-}
+// The statement's rows, made as they are placed rather than held, since a long statement would
+// hold each of its texts again.
+class StatementRows {
+public:
+    explicit StatementRows(const ExemptionApplication& application)
+        : m_application(application) {}
 
-QList<Row> datedRows(const ExemptionApplication& application) {
-    QList<Row> rows;
-    int number = 0;
-    for (const YearReceipts::Entry& entry : application.receipts.dated) {
-        rows.append({QString::number(++number) + u'.',
-                     entry.date.toString(QStringLiteral("dd.MM.yyyy")), entry.receipt.purpose,
-                     feeText(entry, application.separator), entry.cents});
-    }
-    return rows;
-}
+    qsizetype datedCount() const { return m_application.receipts.dated.size(); }
+    qsizetype undatedCount() const { return m_application.receipts.undated.size(); }
 
-// The ledger's row number, so that the user finds the row to mend.
-QList<Row> undatedRows(const ExemptionApplication& application) {
-    QList<Row> rows;
-    for (const YearReceipts::Entry& entry : application.receipts.undated) {
-        rows.append({QString::number(entry.row) + u'.', entry.receipt.date.simplified(),
-                     entry.receipt.purpose, feeText(entry, application.separator), entry.cents});
+    // Numbered from 1 in the order of their dates.
+    Row dated(qsizetype index) {
+        const YearReceipts::Entry& entry = m_application.receipts.dated.at(index);
+        return {QString::number(index + 1) + u'.', dateText(entry.date), entry.receipt.purpose,
+                feeText(entry), entry.cents};
     }
-    return rows;
-}
+    // With the ledger's row number, so that the user finds the row to mend.
+    Row undated(qsizetype index) const {
+        const YearReceipts::Entry& entry = m_application.receipts.undated.at(index);
+        return {QString::number(entry.row) + u'.', entry.receipt.date.simplified(),
+                entry.receipt.purpose, feeText(entry), entry.cents};
+    }
+
+private:
+    // The days of one year, each written once.
+    QString dateText(const QDate& date) {
+        auto found = m_dates.constFind(date.toJulianDay());
+        if (found == m_dates.constEnd()) {
+            found = m_dates.insert(date.toJulianDay(), date.toString(QStringLiteral("dd.MM.yyyy")));
+        }
+        return *found;
+    }
+
+    QString feeText(const YearReceipts::Entry& entry) const {
+        return entry.cents ? MoneyText::ofCents(*entry.cents, m_application.separator)
+                           : entry.receipt.fee;
+    }
+
+    const ExemptionApplication& m_application;
+    QHash<qint64, QString> m_dates;
+};
 
 const QString NumberHeader = QStringLiteral("Nr.");
 const QString RowHeader = QStringLiteral("Zeile");
@@ -320,21 +388,61 @@ const QString PurposeHeader = QStringLiteral("Zuzahlung für");
 const QString FeeHeader = QStringLiteral("Betrag");
 const QString SubtotalLabel = QStringLiteral("Zwischensumme");
 
+// How often the counting of pages is told how far it has come while the columns are measured.
+constexpr qsizetype RowsBetweenReports = 256;
+
+// The number, date and fee columns as wide as their widest text, the date at most a fifth and
+// the fee a quarter of the width; the purpose takes the rest. The measuring of every row is half
+// the counting of the pages.
+Columns columnsOf(const PageFlow& flow, StatementRows& rows,
+                  const ExemptionApplication& application, PageSink& sink) {
+    const auto measure = [&flow](const QString& text) {
+        return flow.measure(text, TableHeight, true);
+    };
+    int numbers = qMax(measure(NumberHeader), measure(RowHeader));
+    int dates = measure(DateHeader);
+    int fees = qMax(measure(FeeHeader),
+                    measure(MoneyText::ofCents(application.paidCents, application.separator)));
+    const qsizetype count = rows.datedCount() + rows.undatedCount();
+    for (qsizetype index = 0; index < count; ++index) {
+        if (index % RowsBetweenReports == 0) {
+            sink.counting(index, 2 * count);
+        }
+        const Row row =
+            index < rows.datedCount() ? rows.dated(index) : rows.undated(index - rows.datedCount());
+        numbers = qMax(numbers, measure(row.number));
+        dates = qMax(dates, measure(row.date));
+        fees = qMax(fees, measure(row.fee));
+    }
+    Columns columns;
+    const int width = flow.width();
+    columns.dateWidth = qMin(dates, width / 5);
+    columns.feeWidth = qMin(fees, width / 4);
+    columns.numberRight = flow.left() + numbers;
+    columns.dateLeft = columns.numberRight + ColumnGap;
+    columns.purposeLeft = columns.dateLeft + columns.dateWidth + ColumnGap;
+    columns.feeRight = flow.right();
+    columns.purposeWidth = columns.feeRight - columns.feeWidth - ColumnGap - columns.purposeLeft;
+    return columns;
+}
+
 class StatementLayout {
 public:
-    StatementLayout(PageFlow& flow, const ExemptionApplication& application)
+    StatementLayout(PageFlow& flow, const ExemptionApplication& application, StatementRows& rows,
+                    const Columns& columns)
         : m_flow(flow)
         , m_application(application)
-        , m_dated(datedRows(application))
-        , m_undated(undatedRows(application))
-        , m_columns(columns())
+        , m_rows(rows)
+        , m_columns(columns)
         , m_sumHeight(sumHeight()) {}
 
     void place() {
         m_flow.newPage();
         placeHead(sectionOfDated());
         qint64 carried = 0;
-        for (const Row& row : std::as_const(m_dated)) {
+        for (qsizetype index = 0; index < m_rows.datedCount(); ++index) {
+            const Row row = m_rows.dated(index);
+            reached(index);
             placeRow(
                 row,
                 [&] {
@@ -345,7 +453,7 @@ public:
                 },
                 [&] { carried += row.cents.value_or(0); });
         }
-        if (m_dated.isEmpty()) {
+        if (m_rows.datedCount() == 0) {
             m_flow.text(m_columns.purposeLeft,
                         QStringLiteral("Für %1 sind keine Zuzahlungen eingetragen.")
                             .arg(m_application.year),
@@ -369,39 +477,10 @@ private:
                 RowHeader};
     }
 
-    int widest(const QStringList& texts, bool bold = false) const {
-        int width = 0;
-        for (const QString& text : texts) {
-            width = qMax(width, m_flow.measure(text, TableHeight, bold));
-        }
-        return width;
-    }
-
-    // The number, date and fee columns as wide as their widest text, the date at most a fifth and
-    // the fee a quarter of the width; the purpose takes the rest.
-    Columns columns() const {
-        QStringList numbers{NumberHeader, RowHeader};
-        QStringList dates{DateHeader};
-        QStringList fees{FeeHeader,
-                         MoneyText::ofCents(m_application.paidCents, m_application.separator)};
-        for (const QList<Row>* rows : {&m_dated, &m_undated}) {
-            for (const Row& row : *rows) {
-                numbers.append(row.number);
-                dates.append(row.date);
-                fees.append(row.fee);
-            }
-        }
-        Columns columns;
-        const int width = m_flow.width();
-        columns.dateWidth = qMin(widest(dates, true), width / 5);
-        columns.feeWidth = qMin(widest(fees, true), width / 4);
-        columns.numberRight = m_flow.left() + widest(numbers, true);
-        columns.dateLeft = columns.numberRight + ColumnGap;
-        columns.purposeLeft = columns.dateLeft + columns.dateWidth + ColumnGap;
-        columns.feeRight = m_flow.right();
-        columns.purposeWidth =
-            columns.feeRight - columns.feeWidth - ColumnGap - columns.purposeLeft;
-        return columns;
+    // For the counting: the rows measured for the columns were the first half.
+    void reached(qsizetype index) {
+        const qsizetype count = m_rows.datedCount() + m_rows.undatedCount();
+        m_flow.reached(count + index, 2 * count);
     }
 
     void placeHead(const Section& section) {
@@ -502,7 +581,7 @@ private:
     }
 
     void placeUndated() {
-        if (m_undated.isEmpty()) {
+        if (m_rows.undatedCount() == 0) {
             return;
         }
         m_flow.y += Gap;
@@ -515,9 +594,10 @@ private:
             placeHeader(RowHeader);
         }
         m_firstRowOfPage = true;
-        for (const Row& row : std::as_const(m_undated)) {
+        for (qsizetype index = 0; index < m_rows.undatedCount(); ++index) {
+            reached(m_rows.datedCount() + index);
             placeRow(
-                row,
+                m_rows.undated(index),
                 [&] {
                     m_flow.newPage();
                     placeHead(sectionOfUndated(true));
@@ -528,9 +608,8 @@ private:
 
     PageFlow& m_flow;
     const ExemptionApplication& m_application;
-    QList<Row> m_dated;
-    QList<Row> m_undated;
-    Columns m_columns;
+    StatementRows& m_rows;
+    const Columns& m_columns;
     int m_sumHeight;
     bool m_firstRowOfPage = true;
 };
@@ -557,14 +636,24 @@ QRect contentOf(const PrinterMetrics& printer) {
     return content;
 }
 
-QList<Page> pages(const ExemptionApplication& application, const QRect& content,
-                  const TextWidth& textWidth) {
-    PageFlow flow(content, textWidth);
-    flow.newPage();
+void layOut(const ExemptionApplication& application, const QRect& content,
+            const TextWidth& textWidth, PageSink& sink) {
     const QList<Block> letter = ApplicationLetter::of(application);
-    LetterLayout(flow, letter).place();
-    StatementLayout(flow, application).place();
-    return flow.finish();
+    StatementRows rows(application);
+    std::optional<Columns> columns;
+    const auto place = [&](PageFlow& flow) {
+        flow.newPage();
+        LetterLayout(flow, letter).place();
+        if (!columns) {
+            columns = columnsOf(flow, rows, application, sink);
+        }
+        StatementLayout(flow, application, rows, *columns).place();
+        return flow.finish();
+    };
+    PageFlow counting(content, textWidth, sink);
+    const int count = place(counting);
+    PageFlow handing(content, textWidth, sink, count);
+    place(handing);
 }
 
 QString statementTitle(int year) {

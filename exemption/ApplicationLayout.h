@@ -4,7 +4,6 @@
 #include "platform/core/PrintedPage.h"
 #include "platform/core/PrinterMetrics.h"
 
-#include <QList>
 #include <QRect>
 
 // The pages of the application for exemption: first the letter to the health insurer, then
@@ -20,8 +19,11 @@ namespace ApplicationLayout {
 // AppError::printer where what is left is too small for the application.
 QRect contentOf(const PrinterMetrics& printer);
 
-QList<PrintedPage::Page> pages(const ExemptionApplication& application, const QRect& content,
-                               const PrintedPage::TextWidth& textWidth);
+// Lays the pages out twice, so that each is handed over whole with its counter while no more than
+// one is held: first to count them, telling the sink how far the counting has come, then to
+// hand them to the sink one by one.
+void layOut(const ExemptionApplication& application, const QRect& content,
+            const PrintedPage::TextWidth& textWidth, PrintedPage::PageSink& sink);
 
 // "Aufstellung der Zuzahlungen JJJJ".
 QString statementTitle(int year);

@@ -9,6 +9,30 @@
 
 #include <QPrinter>
 
+namespace {
+
+// Draws each page as soon as it is laid out.
+class JobPages : public PrintedPage::PageSink {
+public:
+    JobPages(PrintJob& job, PagePainter& painter)
+        : m_job(job)
+        , m_painter(painter) {}
+
+    void counting(qint64, qint64) override {}
+    void take(PrintedPage::Page&& page, int number, int) override {
+        if (number > 1) {
+            m_job.newPage();
+        }
+        m_painter.draw(m_job.painter(), page);
+    }
+
+private:
+    PrintJob& m_job;
+    PagePainter& m_painter;
+};
+
+} // namespace
+
 namespace ApplicationPrinter {
 
 bool print(const ExemptionApplication& application, QWidget* parent) {
@@ -22,19 +46,14 @@ bool print(const ExemptionApplication& application, QWidget* parent) {
         return false;
     }
     PrintJob::requireUsable(printer);
-    // Laid out before the job starts, so that a sheet too small leaves none open.
+    // Known before the job starts, so that a sheet too small leaves none open.
     const PrinterMetrics metrics = PrinterCaps::of(printer);
+    const QRect content = ApplicationLayout::contentOf(metrics);
     PagePainter painter(printer, metrics);
-    const QList<PrintedPage::Page> pages = ApplicationLayout::pages(
-        application, ApplicationLayout::contentOf(metrics), painter.textWidth());
 
     PrintJob job(printer, jobTitle(application.year));
-    for (qsizetype index = 0; index < pages.size(); ++index) {
-        if (index > 0) {
-            job.newPage();
-        }
-        painter.draw(job.painter(), pages.at(index));
-    }
+    JobPages pages(job, painter);
+    ApplicationLayout::layOut(application, content, painter.textWidth(), pages);
     job.finish();
     return true;
 }

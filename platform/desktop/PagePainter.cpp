@@ -1,20 +1,19 @@
 #include "platform/desktop/PagePainter.h"
 
-#include <QFontMetrics>
+#include "platform/core/PrinterUnits.h"
+#include "platform/desktop/PrinterFont.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
-
-namespace {
-
-constexpr double TenthsOfMillimetrePerInch = 254;
-
-} // namespace
 
 PagePainter::PagePainter(QPaintDevice& device, const PrinterMetrics& metrics)
     : m_device(device)
     , m_metrics(metrics) {}
 
+PagePainter::~PagePainter() = default;
+
 int PagePainter::width(const QString& text, int height, bool bold) {
-    return QFontMetrics(of(height, bold).font, &m_device).horizontalAdvance(text);
+    return of(height, bold).width(text);
 }
 
 PrintedPage::TextWidth PagePainter::textWidth() {
@@ -22,30 +21,43 @@ PrintedPage::TextWidth PagePainter::textWidth() {
 }
 
 void PagePainter::draw(QPainter& painter, const PrintedPage::Page& page) {
-    painter.setTransform(QTransform::fromScale(m_metrics.dpiX / TenthsOfMillimetrePerInch,
-                                               m_metrics.dpiY / TenthsOfMillimetrePerInch));
+    using PrinterUnits::TenthsOfMillimetrePerInch;
+    painter.setTransform(QTransform::fromScale(
+        PrinterUnits::toPixels(1, TenthsOfMillimetrePerInch, m_metrics.dpiX),
+        PrinterUnits::toPixels(1, TenthsOfMillimetrePerInch, m_metrics.dpiY)));
     for (const PrintedPage::Line& line : page.lines) {
         painter.setPen(QPen(Qt::black, line.penWidth));
         painter.drawLine(line.from, line.to);
     }
+    painter.setPen(Qt::black);
+    // Text by text: a PDF file places the first glyph of each run exactly and the others relative
+    // to the one before, so glyphs of several texts in one run would drift by its rounding.
     for (const PrintedPage::Text& text : page.texts) {
-        const CellFont& font = of(text.height, text.bold);
-        painter.setFont(font.font);
-        painter.drawText(QPointF(text.topLeft) + QPointF(0, font.metrics.ascent()), text.text);
+        PrinterFont& font = of(text.height, text.bold);
+        const QPointF baseline = QPointF(text.topLeft) + QPointF(0, font.ascent());
+        const PrinterFont::Glyphs* glyphs = font.glyphs(text.text);
+        if (!glyphs) {
+            painter.setFont(font.font());
+            painter.drawText(baseline, text.text);
+            continue;
+        }
+        for (const QGlyphRun& run : glyphs->runs) {
+            painter.drawGlyphRun(baseline - glyphs->baseline, run);
+        }
     }
 }
 
 // A pixel size keeps to the painter's units, where a point size would be resolved at the
 // printer's resolution before the mapping scales it once more.
-const PagePainter::CellFont& PagePainter::of(int height, bool bold) {
+PrinterFont& PagePainter::of(int height, bool bold) {
     auto found = m_fonts.find({height, bold});
     if (found == m_fonts.end()) {
-        const QFont font = fitted(height, bold);
-        found =
-            m_fonts.emplace(std::pair(height, bold), CellFont{font, QFontMetricsF(font, &m_device)})
-                .first;
+        found = m_fonts
+                    .emplace(std::pair(height, bold),
+                             std::make_unique<PrinterFont>(fitted(height, bold), m_device))
+                    .first;
     }
-    return found->second;
+    return *found->second;
 }
 
 qreal PagePainter::cellHeight(QFont& font, int pixelSize) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "exemption/ApplicationLayout.h"
 #include "exemption/ExemptionApplication.h"
 #include "tests/support/ReceiptList.h"
 
 #include <QList>
+#include <QTest>
 
 // Applications of the tests of the layout and the printout: a household's for 2026, with its
 // receipts, whose calculation lines stand for any.
@@ -42,4 +44,34 @@ inline QList<Receipt> receipts(int count) {
         list.append(receipt(k));
     }
     return list;
+}
+
+// Keeps the pages a layout hands over, and checks that it hands them over in order, after it
+// counted them.
+class KeptPages : public PrintedPage::PageSink {
+public:
+    void counting(qint64 done, qint64 all) override {
+        QVERIFY(pages.isEmpty());
+        QVERIFY(0 <= done && done <= all);
+        ++reports;
+    }
+    void take(PrintedPage::Page&& page, int number, int count) override {
+        QCOMPARE(number, pages.size() + 1);
+        QVERIFY(number <= count);
+        counts.append(count);
+        pages.append(std::move(page));
+    }
+
+    QList<PrintedPage::Page> pages;
+    QList<int> counts;
+    int reports = 0;
+};
+
+// The application's pages as a printout gets them.
+inline QList<PrintedPage::Page> laidOut(const ExemptionApplication& application,
+                                        const QRect& content,
+                                        const PrintedPage::TextWidth& textWidth) {
+    KeptPages kept;
+    ApplicationLayout::layOut(application, content, textWidth, kept);
+    return kept.pages;
 }

@@ -59,8 +59,7 @@ QString euros(qint64 cents) {
 }
 
 QList<Page> laidOut(const ExemptionApplication& application, const PrinterMetrics& printer) {
-    return ApplicationLayout::pages(application, ApplicationLayout::contentOf(printer),
-                                    halfHeightPerCharacter);
+    return laidOut(application, ApplicationLayout::contentOf(printer), halfHeightPerCharacter);
 }
 
 const Text* find(const Page& page, const QString& text) {
@@ -163,6 +162,8 @@ private Q_SLOTS:
     void undatedRowsFollowTheTotalUnsummed();
     void letterAsksForWhatTheHouseholdNeeds_data();
     void letterAsksForWhatTheHouseholdNeeds();
+    void pagesAreCountedThenHandedOverOneByOne_data();
+    void pagesAreCountedThenHandedOverOneByOne();
 
 private:
     // What holds on every page of every application.
@@ -549,6 +550,33 @@ void TestApplicationLayout::letterAsksForWhatTheHouseholdNeeds() {
     QVERIFY(closing && signature && find(letter, QStringLiteral("Ort, Datum")));
     QVERIFY(signature->topLeft.y() > closing->topLeft.y());
     QCOMPARE(letter.lines.size(), 2);
+}
+
+void TestApplicationLayout::pagesAreCountedThenHandedOverOneByOne_data() {
+    QTest::addColumn<int>("receiptCount");
+
+    QTest::newRow("no receipt") << 0;
+    QTest::newRow("a page of them") << 3;
+    QTest::newRow("hundreds") << 700;
+}
+
+// Each page leaves the layout as soon as it is laid out, counted and with its counter; the count
+// was known before the first, and the counting said how far it had come.
+void TestApplicationLayout::pagesAreCountedThenHandedOverOneByOne() {
+    QFETCH(int, receiptCount);
+
+    const ExemptionApplication application = applicationWith(receipts(receiptCount));
+    KeptPages kept;
+    ApplicationLayout::layOut(application, ApplicationLayout::contentOf(A4),
+                              halfHeightPerCharacter, kept);
+    const int count = int(kept.pages.size());
+    QVERIFY(count >= 2);
+    QCOMPARE(kept.counts, QList<int>(count, count));
+    QVERIFY(kept.reports >= count);
+    for (int number = 1; number <= count; ++number) {
+        QVERIFY(find(kept.pages.at(number - 1),
+                     QStringLiteral("Seite %1 von %2").arg(number).arg(count)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestApplicationLayout)

@@ -90,8 +90,8 @@ void TestApplicationPrint::printsEveryTextWhereTheLayoutPutIt() {
 
     const PrinterMetrics metrics = PrinterCaps::of(printers.printer);
     PagePainter painter(printers.printer, metrics);
-    const QList<Page> pages = ApplicationLayout::pages(
-        application, ApplicationLayout::contentOf(metrics), painter.textWidth());
+    const QList<Page> pages =
+        laidOut(application, ApplicationLayout::contentOf(metrics), painter.textWidth());
     const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.title, QStringLiteral("Antrag auf Befreiung von Zuzahlungen 2026"));
