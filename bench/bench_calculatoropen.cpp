@@ -7,6 +7,7 @@
 // Run: build/bench/bench_calculatoropen [MB ...]; offscreen unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/Start.h"
+#include "bench/ProcessStatus.h"
 #include "calculator/Main.h"
 #include "platform/forms/Application.h"
 
@@ -23,19 +24,6 @@
 #include <functional>
 
 namespace {
-
-double peakResidentMiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:")) {
-            return line.simplified().split(' ').value(1).toDouble() / 1024;
-        }
-    }
-    return 0;
-}
 
 // Written in pieces, so that the bench's own memory does not raise the peak.
 void writeStateFile(qint64 digits) {
@@ -58,7 +46,7 @@ double ms(const QElapsedTimer& clock) {
 // One opening in this process.
 void measure(qint64 megabytes) {
     writeStateFile(megabytes * 1000 * 1000);
-    const double before = peakResidentMiB();
+    const double before = statusMiB("VmHWM:");
     QElapsedTimer clock;
     double firstBox = -1;
     double painted = -1;
@@ -86,7 +74,7 @@ void measure(qint64 megabytes) {
     start.btnOneClick();
     std::printf("%4lld MB first line: first box up %9.1f ms, calculator painted %9.1f ms "
                 "(%d boxes), peak resident %7.1f MiB (%.1f MiB before)\n",
-                megabytes, firstBox, painted, boxes, peakResidentMiB(), before);
+                megabytes, firstBox, painted, boxes, statusMiB("VmHWM:"), before);
 }
 
 } // namespace
