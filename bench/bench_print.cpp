@@ -10,7 +10,9 @@
 // pages, the longest time the event loop of the program went without a pass while it printed
 // (a 1 ms timer's longest gap), and the peak of the resident memory while it printed above the
 // memory at rest just before the click (VmHWM reset through /proc/self/clear_refs).
-// Run: build/bench/bench_print [receipts ...] [--rows ledger rows ...] [--runs n]
+// Run: build/bench/bench_print [receipts ...] [--rows ledger rows ...] [--runs n] [--keep folder]
+// (--keep leaves the program's PDF file of each size in the folder, to compare with another
+// build's).
 
 #include "bench/LedgerBench.h"
 #include "bench/ProcessStatus.h"
@@ -188,8 +190,10 @@ ExemptionApplication applicationOf(int count) {
     QList<Receipt> receipts;
     receipts.reserve(count);
     for (int k = 1; k <= count; ++k) {
+        // Now and then one whose date the ledger cannot read.
         const QDate date = QDate(2026, 1, 1).addDays(k % 365);
-        receipts.append({date.toString(QStringLiteral("dd.MM.yy")),
+        receipts.append({k % 1000 == 500 ? QStringLiteral("Ende März")
+                                         : date.toString(QStringLiteral("dd.MM.yy")),
                          Purposes.at(k % Purposes.size()),
                          QStringLiteral("%1,%2").arg(k % 97 + 1).arg(k % 100, 2, 10, QChar(u'0'))});
     }
@@ -250,32 +254,43 @@ void compare(const QByteArray& what, int pages, const QList<Run>& runs,
                 *std::max_element(peaks.begin(), peaks.end()));
 }
 
+// Receipts and rows as given, both the defaults where neither is.
 struct Arguments {
-    QList<int> receipts{1000, 10000, 100000, 499999};
-    QList<int> rows{100000, 499999};
+    QList<int> receipts;
+    QList<int> rows;
     int runs = 3;
+    QString keep;
 };
 
 Arguments arguments() {
     const QStringList given = QCoreApplication::arguments().mid(1);
     Arguments parsed;
-    QList<int>* into = nullptr;
+    QList<int>* into = &parsed.receipts;
     for (qsizetype index = 0; index < given.size(); ++index) {
         const QString& argument = given.at(index);
         if (argument == u"--runs" && index + 1 < given.size()) {
             parsed.runs = given.at(++index).toInt();
+        } else if (argument == u"--keep" && index + 1 < given.size()) {
+            parsed.keep = given.at(++index);
         } else if (argument == u"--rows") {
             into = &parsed.rows;
-            into->clear();
         } else {
-            if (!into) {
-                into = &parsed.receipts;
-                into->clear();
-            }
             into->append(argument.toInt());
         }
     }
+    if (parsed.receipts.isEmpty() && parsed.rows.isEmpty()) {
+        parsed.receipts = {1000, 10000, 100000, 499999};
+        parsed.rows = {100000, 499999};
+    }
     return parsed;
+}
+
+// The program's PDF file of the last run, kept where asked, to compare it with another build's.
+void keep(const QString& pdf, const QString& folder, const QString& name) {
+    if (!folder.isEmpty()) {
+        QFile::remove(QDir(folder).filePath(name));
+        QFile::copy(pdf, QDir(folder).filePath(name));
+    }
 }
 
 } // namespace
@@ -307,6 +322,7 @@ int main(int argc, char** argv) {
         }
         compare(QByteArray::number(count) + " receipts, \"Antrag drucken\"", file.pages, runs,
                 baselines);
+        keep(programPdf, given.keep, QStringLiteral("antrag-%1.pdf").arg(count));
     }
 
     for (const int count : given.rows) {
@@ -328,6 +344,7 @@ int main(int argc, char** argv) {
         }
         compare(QByteArray::number(count) + " ledger rows, \"Drucken\"", file.pages, runs,
                 baselines);
+        keep(programPdf, given.keep, QStringLiteral("liste-%1.pdf").arg(count));
         ledger.hide();
     }
     return 0;
