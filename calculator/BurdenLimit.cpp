@@ -1,5 +1,6 @@
 #include "calculator/BurdenLimit.h"
 
+#include "platform/core/AppError.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/IntegerConversion.h"
 
@@ -42,6 +43,9 @@ bool onStandardRate(const BurdenYear& rules, bool receivesBenefits) {
 }
 
 Household householdOf(const CalculatorInputs& inputs) {
+    if (!inputs.rules.hasFigures()) {
+        throw AppError::refused(BurdenYears::missingText(inputs.rules.year));
+    }
     Household household;
     household.partner = inputs.partner;
     household.children = IntegerConversion::toInt32(inputs.children);

@@ -54,7 +54,7 @@ bool onStandardRate(const BurdenYear& rules, bool receivesBenefits);
 // Converts the texts in the order children count, own income, partner income (only while a
 // partner lives in the household), children's income; on the standard rate no income at all.
 // The first text that is no integer throws its conversion error, so that error quotes it and
-// nothing has been computed yet.
+// nothing has been computed yet. A year without figures throws before any conversion.
 Household householdOf(const CalculatorInputs& inputs);
 
 Result of(const Household& household);

@@ -18,6 +18,14 @@ struct BurdenYear {
         // cent and never below 0.
         From2005,
     };
+    // Where the figures come from.
+    enum class Source {
+        Table,
+        // Entered by the user, as the health insurer published them, for a year after the table.
+        Own,
+        // None at all: the year can be named, not calculated.
+        Missing,
+    };
 
     int year = 0;
     Rule rule = Rule::From2005;
@@ -26,21 +34,41 @@ struct BurdenYear {
     qint32 childAllowance = 0;
     // The monthly standard rate of level 1 on 1 January, in euros; none where it varied by Land.
     std::optional<qint32> standardRate;
+    Source source = Source::Table;
+
+    bool hasFigures() const { return source != Source::Missing; }
 
     friend bool operator==(const BurdenYear&, const BurdenYear&) = default;
 };
 
 namespace BurdenYears {
 
+// The last year a file may name: four digits.
+inline constexpr int LastNamedYear = 9999;
+
 // Every year of the table, oldest first, one row per year without a gap.
 std::span<const BurdenYear> all();
 // The year the program starts with where no other is chosen: its rule is the 2004 one.
 const BurdenYear& first();
+// The newest year of the table.
+const BurdenYear& last();
 // The row of the year; null for a year the table does not hold.
 const BurdenYear* find(int year);
+// A year after the table whose figures nobody has given.
+BurdenYear missing(int year);
+
+// The year as the program names it wherever its figures count: "2026", "2027 (eigene Werte)".
+QString yearText(const BurdenYear& figures);
+// The same in a choice of years, where a year without figures says so: "2027 – Werte fehlen".
+QString choiceText(const BurdenYear& figures);
+// "Für 2027 sind in diesem Programm noch keine Werte hinterlegt."
+QString missingText(int year);
 
 // The year's figures for the user, with digit grouping opposite to the decimal separator:
-// "2026: Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €".
+// "Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €".
+QString figuresText(const BurdenYear& figures, QChar decimalSeparator);
+// The same after the year: "2026: Ehepartner 7.119 €, …"; for a year without figures its
+// missingText.
 QString describe(const BurdenYear& figures, QChar decimalSeparator);
 
 } // namespace BurdenYears

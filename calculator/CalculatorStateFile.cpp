@@ -4,6 +4,8 @@
 #include "platform/core/IntegerConversion.h"
 #include "platform/core/TextFileWriter.h"
 
+#include <optional>
+
 namespace {
 
 // Reads the lines of the file, cut where they are too long for a field.
@@ -40,14 +42,25 @@ QStringView flagText(bool flag) {
     return flag ? QStringView(u"1") : QStringView(u"0");
 }
 
-// The year line holds a year of the table exactly as the choice shows it; empty, it is the
-// first year, as in a file of six lines.
-const BurdenYear* yearOf(const QString& line) {
+// The year line holds a year exactly as the choice shows it; empty, it is the first year, as in a
+// file of six lines. A year after the table, as a later program writes it, is kept without its
+// figures, which the table cannot give.
+std::optional<BurdenYear> yearOf(const QString& line) {
     if (line.isEmpty()) {
-        return &BurdenYears::first();
+        return BurdenYears::first();
     }
-    const BurdenYear* rules = BurdenYears::find(line.toInt());
-    return rules && QString::number(rules->year) == line ? rules : nullptr;
+    bool isNumber = false;
+    const int year = line.toInt(&isNumber);
+    if (!isNumber || QString::number(year) != line) {
+        return std::nullopt;
+    }
+    if (const BurdenYear* rules = BurdenYears::find(year)) {
+        return *rules;
+    }
+    if (year > BurdenYears::last().year && year <= BurdenYears::LastNamedYear) {
+        return BurdenYears::missing(year);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -68,7 +81,7 @@ FileRead restore(CalculatorInputs& inputs, TextFileReader& reader) {
     inputs.chronic = lines.nextFlag();
     inputs.rules = BurdenYears::first();
     inputs.receivesBenefits = false;
-    const BurdenYear* rules = yearOf(lines.nextLine());
+    const std::optional<BurdenYear> rules = yearOf(lines.nextLine());
     if (!rules) {
         return FileRead::Partial;
     }

@@ -23,12 +23,13 @@ inline constexpr qsizetype MaxLineLength = 65536;
 
 // Reads the inputs line by line in the order of the file into `inputs`. An empty line counts as
 // "0", an empty year line as the first year; a flag is set when the lowest eight bits of its
-// value are not all zero. Lines missing at the end read as empty. A year line that is not a year
-// of BurdenYears as written ends the reading with the first year and no benefits; it and the
-// lines after the eighth are ignored and, like a line cut to MaxLineLength, leave the file not
-// read whole. No file of that name (a directory does not count): the inputs stay as they are.
-// Throws AppError when the file cannot be read or a flag line is no integer; the lines read
-// before stay read.
+// value are not all zero. Lines missing at the end read as empty. A year after the table is read
+// as missing its figures (BurdenYears::missing), for the caller to find them elsewhere. A year
+// line that is no year of BurdenYears or after it, as written, ends the reading with the first
+// year and no benefits; it and the lines after the eighth are ignored and, like a line cut to
+// MaxLineLength, leave the file not read whole. No file of that name (a directory does not count):
+// the inputs stay as they are. Throws AppError when the file cannot be read or a flag line is no
+// integer; the lines read before stay read.
 FileRead restore(CalculatorInputs& inputs, const QString& fileName);
 // The same from an open reader; never Absent.
 FileRead restore(CalculatorInputs& inputs, TextFileReader& reader);

@@ -2,10 +2,13 @@
 
 #include "calculator/BurdenLimit.h"
 #include "calculator/CalculatorStateFile.h"
+#include "calculator/Werte.h"
 #include "infotexts/InfoText.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/Seam.h"
 #include "platform/forms/DigitFilter.h"
 #include "platform/forms/ErrorDialog.h"
 #include "platform/forms/EventGuard.h"
@@ -13,7 +16,47 @@
 #include "platform/forms/StorableTextValidator.h"
 #include "ui_Main.h"
 
+#include <QAction>
+#include <QScopedValueRollback>
+
 #include <limits>
+
+namespace {
+
+// The explanation is of 2004; the calculation of a later year uses only that year's figures.
+QString explanationNote(const BurdenYear& rules) {
+    const QString year = QString::number(rules.year);
+    if (!rules.hasFigures()) {
+        return QStringLiteral("Regeln von 2004 – für %1 fehlen noch die Werte").arg(year);
+    }
+    return rules.source == BurdenYear::Source::Own
+               ? QStringLiteral("Regeln von 2004 – gerechnet wird mit Ihren Werten für %1")
+                     .arg(year)
+               : QStringLiteral("Regeln von 2004 – gerechnet wird mit den Werten von %1").arg(year);
+}
+
+QString explanationToolTip(const BurdenYear& rules) {
+    return QStringLiteral("Die Erklärung beschreibt die Zuzahlungsregeln, wie sie 2004 galten "
+                          "(Stand: 8. April 2004); die Regeln von %1 gibt sie nicht in allen "
+                          "Einzelheiten wieder. Die Berechnung nimmt die Freibeträge und den "
+                          "Regelbedarf von %1.")
+        .arg(rules.year);
+}
+
+// Where the figures of the result come from, where they are not the table's.
+QString figuresNote(const BurdenYear& rules) {
+    switch (rules.source) {
+    case BurdenYear::Source::Table:
+        return {};
+    case BurdenYear::Source::Own:
+        return QStringLiteral("Gerechnet mit Ihren eigenen Werten für %1.").arg(rules.year);
+    case BurdenYear::Source::Missing:
+        return BurdenYears::missingText(rules.year);
+    }
+    return {};
+}
+
+} // namespace
 
 TMainDlg::TMainDlg(QWidget* parent)
     : Form(parent)
@@ -30,14 +73,22 @@ TMainDlg::TMainDlg(QWidget* parent)
         KeyPressHook::install(field, [this, field](QChar& key) { ed_jblKeyPress(field, key); });
     }
     ui->partner->installEventFilter(this);
-    for (const BurdenYear& figures : BurdenYears::all()) {
-        ui->jahr->addItem(QString::number(figures.year));
-    }
+    m_ownYears.read();
+    fillYears();
+    m_figuresAction = new QAction(ui->jahr);
+    ui->jahr->addAction(m_figuresAction);
+    ui->jahr->setContextMenuPolicy(Qt::ActionsContextMenu);
     followYear();
-    EventGuard::connect(ui->jahr, &QComboBox::currentIndexChanged, this,
-                        [this](int) { followYear(); });
-    EventGuard::connect(ui->grundsicherung, &QCheckBox::toggled, this,
-                        [this](bool) { followInputs(); });
+    EventGuard::connect(ui->jahr, &QComboBox::currentIndexChanged, this, [this](int) {
+        followYear();
+        clearResults();
+    });
+    EventGuard::connect(ui->jahr, &QComboBox::activated, this, [this](int) { yearChosen(); });
+    EventGuard::connect(m_figuresAction, &QAction::triggered, this, [this](bool) { askFigures(); });
+    EventGuard::connect(ui->grundsicherung, &QCheckBox::toggled, this, [this](bool) {
+        followInputs();
+        clearResults();
+    });
     EventGuard::connect(ui->btnStart, &QPushButton::clicked, this,
                         [this](bool) { btnStartClick(); });
     EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this,
@@ -50,6 +101,9 @@ TMainDlg::TMainDlg(QWidget* parent)
         ErrorDialog::show(this, FileAccess::notReadWholeNotice(
                                     CalculatorStateFile::FileName, FileAccess::Keeping::AtNextSave,
                                     {}, QStringLiteral("die Eingaben"), m_backupPlan));
+    }
+    if (!inputsInUseElsewhere()) {
+        m_ownYears.tell(this);
     }
 }
 
@@ -76,6 +130,11 @@ void TMainDlg::FormCreate() {
         return;
     }
     showInputs(restored);
+    // A year without figures is kept as the file names it, with no result, and not saved.
+    if (!chosenYear().hasFigures()) {
+        clearResults();
+        return;
+    }
     calculate();
 }
 
@@ -137,15 +196,79 @@ void TMainDlg::partnerExit() {
     followInputs();
 }
 
-// The figures of the year are at hand where it is chosen; results follow at the next calculation.
+// The figures of the year are at hand where it is chosen, and where they come from is told
+// beside the explanation and the result.
 void TMainDlg::followYear() {
-    const QString figures = BurdenYears::describe(chosenYear(), DecimalSeparator::current());
+    const BurdenYear rules = chosenYear();
+    const QString figures =
+        rules.hasFigures()
+            ? BurdenYears::describe(rules, DecimalSeparator::current())
+            : BurdenYears::missingText(rules.year) +
+                  QStringLiteral(" Wählen Sie das Jahr oder „Zuzahlung berechnen“, um die Werte "
+                                 "Ihrer Krankenkasse einzutragen.");
     ui->jahr->setToolTip(figures);
     ui->jahr->setAccessibleDescription(figures);
+    const bool later = rules.year != BurdenYears::first().year;
+    ui->Label13->setVisible(later);
+    ui->Label13->setText(later ? explanationNote(rules) : QString());
+    ui->Label13->setToolTip(later ? explanationToolTip(rules) : QString());
+    ui->Label14->setText(figuresNote(rules));
+    m_figuresAction->setVisible(rules.source != BurdenYear::Source::Table);
+    m_figuresAction->setText(rules.hasFigures()
+                                 ? QStringLiteral("Eigene Werte für %1 ändern …").arg(rules.year)
+                                 : QStringLiteral("Werte für %1 eintragen …").arg(rules.year));
     followInputs();
 }
 
+// A year without figures asks for them as soon as it is chosen.
+void TMainDlg::yearChosen() {
+    if (!chosenYear().hasFigures()) {
+        askFigures();
+    }
+}
+
+// The second window on the same inputs saves nothing, its figures neither.
+void TMainDlg::askFigures() {
+    if (inputsInUseElsewhere()) {
+        return;
+    }
+    const int year = chosenYear().year;
+    TWerteDlg dialog(
+        year, m_ownYears.known(), [this](const BurdenYear& figures) { m_ownYears.keep(figures); },
+        this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    fillYears();
+    followYear();
+    calculate();
+}
+
+void TMainDlg::fillYears() {
+    const QSignalBlocker quiet(ui->jahr);
+    const int chosen = ui->jahr->currentData().toInt();
+    const KnownYears& known = m_ownYears.known();
+    ui->jahr->clear();
+    for (const int year : known.offered(Seam<Clock>::get().today(), m_namedYear)) {
+        ui->jahr->addItem(BurdenYears::choiceText(known.of(year)), year);
+    }
+    ui->jahr->setCurrentIndex(qMax(0, ui->jahr->findData(chosen)));
+}
+
+// A year that the list does not offer yet, as one a file names, is added to it.
+void TMainDlg::chooseYear(int year) {
+    if (ui->jahr->findData(year) < 0) {
+        m_namedYear = year;
+        fillYears();
+    }
+    ui->jahr->setCurrentIndex(ui->jahr->findData(year));
+}
+
 void TMainDlg::btnStartClick() {
+    if (!chosenYear().hasFigures()) {
+        askFigures();
+        return;
+    }
     calculate();
 }
 
@@ -175,8 +298,16 @@ void TMainDlg::saveInputs(const CalculatorInputs& read) {
     m_stateFile.saved = true;
 }
 
+void TMainDlg::clearResults() {
+    if (m_restoring) {
+        return;
+    }
+    ui->freibetrag->clear();
+    ui->betrag->clear();
+}
+
 void TMainDlg::followInputs() {
-    const BurdenYear& rules = chosenYear();
+    const BurdenYear rules = chosenYear();
     ui->grundsicherung->setEnabled(rules.standardRate.has_value());
     const bool incomes = !BurdenLimit::onStandardRate(rules, ui->grundsicherung->isChecked());
     ui->ed_jbl->setEnabled(incomes);
@@ -184,8 +315,8 @@ void TMainDlg::followInputs() {
     ui->ed_jbl_kinder->setEnabled(incomes);
 }
 
-const BurdenYear& TMainDlg::chosenYear() const {
-    return BurdenYears::all()[std::size_t(ui->jahr->currentIndex())];
+BurdenYear TMainDlg::chosenYear() const {
+    return m_ownYears.known().of(ui->jahr->currentData().toInt());
 }
 
 CalculatorInputs TMainDlg::inputs() const {
@@ -195,13 +326,14 @@ CalculatorInputs TMainDlg::inputs() const {
 }
 
 void TMainDlg::showInputs(const CalculatorInputs& inputs) {
+    const QScopedValueRollback restoring(m_restoring, true);
     StorableTextValidator::setUnmended(ui->ed_jbl, inputs.ownIncome);
     ui->partner->setChecked(inputs.partner);
     StorableTextValidator::setUnmended(ui->ed_jbl_partner, inputs.partnerIncome);
     StorableTextValidator::setUnmended(ui->ed_kinder, inputs.children);
     StorableTextValidator::setUnmended(ui->ed_jbl_kinder, inputs.childrenIncome);
     ui->chronisch->setChecked(inputs.chronic);
-    ui->jahr->setCurrentIndex(int(inputs.rules.year - BurdenYears::first().year));
+    chooseYear(inputs.rules.year);
     ui->grundsicherung->setChecked(inputs.receivesBenefits);
     followInputs();
 }

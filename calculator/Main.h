@@ -1,12 +1,14 @@
 #pragma once
 
 #include "calculator/CalculatorInputs.h"
+#include "calculator/OwnYears.h"
 #include "platform/core/FileAccess.h"
 #include "platform/forms/Form.h"
 
 #include <memory>
 
 class FileLock;
+class QAction;
 
 namespace Ui {
 class TMainDlg;
@@ -44,11 +46,19 @@ private:
 
     void calculate();
     void saveInputs(const CalculatorInputs& read);
+    // The results of other inputs than those shown do not stand.
+    void clearResults();
     // Which inputs count: the benefits box in a year with a standard rate, the incomes unless it
     // counts, the partner's income while a partner lives in the household.
     void followInputs();
     void followYear();
-    const BurdenYear& chosenYear() const;
+    void yearChosen();
+    // The figures of the chosen year, as the user enters them; the calculation follows.
+    void askFigures();
+    // The years the choice offers, the chosen one kept.
+    void fillYears();
+    void chooseYear(int year);
+    BurdenYear chosenYear() const;
     bool filterPartnerEvent(QEvent* event);
     CalculatorInputs inputs() const;
     void showInputs(const CalculatorInputs& inputs);
@@ -58,4 +68,10 @@ private:
     // Where the file is kept and the backups move, taken before the first save.
     FileAccess::BackupPlan m_backupPlan;
     std::unique_ptr<FileLock> m_lock;
+    OwnYears m_ownYears;
+    // A year the state file names, offered even where the day would not.
+    int m_namedYear = 0;
+    QAction* m_figuresAction = nullptr;
+    // While the saved inputs are shown, their results follow.
+    bool m_restoring = false;
 };

@@ -17,7 +17,8 @@ struct Saved {
     BurdenLimit::Result result;
 };
 
-// None when there is no such file, it cannot be read whole or its inputs do not calculate.
+// None when there is no such file, it cannot be read whole or its inputs do not calculate. The
+// figures of a year after the table are the user's, from their file in the same folder.
 std::optional<Saved> read(const QString& fileName);
 
 } // namespace SavedBurdenLimit

@@ -2,6 +2,7 @@
 #include "app/Info.h"
 #include "app/Start.h"
 #include "calculator/Main.h"
+#include "calculator/Werte.h"
 #include "controls/StringGrid.h"
 #include "exemption/Antrag.h"
 #include "ledger/liste.h"
@@ -37,6 +38,10 @@ std::unique_ptr<QDialog> open(const QString& dialog) {
     }
     if (dialog == u"antrag") {
         return std::make_unique<TAntragDlg>(LedgerReceipts{});
+    }
+    if (dialog == u"werte") {
+        return std::make_unique<TWerteDlg>(BurdenYears::last().year + 1, KnownYears(),
+                                           [](const BurdenYear&) {});
     }
     return std::make_unique<TListDlg>();
 }
@@ -222,6 +227,8 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     const QString zero = QStringLiteral("0");
     row("GroupBox1", "QGroupBox", "TMainDlg", {8, 8, 357, 409}, QStringLiteral(" Erklärung "));
     row("Edit", "QTextEdit", "GroupBox1", {16, 32, 325, 361});
+    // Between the caption and the text, shown for a year after 2004.
+    row("Label13", "ElidedLabel", "GroupBox1", {16, 17, 325, 13});
     row("GroupBox2", "QGroupBox", "TMainDlg", {380, 8, 385, 55}, QStringLiteral(" Zur Person "));
     row(sized("Label1"), "QLabel", "GroupBox2", {36, 20, 0, 0},
         QStringLiteral("Mein jährliches Bruttoeinkommen:"));
@@ -260,12 +267,15 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
                        "Belastung der Zuzahlungen beträgt:"));
     row("betrag", "QLineEdit", "GroupBox6", {255, 56, 108, 24}, zero);
     row(sized("Label10"), "QLabel", "GroupBox6", {369, 60, 0, 0}, euro);
+    // Under the limit, where the year's figures are not the table's.
+    row("Label14", "ElidedLabel", "GroupBox6", {24, 82, 339, 13});
     row("btnStart", "QPushButton", "TMainDlg", {596, 432, 171, 25},
         QStringLiteral("Zuzahlung berechnen"));
     // Between "Schließen" and "Zuzahlung berechnen", the label keeping its right edge.
-    row(sized("Label12"), "QLabel", "TMainDlg", {434, 438, 89, 13},
+    row(sized("Label12"), "QLabel", "TMainDlg", {372, 438, 89, 13},
         QStringLiteral("Regeln des Jahres:"));
-    row("jahr", "QComboBox", "TMainDlg", {528, 434, 60, 21}, {},
+    // Wide enough for "2027 (eigene Werte)".
+    row("jahr", "QComboBox", "TMainDlg", {465, 434, 123, 21}, {},
         QStringLiteral("2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, Regelbedarf je "
                        "nach Land"));
     row("btnCancel", "QPushButton", "TMainDlg", {292, 432, 75, 25}, QStringLiteral("Schließen"));
@@ -312,6 +322,39 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
         QStringLiteral("Antrag und Aufstellung der Zuzahlungen drucken"));
     row("btnSchliessen", "QPushButton", "AntragDlg", {617, 404, 75, 25},
         QStringLiteral("Schließen"));
+
+    dialog = QStringLiteral("werte");
+    const QString year = QString::number(BurdenYears::last().year + 1);
+    row("Label1", "QLabel", "WerteDlg", {12, 10, 416, 42},
+        QStringLiteral("Für %1 sind in diesem Programm noch keine Werte hinterlegt. Ihre "
+                       "Krankenkasse nennt sie in ihrem Schreiben zur Befreiung von Zuzahlungen "
+                       "oder auf ihrer Internetseite unter „Belastungsgrenze %1“. Bitte in ganzen "
+                       "Euro eintragen.")
+            .arg(year));
+    const QList<std::pair<const char*, const char*>> figures = {
+        {"ed_ehepartner", "Freibetrag für den &Ehepartner oder eingetragenen Lebenspartner:"},
+        {"ed_kind", "Freibetrag je &Kind:"},
+        {"ed_regelbedarf", "&Regelbedarf der Stufe 1 im Monat:"}};
+    const QStringList names = {QStringLiteral("Freibetrag für den Ehepartner"),
+                               QStringLiteral("Freibetrag je Kind"),
+                               QStringLiteral("Regelbedarf der Stufe 1")};
+    for (int figure = 0; figure < figures.size(); ++figure) {
+        const QByteArray label = "Label" + QByteArray::number(figure + 2);
+        const QByteArray unit = "Label" + QByteArray::number(figure + 5);
+        row(label.constData(), "QLabel", "WerteDlg", {12, 66 + 30 * figure, 300, 13},
+            QString::fromUtf8(figures[figure].second));
+        row(figures[figure].first, "QLineEdit", "WerteDlg", {322, 62 + 30 * figure, 80, 21}, {},
+            QStringLiteral("%1 %2: steht im Schreiben Ihrer Krankenkasse zur Befreiung von "
+                           "Zuzahlungen oder auf ihrer Internetseite unter „Belastungsgrenze %2“.")
+                .arg(names[figure], year));
+        row(unit.constData(), "QLabel", "WerteDlg", {406, 66 + 30 * figure, 10, 13}, euro);
+    }
+    row("Label8", "QLabel", "WerteDlg", {12, 152, 416, 26},
+        QStringLiteral("Die Werte werden in der Datei werte.obm gespeichert und überall, wo mit "
+                       "ihnen gerechnet wird, als „%1 (eigene Werte)“ gekennzeichnet.")
+            .arg(year));
+    row("btnOK", "QPushButton", "WerteDlg", {252, 180, 95, 25}, QStringLiteral("Übernehmen"));
+    row("btnCancel", "QPushButton", "WerteDlg", {353, 180, 75, 25}, QStringLiteral("Abbrechen"));
 }
 
 // Texts as the dialog is created, places once it is shown.
@@ -385,6 +428,10 @@ void TestDialogLayouts::windowsAsDesigned_data() {
     QTest::newRow("antrag") << QStringLiteral("antrag")
                             << QStringLiteral("Antrag auf Befreiung von Zuzahlungen")
                             << QSize(700, 437) << DialogBackground << true << false << QString();
+    QTest::newRow("werte")
+        << QStringLiteral("werte")
+        << QStringLiteral("Werte für %1 eintragen").arg(BurdenYears::last().year + 1)
+        << QSize(440, 212) << DialogBackground << true << false << QStringLiteral("btnOK");
 }
 
 void TestDialogLayouts::windowsAsDesigned() {
@@ -445,6 +492,7 @@ void TestDialogLayouts::groupBoxFramesClearOfTheirControls_data() {
     QTest::newRow("calculator") << QStringLiteral("calculator") << 6;
     QTest::newRow("ledger") << QStringLiteral("ledger") << 0;
     QTest::newRow("antrag") << QStringLiteral("antrag") << 2;
+    QTest::newRow("werte") << QStringLiteral("werte") << 0;
 }
 
 // The frame's top line runs through the caption, and no control touches the frame or the caption,
@@ -487,10 +535,11 @@ void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
     QTest::addColumn<int>("controls");
     QTest::newRow("start") << QStringLiteral("start") << 8;
     QTest::newRow("info") << QStringLiteral("info") << 12;
-    QTest::newRow("calculator") << QStringLiteral("calculator") << 32;
+    QTest::newRow("calculator") << QStringLiteral("calculator") << 34;
     // The grid's cell editor is the one control the form file does not name.
     QTest::newRow("ledger") << QStringLiteral("ledger") << 21;
     QTest::newRow("antrag") << QStringLiteral("antrag") << 26;
+    QTest::newRow("werte") << QStringLiteral("werte") << 13;
 }
 
 // As a screen reader finds them: every control the form file names, and the grid's cell editor.

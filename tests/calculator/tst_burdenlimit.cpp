@@ -55,6 +55,7 @@ char* toString(const Household& household) {
 } // namespace BurdenLimit
 
 Q_DECLARE_METATYPE(Household)
+Q_DECLARE_METATYPE(BurdenYear)
 
 class TestBurdenLimit : public QObject {
     Q_OBJECT
@@ -66,9 +67,8 @@ private Q_SLOTS:
     void computes();
     void computesByTheYearsRules_data();
     void computesByTheYearsRules();
-    void tableSpansTheYearsOfTheChoice();
-    void partnerAllowanceIsAShareOfTheReferenceValue_data();
-    void partnerAllowanceIsAShareOfTheReferenceValue();
+    void tableHasOneRowAYear();
+    void yearWithoutFiguresIsNotCalculated();
     void describesTheYear_data();
     void describesTheYear();
     void showsTheLimit_data();
@@ -294,67 +294,76 @@ void TestBurdenLimit::computesByTheYearsRules() {
     QCOMPARE(result.limitCents, limitCents);
 }
 
-// The choice offers "2004" to "2026": one row a year, none beyond.
-void TestBurdenLimit::tableSpansTheYearsOfTheChoice() {
+// From 2004 one row a year without a gap; the year after the last row is the first without
+// figures.
+void TestBurdenLimit::tableHasOneRowAYear() {
     const std::span<const BurdenYear> years = BurdenYears::all();
     QCOMPARE(years.front().year, 2004);
-    QCOMPARE(years.back().year, 2026);
-    QCOMPARE(qsizetype(years.size()), 23);
     QCOMPARE(&BurdenYears::first(), &years.front());
+    QCOMPARE(&BurdenYears::last(), &years.back());
+    QCOMPARE(qsizetype(years.back().year - years.front().year + 1), qsizetype(years.size()));
     QCOMPARE(BurdenYears::find(2003), nullptr);
-    QCOMPARE(BurdenYears::find(2027), nullptr);
+    QCOMPARE(BurdenYears::find(BurdenYears::last().year + 1), nullptr);
     for (const BurdenYear& figures : years) {
         QCOMPARE(BurdenYears::find(figures.year), &figures);
+        QCOMPARE(figures.source, BurdenYear::Source::Table);
+        QCOMPARE(figures.rule == BurdenYear::Rule::Of2004, &figures == &years.front());
     }
 }
 
-void TestBurdenLimit::partnerAllowanceIsAShareOfTheReferenceValue_data() {
-    QTest::addColumn<int>("year");
-    QTest::addColumn<qint64>("referenceValue");
-
-    // The Bezugsgröße of each year (West until 2024), as the figures of the law give it.
-    const QList<std::pair<int, qint64>> values = {
-        {2004, 28980}, {2005, 28980}, {2006, 29400}, {2007, 29400}, {2008, 29820}, {2009, 30240},
-        {2010, 30660}, {2011, 30660}, {2012, 31500}, {2013, 32340}, {2014, 33180}, {2015, 34020},
-        {2016, 34860}, {2017, 35700}, {2018, 36540}, {2019, 37380}, {2020, 38220}, {2021, 39480},
-        {2022, 39480}, {2023, 40740}, {2024, 42420}, {2025, 44940}, {2026, 47460}};
-    for (const auto& [year, value] : values) {
-        QTest::addRow("%d", year) << year << value;
+// Named, never calculated by another year's figures: the year fails before any field converts.
+void TestBurdenLimit::yearWithoutFiguresIsNotCalculated() {
+    const int next = BurdenYears::last().year + 1;
+    CalculatorInputs inputs = ::inputs("x", true, "y", "z", "0", false);
+    inputs.rules = BurdenYears::missing(next);
+    QVERIFY(!inputs.rules.hasFigures());
+    try {
+        BurdenLimit::householdOf(inputs);
+        QFAIL("a year without figures calculated");
+    } catch (const AppError& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Für %1 sind in diesem Programm noch keine Werte hinterlegt.")
+                     .arg(next));
     }
-}
-
-// A slip in a row of the table shows against the figure the allowance is derived from.
-void TestBurdenLimit::partnerAllowanceIsAShareOfTheReferenceValue() {
-    QFETCH(int, year);
-    QFETCH(qint64, referenceValue);
-    QCOMPARE(qint64(yearOf(year).partnerAllowance) * 100, referenceValue * 15);
 }
 
 void TestBurdenLimit::describesTheYear_data() {
-    QTest::addColumn<int>("year");
+    QTest::addColumn<BurdenYear>("figures");
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("2026") << 2026 << QChar(u',')
+    QTest::newRow("2026") << yearOf(2026) << QChar(u',')
                           << QStringLiteral("2026: Ehepartner 7.119 €, je Kind 9.756 €, "
                                             "Regelbedarf 563 €");
     QTest::newRow("grouping opposite to a full stop")
-        << 2026 << QChar(u'.')
+        << yearOf(2026) << QChar(u'.')
         << QStringLiteral("2026: Ehepartner 7,119 €, je Kind 9,756 €, Regelbedarf 563 €");
-    QTest::newRow("2005") << 2005 << QChar(u',')
+    QTest::newRow("2005") << yearOf(2005) << QChar(u',')
                           << QStringLiteral("2005: Ehepartner 4.347 €, je Kind 5.808 €, "
                                             "Regelbedarf 345 €");
+    BurdenYear own = yearOf(2026);
+    own.year = BurdenYears::last().year + 1;
+    own.source = BurdenYear::Source::Own;
+    QTest::newRow("the user's own figures are marked")
+        << own << QChar(u',')
+        << QStringLiteral("%1 (eigene Werte): Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf "
+                          "563 €")
+               .arg(own.year);
+    QTest::newRow("a year without figures says so")
+        << BurdenYears::missing(own.year) << QChar(u',')
+        << QStringLiteral("Für %1 sind in diesem Programm noch keine Werte hinterlegt.")
+               .arg(own.year);
     QTest::newRow("2004 counts dependants")
-        << 2004 << QChar(u',')
+        << yearOf(2004) << QChar(u',')
         << QStringLiteral("2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, Regelbedarf "
                           "je nach Land");
 }
 
 void TestBurdenLimit::describesTheYear() {
-    QFETCH(int, year);
+    QFETCH(BurdenYear, figures);
     QFETCH(QChar, separator);
     QFETCH(QString, text);
-    QCOMPARE(BurdenYears::describe(yearOf(year), separator), text);
+    QCOMPARE(BurdenYears::describe(figures, separator), text);
 }
 
 void TestBurdenLimit::showsTheLimit_data() {

@@ -3,6 +3,7 @@
 #include "platform/core/FileAccess.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
@@ -59,6 +60,10 @@ CalculatorShows withYear(CalculatorShows shown, int year, bool receivesBenefits)
 
 const CalculatorShows Initial;
 
+// The first year the table does not hold, as a later program writes it.
+const int NextYear = BurdenYears::last().year + 1;
+const QByteArray NextYearLine = QByteArray::number(NextYear);
+
 QStringList filesIn(const WorkingDirectory& directory) {
     return QDir(directory.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
@@ -85,6 +90,10 @@ private Q_SLOTS:
     void noticeTellsWhereTheBackupsGo();
     void hugeFirstLineIsCutAndQuotedShort();
     void secondCalculatorOnTheSameInputsStaysClosed();
+
+private:
+    // A day of the table's last year: the choice ends with the table.
+    FixedClock m_clock{QDate(BurdenYears::last().year, 6, 1)};
 };
 
 void TestCalculatorState::cleanup() {
@@ -169,11 +178,21 @@ void TestCalculatorState::restores_data() {
     QTest::newRow("2004 written out is six lines again")
         << year2004 << shows("30000", true, "10000", "2", "0", true, "11643", "283")
         << QStringList() << example << QByteArray();
-    const QByteArray unknownYear =
-        stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2027", "1"});
-    QTest::newRow("a year the program does not know")
-        << unknownYear << shows("30000", true, "10000", "2", "0", true, "11643", "283")
-        << QStringList{NotReadWhole} << example << unknownYear;
+    // A later program's year: kept whole, shown without a result, and not written.
+    const QByteArray nextYear =
+        stateFileBytes({"30000", "1", "10000", "2", "0", "1", NextYearLine, "1"});
+    QTest::newRow("a year after the table")
+        << nextYear
+        << withYear(shows("30000", true, "10000", "2", "0", true, "", ""), NextYear, true)
+        << QStringList() << unchanged << QByteArray();
+    QTest::newRow("a year of another century")
+        << stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2999", "0"})
+        << withYear(shows("30000", true, "10000", "2", "0", true, "", ""), 2999, false)
+        << QStringList() << unchanged << QByteArray();
+    const QByteArray pastYear = stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2003", "1"});
+    QTest::newRow("a year before the table is no year of the file")
+        << pastYear << shows("30000", true, "10000", "2", "0", true, "11643", "283")
+        << QStringList{NotReadWhole} << example << pastYear;
     QTest::newRow("benefits flag no integer")
         << stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "ja"})
         << withYear(shows("30000", true, "10000", "2", "0", true, "0", "0"), 2026, false)
@@ -206,7 +225,7 @@ void TestCalculatorState::restores() {
         !BurdenLimit::onStandardRate(shown.inputs.rules, shown.inputs.receivesBenefits);
     QCOMPARE(view.field("ed_jbl_partner")->isEnabled(), incomes && shown.inputs.partner);
     QCOMPARE(view.field("ed_jbl")->isEnabled(), incomes);
-    QCOMPARE(view.box("grundsicherung")->isEnabled(), shown.inputs.rules.year != 2004);
+    QCOMPARE(view.box("grundsicherung")->isEnabled(), shown.inputs.rules.standardRate.has_value());
     QCOMPARE(boxes.errorTexts(), errors);
     QCOMPARE(directory.read(StateFile), rewritten.isNull() ? file : rewritten);
     QCOMPARE(directory.exists(BackupFile), !backup.isNull());
@@ -336,7 +355,7 @@ void TestCalculatorState::remembersAcrossOpenings() {
         view.enter(entered);
         view.calculate();
         view.field("ed_kinder")->setText(QStringLiteral("9"));
-        view.year()->setCurrentText(QStringLiteral("2010"));
+        view.year()->setCurrentIndex(view.year()->findData(2010));
     }
     TMainDlg second;
     const CalculatorView view(second);

@@ -9,11 +9,17 @@ namespace {
 
 const QList<QByteArray> SixLines = {"30000", "1", "10000", "2", "0", "1"};
 
+// The first year the table does not hold, as a later program writes it.
+const int NextYear = BurdenYears::last().year + 1;
+const QByteArray NextYearLine = QByteArray::number(NextYear);
+
+// A year of the table, or one after it without figures.
 CalculatorInputs household(int year, bool receivesBenefits) {
     CalculatorInputs inputs{QStringLiteral("30000"), true,
                             QStringLiteral("10000"), QStringLiteral("2"),
                             QStringLiteral("0"),     true};
-    inputs.rules = *BurdenYears::find(year);
+    const BurdenYear* row = BurdenYears::find(year);
+    inputs.rules = row ? *row : BurdenYears::missing(year);
     inputs.receivesBenefits = receivesBenefits;
     return inputs;
 }
@@ -70,10 +76,15 @@ void TestCalculatorStateFile::reads_data() {
     // What the program does not know is left out, so the file is kept before it is replaced.
     QTest::newRow("a ninth line") << after({"2026", "1", "x"}) << household(2026, true)
                                   << FileRead::Partial;
+    // A later program's year is kept whole, as the year it is, without figures.
+    QTest::newRow("year after the table")
+        << after({NextYearLine, "1"}) << household(NextYear, true) << FileRead::Whole;
+    QTest::newRow("the last year of four digits")
+        << after({"9999", "0"}) << household(9999, false) << FileRead::Whole;
+    QTest::newRow("year of five digits")
+        << after({"10000", "1"}) << household(2004, false) << FileRead::Partial;
     QTest::newRow("year before the table")
         << after({"2003", "1"}) << household(2004, false) << FileRead::Partial;
-    QTest::newRow("year after the table")
-        << after({"2027", "1"}) << household(2004, false) << FileRead::Partial;
     QTest::newRow("year with a blank")
         << after({" 2026", "1"}) << household(2004, false) << FileRead::Partial;
     QTest::newRow("year with a leading zero")
@@ -120,6 +131,9 @@ void TestCalculatorStateFile::writes_data() {
         << household(2026, false) << stateFileBytes(SixLines + QList<QByteArray>{"2026", "0"});
     QTest::newRow("2026 with benefits")
         << household(2026, true) << stateFileBytes(SixLines + QList<QByteArray>{"2026", "1"});
+    QTest::newRow("year after the table")
+        << household(NextYear, true)
+        << stateFileBytes(SixLines + QList<QByteArray>{NextYearLine, "1"});
 }
 
 void TestCalculatorStateFile::writes() {

@@ -1,6 +1,7 @@
 #include "platform/core/DecimalSeparator.h"
 #include "platform/forms/FontSubstitutes.h"
 #include "tests/support/CalculatorView.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/WorkingDirectory.h"
@@ -70,6 +71,10 @@ private Q_SLOTS:
     void failingConversion();
     void closingSavesNothing_data();
     void closingSavesNothing();
+
+private:
+    // A day of the table's last year: the choice ends with the table.
+    FixedClock m_clock{QDate(BurdenYears::last().year, 6, 1)};
 };
 
 // Whether a caption fits depends on the face; the program's own stands in for "MS Sans Serif".
@@ -219,7 +224,7 @@ void TestMainDlg::tabOrder() {
         view.box("partner")->setFocus();
         QTest::keyClick(view.box("partner"), Qt::Key_Space);
     }
-    view.year()->setCurrentText(year);
+    view.year()->setCurrentIndex(view.year()->findData(year.toInt()));
     if (benefits) {
         QTest::mouseClick(view.box("grundsicherung"), Qt::LeftButton);
     }
@@ -602,8 +607,8 @@ void TestMainDlg::calculates() {
 }
 
 // By keys and clicks: the year's figures shown where it is chosen, the box only where the year
-// has a standard rate, the income fields only where the box does not count, the results from the
-// next calculation.
+// has a standard rate, the income fields only where the box does not count; a change of the year
+// or the box clears the results until the next calculation.
 void TestMainDlg::choosingTheYear() {
     WorkingDirectory directory;
     RecordingMessageDialogs boxes;
@@ -652,25 +657,33 @@ void TestMainDlg::choosingTheYear() {
                            "Regelbedarf je nach Land",
                            false, true, "11643", "283"));
     year->setFocus();
-    step([&] { QTest::keyClick(year, Qt::Key_End); },
+    // A result stands only for the year and the box it was calculated with.
+    step([&] { QTest::keyClicks(year, QStringLiteral("2026")); },
          expect("2026", "2026: Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €", true, true,
-                "11643", "283"));
+                "", ""));
     step(calculate, expect("2026", "2026: Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €",
                            true, true, "26631", "133,69"));
     step([&] { QTest::keyClick(year, Qt::Key_Up); },
          expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €", true, true,
-                "26631", "133,69"));
+                "", ""));
     step([&] { QTest::mouseClick(benefits, Qt::LeftButton); },
          expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €", true, false,
-                "26631", "133,69"));
+                "", ""));
     step(calculate, expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €",
                            true, false, "0", "67,56"));
+    step([&] { QTest::keyClick(benefits, Qt::Key_Space); },
+         expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €", true, true,
+                "", ""));
+    step([&] { QTest::mouseClick(benefits, Qt::LeftButton); },
+         expect("2025", "2025: Ehepartner 6.741 €, je Kind 9.600 €, Regelbedarf 563 €", true, false,
+                "", ""));
     // The box keeps its tick while 2004 has no use for it.
+    year->setFocus();
     step([&] { QTest::keyClick(year, Qt::Key_Home); },
          expect("2004",
                 "2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, "
                 "Regelbedarf je nach Land",
-                false, true, "0", "67,56"));
+                false, true, "", ""));
     step(calculate, expect("2004",
                            "2004: erster Angehöriger 4.347 €, jeder weitere 3.648 €, "
                            "Regelbedarf je nach Land",

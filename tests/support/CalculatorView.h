@@ -1,7 +1,9 @@
 #pragma once
 
 #include "calculator/CalculatorInputs.h"
+#include "calculator/KnownYears.h"
 #include "calculator/Main.h"
+#include "calculator/OwnYearsFile.h"
 #include "tests/support/GuiTest.h"
 
 #include <QCheckBox>
@@ -50,12 +52,12 @@ public:
     QCheckBox* box(const char* name) const { return control<QCheckBox>(name); }
     QComboBox* year() const { return control<QComboBox>("jahr"); }
 
+    // The year with its figures as the user's file beside the others gives them.
     CalculatorShows shows() const {
-        const BurdenYear* rules = BurdenYears::find(year()->currentText().toInt());
         CalculatorInputs inputs{field("ed_jbl")->text(),         box("partner")->isChecked(),
                                 field("ed_jbl_partner")->text(), field("ed_kinder")->text(),
                                 field("ed_jbl_kinder")->text(),  box("chronisch")->isChecked()};
-        inputs.rules = rules ? *rules : BurdenYear{};
+        inputs.rules = KnownYears::ofFile(OwnYearsFile::FileName).of(year()->currentData().toInt());
         inputs.receivesBenefits = box("grundsicherung")->isChecked();
         return {inputs, field("freibetrag")->text(), field("betrag")->text()};
     }
@@ -63,7 +65,7 @@ public:
     // Puts the inputs into the controls as pasting would, without typing; the year is chosen
     // from the list.
     void enter(const CalculatorInputs& inputs) const {
-        year()->setCurrentText(QString::number(inputs.rules.year));
+        year()->setCurrentIndex(year()->findData(inputs.rules.year));
         box("grundsicherung")->setChecked(inputs.receivesBenefits);
         field("ed_jbl")->setText(inputs.ownIncome);
         box("partner")->setChecked(inputs.partner);
@@ -79,9 +81,10 @@ private:
     TMainDlg& m_dialog;
 };
 
-// The inputs in the year given, with or without benefits.
+// The inputs in the year given, with or without benefits; a year after the table without figures.
 inline CalculatorInputs inYear(CalculatorInputs inputs, int year, bool receivesBenefits = false) {
-    inputs.rules = *BurdenYears::find(year);
+    const BurdenYear* rules = BurdenYears::find(year);
+    inputs.rules = rules ? *rules : BurdenYears::missing(year);
     inputs.receivesBenefits = receivesBenefits;
     return inputs;
 }

@@ -1,0 +1,81 @@
+#include "calculator/OwnYears.h"
+
+#include "calculator/OwnYearsFile.h"
+#include "platform/core/AppError.h"
+#include "platform/core/DecimalSeparator.h"
+#include "platform/core/FileLock.h"
+#include "platform/forms/ErrorDialog.h"
+
+namespace {
+
+const QString& fileName() {
+    return OwnYearsFile::FileName;
+}
+
+// Each year with the table's figures and the user's that they replace.
+QString supersededNotice(const QList<BurdenYear>& superseded) {
+    const QChar separator = DecimalSeparator::current();
+    QStringList years;
+    for (const BurdenYear& own : superseded) {
+        years.append(QStringLiteral("Für %1 kennt dieses Programm jetzt die Werte und rechnet mit "
+                                    "ihnen: %2. Ihre eigenen Werte waren: %3.")
+                         .arg(QString::number(own.year),
+                              BurdenYears::figuresText(*BurdenYears::find(own.year), separator),
+                              BurdenYears::figuresText(own, separator)));
+    }
+    return years.join(u'\n');
+}
+
+} // namespace
+
+void OwnYears::read() {
+    QList<BurdenYear> own;
+    m_file.read = FileRead::Partial;
+    try {
+        m_file.read = OwnYearsFile::restore(own, fileName());
+    } catch (const AppError& error) {
+        m_readError = error;
+    }
+    m_known = KnownYears(own);
+}
+
+void OwnYears::tell(QWidget* parent) {
+    if (m_readError) {
+        ErrorDialog::show(parent, m_readError->message(), m_readError->path());
+    }
+    if (m_file.read == FileRead::Partial) {
+        ErrorDialog::show(parent, FileAccess::notReadWholeNotice(
+                                      fileName(), {}, QStringLiteral("die eigenen Werte"),
+                                      FileAccess::backupShiftNote(fileName())));
+    }
+    const QList<BurdenYear> superseded = m_known.superseded();
+    if (superseded.isEmpty()) {
+        return;
+    }
+    QString notice = supersededNotice(superseded);
+    try {
+        const QString backupShift = FileAccess::backupShiftNote(fileName());
+        save(m_known.withTableFigures(), FileAccess::OldFile::KeepAsBackup);
+        notice += QStringLiteral("\nIhre eigenen Werte sind als %1 aufbewahrt.")
+                      .arg(FileAccess::backupPath(fileName()));
+        if (!backupShift.isEmpty()) {
+            notice += u' ' + backupShift;
+        }
+        ErrorDialog::show(parent, notice);
+    } catch (const AppError& error) {
+        ErrorDialog::show(parent, notice);
+        ErrorDialog::show(parent, error.message(), error.path());
+    }
+}
+
+void OwnYears::keep(const BurdenYear& figures) {
+    save(m_known.with(figures), m_file.nextSave());
+}
+
+void OwnYears::save(const KnownYears& known, FileAccess::OldFile old) {
+    FileLock lock(fileName());
+    lock.take(QStringLiteral("Die eigenen Werte (%1) sind").arg(fileName()));
+    OwnYearsFile::save(known.own(), fileName(), old);
+    m_file.saved = true;
+    m_known = known;
+}
