@@ -45,8 +45,9 @@ void OwnYears::tell(QWidget* parent) {
     }
     if (m_file.read == FileRead::Partial) {
         ErrorDialog::show(parent, FileAccess::notReadWholeNotice(
-                                      fileName(), {}, QStringLiteral("die eigenen Werte"),
-                                      FileAccess::backupShiftNote(fileName())));
+                                      fileName(), FileAccess::Keeping::AtNextSave, {},
+                                      QStringLiteral("die eigenen Werte"),
+                                      FileAccess::backupPlan(fileName())));
     }
     const QList<BurdenYear> superseded = m_known.superseded();
     if (superseded.isEmpty()) {
@@ -54,12 +55,13 @@ void OwnYears::tell(QWidget* parent) {
     }
     QString notice = supersededNotice(superseded);
     try {
-        const QString backupShift = FileAccess::backupShiftNote(fileName());
+        const FileAccess::BackupPlan plan = FileAccess::backupPlan(fileName());
         save(m_known.withTableFigures(), FileAccess::OldFile::KeepAsBackup);
         notice += QStringLiteral("\nIhre eigenen Werte sind als %1 aufbewahrt.")
-                      .arg(FileAccess::backupPath(fileName()));
-        if (!backupShift.isEmpty()) {
-            notice += u' ' + backupShift;
+                      .arg(plan.alreadyIn.isEmpty() ? FileAccess::backupPath(fileName())
+                                                    : plan.alreadyIn);
+        if (!plan.shift.isEmpty()) {
+            notice += u' ' + plan.shift;
         }
         ErrorDialog::show(parent, notice);
     } catch (const AppError& error) {

@@ -39,9 +39,9 @@ TWerteDlg::TWerteDlg(int year, const KnownYears& known, Keep keep, QWidget* pare
             .arg(OwnYearsFile::FileName, BurdenYears::yearText(OwnFigures::yearOf(year, {}))));
     for (const Figure figure : OwnFigures::All) {
         QLineEdit* edit = field(figure);
-        // Digits only; Enter, the clipboard keys and Backspace keep their work.
+        // Digits only, and Enter for "Übernehmen".
         KeyPressHook::install(edit, [](QChar& key) {
-            if (key.isPrint()) {
+            if (key != u'\r') {
                 DigitFilter::apply(key);
             }
         });
