@@ -1,12 +1,15 @@
-// The program's start as the user waits for it, against a Qt program that shows one dialog of the
-// start dialog's size with one label (startup_baseline): from the moment the process is spawned
-// until the first paint of its window reaches the X server, and the resident memory at that
-// moment. Both are started from an empty scratch folder on the display in DISPLAY (Xvfb, say),
-// without a window manager, in turns: a first pair that warms the page cache is not counted, then
-// the given number of pairs. The first paint is seen on the screen: the root window is filled
-// with a colour neither program paints, and the centre of the screen, where both centre their
-// dialog, is read until it changes. Prints medians, ranges, the ratios and the load before and
-// after. Run: DISPLAY=:N build/bench/bench_startup [pairs [program]]; the program is the build's
+// The program's start as the user waits for it, against two Qt programs written for the benchmark:
+// one that shows one dialog of the start dialog's size with one label (startup_baseline), and one
+// that shows a dialog with what the start dialog shows, its size, texts, faces, pixel sizes and
+// picture (startup_content_baseline). Each is timed from the moment its process is spawned until
+// the first paint of its window reaches the X server; its resident memory is read at that moment,
+// and the processor time its threads took until then once it has ended. All are started from an
+// empty scratch folder on the display in DISPLAY (Xvfb, say), without a window manager, in turns: a
+// first round that warms the page cache is not counted, then the given number of rounds, each round
+// in another order. The first paint is seen on the screen: the root window is filled with a colour
+// none of them paints, and the centre of the screen, where each centres its dialog, is read until
+// it changes. Prints medians, ranges, the program's ratios to each baseline and the load before and
+// after. Run: DISPLAY=:N build/bench/bench_startup [rounds [program]]; the program is the build's
 // own unless another is given.
 
 #include <QCoreApplication>
@@ -21,8 +24,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -38,6 +43,9 @@ constexpr qint64 PaintTimeoutMs = 30000;
 struct Run {
     double milliseconds = 0;
     double residentMiB = 0;
+    // What the process's threads ran on the processors until it was stopped at its first paint,
+    // waiting for the X server and for the disk not counted: less moved by the load than the time.
+    double cpuMilliseconds = 0;
 };
 
 class Screen {
@@ -145,7 +153,12 @@ Run measure(const Screen& screen, const QByteArray& program) {
     kill(pid, SIGSTOP);
     run.residentMiB = residentMiB(pid);
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    const auto milliseconds = [](const timeval& time) {
+        return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+    };
+    run.cpuMilliseconds = milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
     return run;
 }
 
@@ -165,10 +178,20 @@ void report(const char* what, const char* unit, const QList<double>& samples) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
-    const QByteArray programs[] = {argc > 2 ? QByteArray(argv[2])
-                                            : QByteArrayLiteral(OBOLMETER_PROGRAM),
-                                   QByteArrayLiteral(OBOLMETER_STARTUP_BASELINE)};
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
+    struct Measured {
+        const char* name;
+        QByteArray program;
+        QList<double> times = {};
+        QList<double> cpu = {};
+        QList<double> memory = {};
+    };
+    Measured measured[] = {
+        {"obolmeter", argc > 2 ? QByteArray(argv[2]) : QByteArrayLiteral(OBOLMETER_PROGRAM)},
+        {"one-label baseline", QByteArrayLiteral(OBOLMETER_STARTUP_BASELINE)},
+        {"same-content baseline", QByteArrayLiteral(OBOLMETER_STARTUP_CONTENT_BASELINE)},
+    };
+    constexpr int Count = int(std::size(measured));
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     const QTemporaryDir scratch;
     if (!scratch.isValid() || chdir(scratch.path().toLocal8Bit().constData()) != 0) {
@@ -177,29 +200,33 @@ int main(int argc, char** argv) {
     const Screen screen;
 
     std::printf("load before: %s\n", load().constData());
-    QList<double> times[2];
-    QList<double> memory[2];
-    for (int pair = -1; pair < pairs; ++pair) {
-        // Each pair in the other order, so that neither always runs right after the other.
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (pair + turn) % 2 == 0 ? 0 : 1;
-            const Run run = measure(screen, programs[which]);
-            if (pair >= 0) {
-                times[which] << run.milliseconds;
-                memory[which] << run.residentMiB;
+    for (int round = -1; round < rounds; ++round) {
+        // Each round starts with another, so that none always runs right after the same one.
+        for (int turn = 0; turn < Count; ++turn) {
+            Measured& which = measured[(round + Count + turn) % Count];
+            const Run run = measure(screen, which.program);
+            if (round >= 0) {
+                which.times << run.milliseconds;
+                which.cpu << run.cpuMilliseconds;
+                which.memory << run.residentMiB;
             }
         }
     }
     std::printf("load after:  %s\n", load().constData());
 
-    std::printf("process start -> first paint, %d runs each:\n", pairs);
-    report("obolmeter", "ms", times[0]);
-    report("one-label baseline", "ms", times[1]);
-    std::printf("  ratio of the medians                %.3f\n",
-                median(times[0]) / median(times[1]));
-    std::printf("resident memory at first paint:\n");
-    report("obolmeter", "MiB", memory[0]);
-    report("one-label baseline", "MiB", memory[1]);
-    std::printf("  ratio of the medians                %.3f\n",
-                median(memory[0]) / median(memory[1]));
+    const auto table = [&](const char* title, const char* unit, auto samples) {
+        std::printf("%s, %d runs each:\n", title, rounds);
+        for (const Measured& each : measured) {
+            report(each.name, unit, samples(each));
+        }
+        for (int baseline = 1; baseline < Count; ++baseline) {
+            std::printf("  obolmeter / %-22s %.3f\n", measured[baseline].name,
+                        median(samples(measured[0])) / median(samples(measured[baseline])));
+        }
+    };
+    table("process start -> first paint", "ms", [](const Measured& each) { return each.times; });
+    table("processor time until the first paint", "ms",
+          [](const Measured& each) { return each.cpu; });
+    table("resident memory at first paint", "MiB",
+          [](const Measured& each) { return each.memory; });
 }
