@@ -1,6 +1,7 @@
 #include "platform/forms/PixelFonts.h"
 
-#include <QFontInfo>
+#include "platform/forms/FontSubstitutes.h"
+
 #include <QVariant>
 #include <QWidget>
 
@@ -29,12 +30,11 @@ void apply(QWidget* control) {
     }
     QFont font = control->font();
     font.setPixelSize(pixels.toInt());
-    // The face that stands in is the same at any width, and asked for narrowed it is loaded as it
-    // is shown: asked for at full width, it would be loaded once more only for the question.
-    QFont narrowed = font;
-    narrowed.setStretch(SubstituteStretch);
-    if (QFontInfo(narrowed).family() != font.family()) {
-        font = narrowed;
+    // Named by the face that shows it, so that Qt finds that face at once.
+    const QString shown = FontSubstitutes::face(font.family());
+    if (shown != font.family()) {
+        font.setFamily(shown);
+        font.setStretch(SubstituteStretch);
     }
     control->setFont(font);
 }

@@ -7,6 +7,7 @@
 #include "exemption/Antrag.h"
 #include "ledger/liste.h"
 #include "platform/forms/ColorValue.h"
+#include "platform/forms/FontSubstitutes.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/LedgerLayout.h"
 #include "tests/support/RecordingShell.h"
@@ -470,7 +471,7 @@ void TestDialogLayouts::windowsAsDesigned() {
     }
     QCOMPARE(defaults.join(u','), defaultButton);
 
-    QCOMPARE(opened->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(opened->font().family(), FontSubstitutes::face(QStringLiteral("MS Sans Serif")));
     QCOMPARE(opened->font().pixelSize(), 11);
 
     opened->show();

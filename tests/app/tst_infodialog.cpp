@@ -98,7 +98,9 @@ void TestInfoDialog::labelsSizeThemselves() {
     QCOMPARE(label->text(), text);
     const QRect area = label->geometry();
     QVERIFY(area.width() >= label->fontMetrics().horizontalAdvance(text));
-    QCOMPARE(area.height(), label->fontMetrics().height());
+    // One line high, as Qt lays out a line of that text.
+    QCOMPARE(area.height(),
+             label->fontMetrics().boundingRect(QRect(), Qt::TextSingleLine, text).height());
     if (!label->wordWrap()) {
         QCOMPARE(area.size(), label->sizeHint());
     }

@@ -7,6 +7,7 @@
 #include "platform/forms/ColorValue.h"
 #include "platform/forms/CursorTable.h"
 #include "platform/forms/FontStyleSet.h"
+#include "platform/forms/FontSubstitutes.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/RecordingShell.h"
 #include "tests/support/RecordingSound.h"
@@ -107,8 +108,8 @@ void TestStartDialog::fontsAndTextsFit() {
     QCOMPARE(GuiTest::find<QPushButton>(dialog, "btnInfo")->font().pixelSize(), 11);
     const auto* one = GuiTest::find<QPushButton>(dialog, "btnOne");
     const auto* two = GuiTest::find<QPushButton>(dialog, "btnTwo");
-    QCOMPARE(one->font().family(), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(two->font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(one->font().family(), FontSubstitutes::face(QStringLiteral("MS Sans Serif")));
+    QCOMPARE(two->font().family(), FontSubstitutes::face(QStringLiteral("Tahoma")));
     for (const QPushButton* big : {one, two}) {
         QCOMPARE(big->font().pixelSize(), 16);
         QVERIFY(big->font().bold());

@@ -92,7 +92,7 @@ void TestMainDlg::fontsAndFields() {
     const CalculatorView view(dialog);
 
     const QFont font = view.control("Label1")->font();
-    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.family(), FontSubstitutes::face(QStringLiteral("MS Sans Serif")));
     QCOMPARE(font.pixelSize(), 11);
     QVERIFY(!font.bold());
     QVERIFY(view.control("Label11")->font().bold());

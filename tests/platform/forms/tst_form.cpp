@@ -546,15 +546,21 @@ void TestForm::minimumWidthKeepsWrappedTextWhole() {
 
 void TestForm::pixelSizesNarrowOnlyFacesThatStandIn_data() {
     QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("narrowed");
 
     QTest::newRow("a Windows face, which a free one stands in for")
-        << QStringLiteral("MS Sans Serif") << true;
-    QTest::newRow("a face that is installed") << QStringLiteral("Liberation Sans") << false;
+        << QStringLiteral("MS Sans Serif") << QStringLiteral("Liberation Sans") << true;
+    QTest::newRow("a face that is installed")
+        << QStringLiteral("DejaVu Sans") << QStringLiteral("DejaVu Sans") << false;
+    QTest::newRow("a face that nothing stands in for")
+        << QStringLiteral("Kein Gesicht") << QStringLiteral("Kein Gesicht") << false;
 }
 
+// The form names the face that shows it, so that Qt does not search for the missing one first.
 void TestForm::pixelSizesNarrowOnlyFacesThatStandIn() {
     QFETCH(QString, family);
+    QFETCH(QString, shown);
     QFETCH(bool, narrowed);
 
     const SizedForm form(family, 11);
@@ -565,7 +571,7 @@ void TestForm::pixelSizesNarrowOnlyFacesThatStandIn() {
     for (const QWidget* control :
          {static_cast<const QWidget*>(&form), static_cast<const QWidget*>(form.label),
           static_cast<const QWidget*>(form.button)}) {
-        QCOMPARE(control->font().family(), family);
+        QCOMPARE(control->font().family(), shown);
         QCOMPARE(control->font().stretch() == 94, narrowed);
     }
 }
