@@ -120,6 +120,12 @@ QString missingText(int year) {
     return QStringLiteral("Für %1 sind in diesem Programm noch keine Werte hinterlegt.").arg(year);
 }
 
+QString whereToAddText(int year) {
+    return QStringLiteral("Tragen Sie die Werte, die Ihre Krankenkasse für %1 nennt, unter „Höhe "
+                          "der Zuzahlung berechnen“ bei „Regeln des Jahres:“ ein.")
+        .arg(year);
+}
+
 QString figuresText(const BurdenYear& figures, QChar decimalSeparator) {
     const QString partner = MoneyText::ofEuros(figures.partnerAllowance, decimalSeparator);
     const QString child = MoneyText::ofEuros(figures.childAllowance, decimalSeparator);

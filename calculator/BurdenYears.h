@@ -63,6 +63,8 @@ QString yearText(const BurdenYear& figures);
 QString choiceText(const BurdenYear& figures);
 // "Für 2027 sind in diesem Programm noch keine Werte hinterlegt."
 QString missingText(int year);
+// Where the user adds them, for the dialogs other than the calculator.
+QString whereToAddText(int year);
 
 // The year's figures for the user, with digit grouping opposite to the decimal separator:
 // "Ehepartner 7.119 €, je Kind 9.756 €, Regelbedarf 563 €".

@@ -44,10 +44,10 @@ void OwnYears::tell(QWidget* parent) {
         ErrorDialog::show(parent, m_readError->message(), m_readError->path());
     }
     if (m_file.read == FileRead::Partial) {
-        ErrorDialog::show(parent, FileAccess::notReadWholeNotice(
-                                      fileName(), FileAccess::Keeping::AtNextSave, {},
-                                      QStringLiteral("die eigenen Werte"),
-                                      FileAccess::backupPlan(fileName())));
+        ErrorDialog::show(
+            parent, FileAccess::notReadWholeNotice(fileName(), FileAccess::Keeping::AtNextSave, {},
+                                                   QStringLiteral("die eigenen Werte"),
+                                                   FileAccess::backupPlan(fileName())));
     }
     const QList<BurdenYear> superseded = m_known.superseded();
     if (superseded.isEmpty()) {

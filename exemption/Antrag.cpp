@@ -19,11 +19,15 @@
 
 namespace {
 
-// The years of the table that the dated receipts name, and the calculator's own.
-QList<int> yearsOffered(const YearFees& fees, int calculatorYear) {
-    std::set<int> years{calculatorYear};
+// The calculator's year, the current one for the prepayment and in December also the next, and
+// every year of the rules that the dated receipts name, with figures or without.
+QList<int> yearsOffered(const YearFees& fees, int calculatorYear, QDate today) {
+    std::set<int> years{calculatorYear, today.year()};
+    if (today.month() == 12) {
+        years.insert(today.year() + 1);
+    }
     for (const int year : fees.years()) {
-        if (BurdenYears::find(year)) {
+        if (year >= BurdenYears::first().year) {
             years.insert(year);
         }
     }
@@ -60,7 +64,7 @@ TAntragDlg::TAntragDlg(LedgerReceipts receipts, QWidget* parent)
     ui->berechnung->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     ui->berechnung->header()->setStretchLastSection(false);
     connectHandlers();
-    m_saved = SavedBurdenLimit::read(CalculatorStateFile::FileName);
+    m_saved = SavedBurdenLimit::readInputs(CalculatorStateFile::FileName);
     fillYears();
     runFormCreate([this] { FormCreate(); });
     if (m_applicantFile.read == FileRead::Partial) {
@@ -109,9 +113,10 @@ void TAntragDlg::FormClose() {
 void TAntragDlg::fillYears() {
     const QSignalBlocker quiet(ui->jahr);
     if (m_saved) {
-        const int calculatorYear = m_saved->household.rules.year;
-        for (const int year : yearsOffered(m_receipts.fees, calculatorYear)) {
-            ui->jahr->addItem(QString::number(year), year);
+        const int calculatorYear = m_saved->inputs.rules.year;
+        for (const int year :
+             yearsOffered(m_receipts.fees, calculatorYear, Seam<Clock>::get().today())) {
+            ui->jahr->addItem(BurdenYears::choiceText(m_saved->known.of(year)), year);
         }
         ui->jahr->setCurrentIndex(ui->jahr->findData(calculatorYear));
     }
@@ -119,12 +124,19 @@ void TAntragDlg::fillYears() {
     showCalculation();
 }
 
+// A year without figures is named with where to add them; it cannot be applied for yet.
 void TAntragDlg::showCalculation() {
     ui->berechnung->clear();
     m_figures.reset();
-    if (m_saved) {
-        const int year = ui->jahr->currentData().toInt();
-        m_figures = ExemptionCalculation::of(m_saved->household, m_receipts.fees, year,
+    const int year = ui->jahr->currentData().toInt();
+    if (m_saved && !m_saved->known.of(year).hasFigures()) {
+        ui->lblErgebnis->setText(BurdenYears::missingText(year) + u' ' +
+                                 BurdenYears::whereToAddText(year));
+        followRequest();
+        return;
+    }
+    if (const auto saved = m_saved ? m_saved->inYear(year) : std::nullopt) {
+        m_figures = ExemptionCalculation::of(saved->household, m_receipts.fees,
                                              DecimalSeparator::current());
     }
     if (!m_figures) {

@@ -47,7 +47,7 @@ private:
     std::unique_ptr<Ui::TAntragDlg> ui;
     LedgerReceipts m_receipts;
     // The calculator's last inputs; none where it has not calculated.
-    std::optional<SavedBurdenLimit::Saved> m_saved;
+    std::optional<SavedBurdenLimit::Inputs> m_saved;
     // The figures of the year chosen.
     std::optional<ExemptionApplication> m_figures;
     FileReading m_applicantFile;

@@ -17,6 +17,7 @@ public:
         m_lines.append({label, MoneyText::ofCents(cents, m_separator), result});
     }
     void addEuros(const QString& label, qint64 euros) { add(label, euros * 100); }
+    void addNote(const QString& label) { m_lines.append({label, QString(), false}); }
     // Whole euros in a label.
     QString euros(qint64 amount) const { return MoneyText::ofEuros(amount, m_separator); }
 
@@ -82,6 +83,13 @@ QString limitLabel(const BurdenLimit::Result& result) {
 QList<Line> linesOf(const BurdenLimit::Household& household, const BurdenLimit::Result& result,
                     qint64 limitCents, QChar separator) {
     Lines lines(separator);
+    // Figures the program does not hold are the applicant's: the insurer sees which were used.
+    if (household.rules.source == BurdenYear::Source::Own) {
+        lines.addNote(QStringLiteral("Gerechnet mit den Werten für %1, wie von der Krankenkasse "
+                                     "veröffentlicht: %2")
+                          .arg(BurdenYears::yearText(household.rules),
+                               BurdenYears::figuresText(household.rules, separator)));
+    }
     if (BurdenLimit::onStandardRate(household.rules, household.receivesBenefits)) {
         lines.addEuros(QStringLiteral("Regelbedarf der Stufe 1 (Bürgergeld, Grundsicherung, "
                                       "Sozialhilfe): 12 × %1")
@@ -102,13 +110,9 @@ QString receiptsCounted(qsizetype count) {
 
 } // namespace
 
-std::optional<ExemptionApplication> of(BurdenLimit::Household household, const YearFees& fees,
-                                       int year, QChar separator) {
-    const BurdenYear* rules = BurdenYears::find(year);
-    if (!rules) {
-        return std::nullopt;
-    }
-    household.rules = *rules;
+ExemptionApplication of(const BurdenLimit::Household& household, const YearFees& fees,
+                        QChar separator) {
+    const int year = household.rules.year;
     const BurdenLimit::Result result = BurdenLimit::of(household);
     const YearFees::Standing standing = fees.against(year, result.limitCents);
 

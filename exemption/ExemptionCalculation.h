@@ -6,17 +6,16 @@
 
 #include <QChar>
 
-#include <optional>
-
 // The figures of an application: the household's burden limit by the rules of its year, worked
 // out line by line, what was paid toward it and what follows.
 namespace ExemptionCalculation {
 
-// The application for the year, all but the applicant, the date, the request and the statement;
-// none for a year whose figures the program does not hold. A limit below 0, as the 2004 rule
-// may give, counts as 0: nothing beyond what was paid is refunded.
-std::optional<ExemptionApplication> of(BurdenLimit::Household household, const YearFees& fees,
-                                       int year, QChar separator);
+// The application for the year of the household's rules, all but the applicant, the date, the
+// request and the statement. The household is the one its year's rules convert the calculator's
+// inputs to (SavedBurdenLimit::Inputs::inYear). A limit below 0, as the 2004 rule may give,
+// counts as 0: nothing beyond what was paid is refunded. Figures the user entered are stated.
+ExemptionApplication of(const BurdenLimit::Household& household, const YearFees& fees,
+                        QChar separator);
 
 // Paid as much as the limit or more.
 bool reached(const ExemptionApplication& application);

@@ -23,7 +23,7 @@ Line lineOf(const BurdenLimit::Result& limit, const YearFees::Standing& standing
     const bool of2004 = limit.rules.rule == BurdenYear::Rule::Of2004;
     const QString limitText =
         (of2004 ? QStringLiteral("Belastungsgrenze ")
-                : QStringLiteral("Belastungsgrenze %1: ").arg(limit.rules.year)) +
+                : QStringLiteral("Belastungsgrenze %1: ").arg(BurdenYears::yearText(limit.rules))) +
         euros(limit.limitCents, separator);
     if (standing.reached()) {
         // With the year and the cents, " erreicht" would push a limit of four digits out of the
@@ -35,6 +35,13 @@ Line lineOf(const BurdenLimit::Result& limit, const YearFees::Standing& standing
     const QString rest =
         limitText + QStringLiteral(" – noch ") + euros(-standing.aboveCents(), separator);
     return {rest + QStringLiteral(" bis zur Befreiung"), rest, standing.share(FullShare)};
+}
+
+// A year whose figures the program lacks has no limit to compare with: the line says so and where
+// they are added.
+Line lineWithoutFigures(int year) {
+    const QString brief = QStringLiteral("Belastungsgrenze %1: Werte fehlen").arg(year);
+    return {brief + QStringLiteral(" – in der Berechnung eintragen"), brief, 0};
 }
 
 // Named in the tooltip one by one, runs of rows as one; beyond that many only counted.
@@ -87,12 +94,30 @@ QString named(const QString& text, const YearFees::NotCounted& notCounted, int y
     return tip;
 }
 
+// Rows not counted are said after the line in brief, so that the note fits.
+BurdenProgress::Progress progressOf(const Line& line, std::optional<int> share,
+                                    const YearFees& fees, int year) {
+    const qint32 otherYears = fees.otherYearsFeeRows(year);
+    const qint32 undated = fees.year(0).feeRows;
+    if (otherYears == 0 && undated == 0) {
+        return {line.full, share};
+    }
+    return {line.brief + briefly(otherYears, undated), share};
+}
+
+// The line in full above the rows not counted, by their numbers.
+QString toolTipOf(const QString& line, const YearFees& fees, int year) {
+    const YearFees::NotCounted notCounted = fees.notCounted(year);
+    if (notCounted.otherYears.isEmpty() && notCounted.undated.isEmpty()) {
+        return {};
+    }
+    return named(line, notCounted, year);
+}
+
 } // namespace
 
 namespace BurdenProgress {
 
-// Rows not counted are said after the line in brief, so that the note fits, and named in the
-// tooltip below the line in full.
 Progress of(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
             QChar separator) {
     if (!limit) {
@@ -100,12 +125,7 @@ Progress of(const std::optional<BurdenLimit::Result>& limit, const YearFees& fee
     }
     const int year = limit->rules.year;
     const Line line = lineOf(*limit, fees.against(year, limit->limitCents), separator);
-    const qint32 otherYears = fees.otherYearsFeeRows(year);
-    const qint32 undated = fees.year(0).feeRows;
-    if (otherYears == 0 && undated == 0) {
-        return {line.full, line.share};
-    }
-    return {line.brief + briefly(otherYears, undated), line.share};
+    return progressOf(line, line.share, fees, year);
 }
 
 QString toolTip(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
@@ -114,12 +134,41 @@ QString toolTip(const std::optional<BurdenLimit::Result>& limit, const YearFees&
         return {};
     }
     const int year = limit->rules.year;
-    const YearFees::NotCounted notCounted = fees.notCounted(year);
-    if (notCounted.otherYears.isEmpty() && notCounted.undated.isEmpty()) {
+    return toolTipOf(lineOf(*limit, fees.against(year, limit->limitCents), separator).full, fees,
+                     year);
+}
+
+int yearOfLine(int calculatorYear, const YearFees& fees, QDate today) {
+    const int current = today.year();
+    return calculatorYear < current && fees.year(current).receipts > 0 ? current : calculatorYear;
+}
+
+Progress of(const std::optional<SavedBurdenLimit::Inputs>& saved, const YearFees& fees, QDate today,
+            QChar separator) {
+    if (!saved) {
+        return of(std::optional<BurdenLimit::Result>(), fees, separator);
+    }
+    const int year = yearOfLine(saved->inputs.rules.year, fees, today);
+    if (!saved->known.of(year).hasFigures()) {
+        return progressOf(lineWithoutFigures(year), std::nullopt, fees, year);
+    }
+    const std::optional<SavedBurdenLimit::Saved> limit = saved->inYear(year);
+    return of(limit ? std::optional(limit->result) : std::nullopt, fees, separator);
+}
+
+QString toolTip(const std::optional<SavedBurdenLimit::Inputs>& saved, const YearFees& fees,
+                QDate today, QChar separator) {
+    if (!saved) {
         return {};
     }
-    return named(lineOf(*limit, fees.against(year, limit->limitCents), separator).full, notCounted,
-                 year);
+    const int year = yearOfLine(saved->inputs.rules.year, fees, today);
+    if (!saved->known.of(year).hasFigures()) {
+        const QString tip = toolTipOf(lineWithoutFigures(year).full, fees, year);
+        return BurdenYears::missingText(year) + u' ' + BurdenYears::whereToAddText(year) +
+               (tip.isEmpty() ? QString() : u'\n' + tip);
+    }
+    const std::optional<SavedBurdenLimit::Saved> limit = saved->inYear(year);
+    return toolTip(limit ? std::optional(limit->result) : std::nullopt, fees, separator);
 }
 
 } // namespace BurdenProgress

@@ -12,6 +12,7 @@
 #include "ledger/LedgerFile.h"
 #include "ledger/WordExport.h"
 #include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/FileLock.h"
@@ -75,12 +76,10 @@ TListDlg::TListDlg(QWidget* parent)
     placePanels();
     setUpForm();
     connectHandlers();
-    if (const auto saved = SavedBurdenLimit::read(CalculatorStateFile::FileName)) {
-        m_burdenLimit = saved->result;
-    }
+    m_savedInputs = SavedBurdenLimit::readInputs(CalculatorStateFile::FileName);
     ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
     ui->lblBurdenLimit->setToolTipMaker([this] {
-        return BurdenProgress::toolTip(m_burdenLimit, m_total->years(),
+        return BurdenProgress::toolTip(m_savedInputs, m_total->years(), Seam<Clock>::get().today(),
                                        DecimalSeparator::current());
     });
     showBurdenProgress();
@@ -305,10 +304,11 @@ void TListDlg::showTotal() {
     showBurdenProgress();
 }
 
-// The limit is a year's: only the fees of the rows dated in it count toward it.
+// The limit is a year's, the calculator's or the current one: only the fees of the rows dated in
+// it count toward it.
 void TListDlg::showBurdenProgress() {
-    const BurdenProgress::Progress progress =
-        BurdenProgress::of(m_burdenLimit, m_total->years(), DecimalSeparator::current());
+    const BurdenProgress::Progress progress = BurdenProgress::of(
+        m_savedInputs, m_total->years(), Seam<Clock>::get().today(), DecimalSeparator::current());
     ui->lblBurdenLimit->setText(progress.text);
     ui->barBurdenLimit->setValue(progress.share.value_or(0));
     ui->barBurdenLimit->setVisible(progress.share.has_value());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculator/BurdenLimit.h"
+#include "calculator/SavedBurdenLimit.h"
 #include "controls/StringGrid.h"
 #include "platform/core/FileAccess.h"
 #include "platform/forms/ClosingSave.h"
@@ -85,7 +85,7 @@ private:
 
     FeeTotal* m_total;
     // The household's burden limit as the calculator last saved it, read once at opening.
-    std::optional<BurdenLimit::Result> m_burdenLimit;
+    std::optional<SavedBurdenLimit::Inputs> m_savedInputs;
     std::unique_ptr<Ui::TListDlg> ui;
 
     FileReading m_ledgerFile;

@@ -292,7 +292,8 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     dialog = QStringLiteral("antrag");
     row("GroupBox1", "QGroupBox", "AntragDlg", {8, 8, 372, 384}, QStringLiteral(" Berechnung "));
     row("Label1", "QLabel", "GroupBox1", {14, 26, 32, 13}, QStringLiteral("&Jahr:"));
-    row("jahr", "QComboBox", "GroupBox1", {50, 22, 64, 21});
+    // Wide enough for "2027 (eigene Werte)" and "2027 – Werte fehlen".
+    row("jahr", "QComboBox", "GroupBox1", {50, 22, 130, 21});
     row("berechnung", "QTreeWidget", "GroupBox1", {14, 52, 344, 230});
     row("lblErgebnis", "QLabel", "GroupBox1", {14, 290, 344, 40},
         QStringLiteral("Bitte zuerst die Belastungsgrenze berechnen."));

@@ -2,6 +2,7 @@
 #include "exemption/Antrag.h"
 #include "exemption/ApplicantFile.h"
 #include "tests/support/CalculatorView.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ReceiptList.h"
@@ -135,6 +136,10 @@ private Q_SLOTS:
     void pastedControlCharactersBecomeBlanks();
     void failedSaveKeepsTheDialogOpen();
     void cancelledOrFailedPrintChangesNothing();
+
+private:
+    // A day of the table's last year: no year after it is current.
+    FixedClock m_clock{QDate(BurdenYears::last().year, 6, 1)};
 };
 
 void TestAntragDlg::cleanup() {

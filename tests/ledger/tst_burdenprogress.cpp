@@ -1,11 +1,14 @@
 #include "calculator/CalculatorStateFile.h"
+#include "calculator/OwnYearsFile.h"
 #include "controls/ElidedLabel.h"
 #include "controls/StringGrid.h"
 #include "ledger/liste.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
+#include "platform/core/MoneyText.h"
 #include "platform/forms/FontSubstitutes.h"
 #include "tests/support/CalculatorView.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/LedgerLayout.h"
 #include "tests/support/ProbeListDlg.h"
@@ -98,11 +101,14 @@ public:
     LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& fees)
         : LedgerBesideCalculator(stateFile, QStringList(fees.size(), dayOfTheLimitsYear(stateFile)),
                                  fees) {}
-    // Each row with its date and fee.
+    // Each row with its date and fee; beside them the figures the user entered, if any.
     LedgerBesideCalculator(const QByteArray& stateFile, const QStringList& dates,
-                           const QStringList& fees) {
+                           const QStringList& fees, const QByteArray& ownYears = {}) {
         if (!stateFile.isNull()) {
             directory.write(CalculatorStateFile::FileName, stateFile);
+        }
+        if (!ownYears.isNull()) {
+            directory.write(OwnYearsFile::FileName, ownYears);
         }
         dialog = std::make_unique<ProbeListDlg>();
         if (!fees.isEmpty()) {
@@ -168,6 +174,8 @@ private Q_SLOTS:
     void cleanup();
     void lineAndBarFromTheCalculatorsFile_data();
     void lineAndBarFromTheCalculatorsFile();
+    void currentYearsReceiptsCountTowardIt_data();
+    void currentYearsReceiptsCountTowardIt();
     void amountsWithTheLocalesSeparator();
     void followsTheTotal();
     void followsFeesTheProgramWrites();
@@ -181,6 +189,10 @@ private Q_SLOTS:
     void lineAndApplicationAgree_data();
     void lineAndApplicationAgree();
     void followsTheDates();
+
+private:
+    // A day of the table's last year: no year after it is current.
+    FixedClock m_clock{QDate(BurdenYears::last().year, 6, 1)};
 };
 
 // Whether the line fits depends on the face; the program's own stands in for "MS Sans Serif".
@@ -266,9 +278,14 @@ void TestBurdenProgress::lineAndBarFromTheCalculatorsFile_data() {
     QTest::newRow("2004 written out")
         << stateFileBytes({"0", "1", "0", "1", "0", "0", "2004", "1"}) << QStringList()
         << reached(QStringLiteral("-160,00")) << 1000;
-    QTest::newRow("a year the program does not know")
-        << stateFileBytes({"43300", "0", "0", "0", "0", "0", "2027", "0"}) << QStringList()
-        << NotCalculated << -1;
+    // A later program's year, whose figures this one lacks: named, with where to add them.
+    const int next = BurdenYears::last().year + 1;
+    QTest::newRow("a year after the table")
+        << stateFileBytes({"43300", "0", "0", "0", "0", "0", QByteArray::number(next), "0"})
+        << QStringList()
+        << QStringLiteral("Belastungsgrenze %1: Werte fehlen – in der Berechnung eintragen")
+               .arg(next)
+        << -1;
 }
 
 // Only read: no box, no backup, the file as it was.
@@ -290,6 +307,97 @@ void TestBurdenProgress::lineAndBarFromTheCalculatorsFile() {
     QCOMPARE(ledger.directory.exists(CalculatorStateFile::FileName), !stateFile.isNull());
     QCOMPARE(ledger.directory.read(CalculatorStateFile::FileName), stateFile);
     QVERIFY(!ledger.directory.exists(FileAccess::backupPath(CalculatorStateFile::FileName)));
+}
+
+void TestBurdenProgress::currentYearsReceiptsCountTowardIt_data() {
+    QTest::addColumn<QByteArray>("stateFile");
+    QTest::addColumn<QStringList>("dates");
+    QTest::addColumn<QByteArray>("ownYears");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("share");
+    // The tooltip's first line; empty where no tooltip shows.
+    QTest::addColumn<QString>("toolTip");
+
+    const BurdenYear& last = BurdenYears::last();
+    const int next = last.year + 1;
+    const QByteArray lastYear = QByteArray::number(last.year);
+    const QByteArray couple = stateFileBytes({"30000", "1", "10000", "2", "0", "1", lastYear, "0"});
+    const QByteArray onBenefits =
+        stateFileBytes({"30000", "1", "10000", "2", "0", "1", lastYear, "1"});
+    // The user's figures for the next year: the table's last ones, as a year whose figures stayed.
+    const QByteArray asLast = QByteArray::number(next) + ';' +
+                              QByteArray::number(last.partnerAllowance) + ';' +
+                              QByteArray::number(last.childAllowance) + ';' +
+                              QByteArray::number(*last.standardRate) + "\r\n";
+    const auto limitOf = [&](const QByteArray& stateFile) {
+        CalculatorInputs inputs;
+        TextFileReader reader = TextFileReader::fromBytes(stateFile);
+        CalculatorStateFile::restore(inputs, reader);
+        return BurdenLimit::of(BurdenLimit::householdOf(inputs)).limitCents;
+    };
+    const auto euros = [](qint64 cents) {
+        return MoneyText::ofCents(cents, QChar(u','), MoneyText::Grouping::None);
+    };
+    // A fee of 100 € in December of the table's last year, one of 10 € in January after it.
+    const QStringList both = {QStringLiteral("20.12.") + QString::number(last.year),
+                              QStringLiteral("04.01.") + QString::number(next)};
+    const QString missing =
+        BurdenYears::missingText(next) + u' ' + BurdenYears::whereToAddText(next);
+
+    QTest::newRow("no figures for the current year yet")
+        << couple << both << QByteArray()
+        << QStringLiteral("Belastungsgrenze %1: Werte fehlen – 1 Zeile anderer Jahre nicht "
+                          "gezählt")
+               .arg(next)
+        << -1 << missing;
+    const qint64 limit = limitOf(couple);
+    QTest::newRow("the user's figures for it")
+        << couple << both << asLast
+        << QStringLiteral("Belastungsgrenze %1 (eigene Werte): %2 – noch %3 – 1 Zeile anderer "
+                          "Jahre nicht gezählt")
+               .arg(QString::number(next), euros(limit), euros(limit - 1000))
+        << int(1000 * 1000 / limit)
+        << QStringLiteral("Belastungsgrenze %1 (eigene Werte): %2 – noch %3 bis zur Befreiung")
+               .arg(QString::number(next), euros(limit), euros(limit - 1000));
+    // Bürgergeld counts in every year with a standard rate, the user's too.
+    const qint64 onStandardRate = limitOf(onBenefits);
+    QTest::newRow("on Bürgergeld with the user's figures")
+        << onBenefits << both << asLast
+        << QStringLiteral("Belastungsgrenze %1 (eigene Werte): %2 – noch %3 – 1 Zeile anderer "
+                          "Jahre nicht gezählt")
+               .arg(QString::number(next), euros(onStandardRate), euros(onStandardRate - 1000))
+        << int(1000 * 1000 / onStandardRate)
+        << QStringLiteral("Belastungsgrenze %1 (eigene Werte): %2 – noch %3 bis zur Befreiung")
+               .arg(QString::number(next), euros(onStandardRate), euros(onStandardRate - 1000));
+    QTest::newRow("no receipt of the current year: the calculator's year")
+        << couple << QStringList{both.front(), QStringLiteral("kein Datum")} << QByteArray()
+        << QStringLiteral("Belastungsgrenze %1: %2 – noch %3 – 1 Zeile ohne Datum nicht gezählt")
+               .arg(QString::number(last.year), euros(limit), euros(limit - 10000))
+        << int(10000 * 1000 / limit)
+        << QStringLiteral("Belastungsgrenze %1: %2 – noch %3 bis zur Befreiung")
+               .arg(QString::number(last.year), euros(limit), euros(limit - 10000));
+}
+
+// On a January day after the table: the receipts of the new year count toward its limit, which
+// the calculator's saved inputs give by that year's figures, or which waits for them.
+void TestBurdenProgress::currentYearsReceiptsCountTowardIt() {
+    QFETCH(QByteArray, stateFile);
+    QFETCH(QStringList, dates);
+    QFETCH(QByteArray, ownYears);
+    QFETCH(QString, line);
+    QFETCH(int, share);
+    QFETCH(QString, toolTip);
+
+    const FixedClock january(QDate(BurdenYears::last().year + 1, 1, 5));
+    RecordingMessageDialogs boxes;
+    const QStringList fees =
+        QStringList{QStringLiteral("100"), QStringLiteral("10")}.mid(0, dates.size());
+    LedgerBesideCalculator ledger(stateFile, dates, fees, ownYears);
+    QCOMPARE(ledger.line->text(), line);
+    QCOMPARE(ledger.shownShare(), share);
+    QCOMPARE(toolTipShown(ledger.line).split(u'\n').front(), toolTip);
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(ledger.directory.read(CalculatorStateFile::FileName), stateFile);
 }
 
 // Written as the total is, with the separator of the regional settings.
