@@ -114,8 +114,8 @@ private Q_SLOTS:
     void feeKeyFilter_data();
     void feeKeyFilter();
     void editingKeysInAFee();
-    void otherSeparatorStandsForTheUsers_data();
-    void otherSeparatorStandsForTheUsers();
+    void separatorsTypedIntoAFee_data();
+    void separatorsTypedIntoAFee();
     void inputMethodTextPassesTheFeeFilter_data();
     void inputMethodTextPassesTheFeeFilter();
     void feeRewrittenOnLeaving_data();
@@ -296,7 +296,9 @@ void TestListe::editingKeysInAFee() {
     QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("4,50"));
 }
 
-void TestListe::otherSeparatorStandsForTheUsers_data() {
+// Separators of either convention typed into a fee, key by key: what the cell holds then, and
+// what leaving it writes there.
+void TestListe::separatorsTypedIntoAFee_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("fee");
     QTest::addColumn<QString>("typed");
@@ -321,15 +323,41 @@ void TestListe::otherSeparatorStandsForTheUsers_data() {
     QTest::newRow("point over a selected fee")
         << German << QStringLiteral("3,00") << QStringLiteral(".5") << false << QStringLiteral(",5")
         << QStringLiteral("0,50");
+    // A separator right after a separator and three digits shows that one to be a thousands point.
+    QTest::newRow("thousands point, then the decimal comma")
+        << German << QString() << QStringLiteral("1.000,50") << false << QStringLiteral("1000,50")
+        << QStringLiteral("1000,50");
+    QTest::newRow("keypad thousands point, then the decimal comma")
+        << German << QString() << QStringLiteral("1.000,50") << true << QStringLiteral("1000,50")
+        << QStringLiteral("1000,50");
+    QTest::newRow("two thousands points")
+        << German << QString() << QStringLiteral("1.000.000,5") << false
+        << QStringLiteral("1000000,5") << QStringLiteral("1000000,50");
+    QTest::newRow("thousands comma, then the decimal point")
+        << German << QString() << QStringLiteral("12,345.6") << false << QStringLiteral("12345,6")
+        << QStringLiteral("12345,60");
+    QTest::newRow("thousands point without decimals")
+        << German << QString() << QStringLiteral("1.000,") << false << QStringLiteral("1000,")
+        << QStringLiteral("1000,00");
+    // Without a separator after it, a point and three digits stay the decimals they can be.
+    QTest::newRow("point and three digits alone")
+        << German << QString() << QStringLiteral("1.000") << false << QStringLiteral("1,000")
+        << QStringLiteral("1,00");
+    QTest::newRow("a point after the comma and three digits is dropped")
+        << German << QString() << QStringLiteral("1,25.") << false << QStringLiteral("1,25")
+        << QStringLiteral("1,25");
     QTest::newRow("comma under point settings")
         << point << QString() << QStringLiteral("10,50") << false << QStringLiteral("10.50")
         << QStringLiteral("10.50");
+    QTest::newRow("thousands comma, then the decimal point, under point settings")
+        << point << QString() << QStringLiteral("1,000.50") << false << QStringLiteral("1000.50")
+        << QStringLiteral("1000.50");
     QTest::newRow("keypad comma under point settings, then dropped")
         << point << QString() << QStringLiteral("7,5,") << true << QStringLiteral("7.5")
         << QStringLiteral("7.50");
 }
 
-void TestListe::otherSeparatorStandsForTheUsers() {
+void TestListe::separatorsTypedIntoAFee() {
     QFETCH(QLocale, locale);
     QFETCH(QString, fee);
     QFETCH(QString, typed);
