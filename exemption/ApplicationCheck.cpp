@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ApplicationCheck {
 
 namespace {
@@ -109,15 +111,24 @@ void checkAddresses(Problems& problems, const Applicant& applicant, bool benefit
 
 } // namespace
 
-QList<Problem> of(const Applicant& applicant, const QList<HouseholdMember>& persons, bool benefit,
-                  const QDate& today) {
+QList<Problem> of(const Applicant& applicant, const QList<HouseholdMember>& persons,
+                  Calculated calculated, const QDate& today) {
     Problems problems(0);
     for (int person = 0; person < persons.size(); ++person) {
         problems.setPerson(person);
         checkPerson(problems, persons.at(person), today);
         if (person == 0) {
-            checkAddresses(problems, applicant, benefit);
+            checkAddresses(problems, applicant, calculated.benefit);
         }
+    }
+    const bool named = std::any_of(persons.cbegin(), persons.cend(), [](const auto& person) {
+        return person.chronic != HouseholdMember::Chronic::No;
+    });
+    if (calculated.chronic && !named) {
+        problems.setPerson(0);
+        problems.add(Field::Illness,
+                     QStringLiteral("Die Belastungsgrenze ist mit 1 % berechnet: bitte angeben, "
+                                    "wer im Haushalt schwerwiegend chronisch krank ist."));
     }
     return problems.list();
 }

@@ -24,6 +24,8 @@ enum class Field {
     InsurerPlace,
     Iban,
     BenefitNoticeDate,
+    // Nobody is named seriously chronically ill, where the limit is worked out at 1 %.
+    Illness,
 };
 
 struct Problem {
@@ -37,10 +39,17 @@ struct Problem {
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 
+// What the calculation says of the household.
+struct Calculated {
+    // On Bürgergeld, Grundsicherung or Sozialhilfe: the notice's date counts.
+    bool benefit = false;
+    // At the rate of 1 %: someone must be named seriously chronically ill.
+    bool chronic = false;
+};
+
 // The problems in the order of the persons and, for each, of the fields in the list above.
-// `persons` as ApplicationHousehold gives them; the notice of a benefit counts only where the
-// household receives one.
-QList<Problem> of(const Applicant& applicant, const QList<HouseholdMember>& persons, bool benefit,
-                  const QDate& today);
+// `persons` as ApplicationHousehold gives them.
+QList<Problem> of(const Applicant& applicant, const QList<HouseholdMember>& persons,
+                  Calculated calculated, const QDate& today);
 
 } // namespace ApplicationCheck

@@ -87,6 +87,24 @@ void store(Applicant& applicant, Counted counted, int index, const HouseholdMemb
     members[childPlace(members, child)] = person;
 }
 
+bool markIncomes(QList<HouseholdMember>& persons, const BurdenLimit::Household& household) {
+    const bool benefit = BurdenLimit::onStandardRate(household.rules, household.receivesBenefits);
+    bool childMarked = false;
+    for (HouseholdMember& person : persons) {
+        if (benefit) {
+            person.income = false;
+        } else if (person.relation == Relation::Applicant) {
+            person.income = household.ownIncome != 0;
+        } else if (person.isPartner()) {
+            person.income = household.partnerIncome != 0;
+        } else {
+            person.income = person.income && household.childrenIncome != 0;
+            childMarked = childMarked || person.income;
+        }
+    }
+    return !benefit && household.childrenIncome != 0 && !childMarked;
+}
+
 QString fullName(const HouseholdMember& person, const Applicant& applicant) {
     const QString name = person.name.trimmed().isEmpty() ? applicant.name : person.name;
     return QStringList{person.firstName.trimmed(), name.trimmed()}.join(u' ').trimmed();

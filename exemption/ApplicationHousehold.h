@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calculator/BurdenLimit.h"
 #include "exemption/Applicant.h"
 #include "exemption/HouseholdMember.h"
 
@@ -27,6 +28,12 @@ QList<HouseholdMember> persons(const Applicant& applicant, Counted counted);
 // Puts the person at that place of persons() back into the applicant's data; a member still as
 // new is not added.
 void store(Applicant& applicant, Counted counted, int index, const HouseholdMember& person);
+
+// Who of the persons has an income whose proof goes with the application, by the calculation: the
+// applicant and the partner where theirs is not 0, the children marked so where theirs is not;
+// nobody where the benefit's notice stands for the proofs. True where the children have an income
+// but none of them is marked with one.
+bool markIncomes(QList<HouseholdMember>& persons, const BurdenLimit::Household& household);
 
 // "Erika Müller"; a member without a name of their own bears the applicant's.
 QString fullName(const HouseholdMember& person, const Applicant& applicant);

@@ -1,5 +1,6 @@
 #include "exemption/ApplicationLetter.h"
 
+#include "exemption/ApplicationHousehold.h"
 #include "platform/core/MoneyText.h"
 
 namespace ApplicationLetter {
@@ -7,6 +8,8 @@ namespace ApplicationLetter {
 namespace {
 
 using Kind = Block::Kind;
+using Exemption = ExemptionRequest::Exemption;
+using Chronic = HouseholdMember::Chronic;
 
 Block paragraph(const QString& text, int gapBefore = 0) {
     return {.kind = Kind::Text, .text = text, .gapBefore = gapBefore};
@@ -24,15 +27,119 @@ QString fullName(const Applicant& applicant) {
     return QStringList{applicant.firstName, applicant.name}.join(u' ').trimmed();
 }
 
+// The text put into the form; nothing where it is blank.
+QString unlessBlank(const QString& text, const QString& form) {
+    return text.trimmed().isEmpty() ? QString() : form.arg(text.trimmed());
+}
+
+class Words {
+public:
+    explicit Words(const ExemptionApplication& application)
+        : m_application(application)
+        , m_request(application.request)
+        , m_year(QString::number(application.year)) {}
+
+    QString money(qint64 cents) const { return MoneyText::ofCents(cents, m_application.separator); }
+    QString nameOf(const HouseholdMember& person) const {
+        return ApplicationHousehold::fullName(person, m_application.applicant);
+    }
+
+    // "für mich und die Angehörigen in meinem Haushalt" where the household is more than one.
+    QString forWhom() const {
+        return m_application.persons.size() > 1
+                   ? QStringLiteral("für mich und die Angehörigen in meinem Haushalt")
+                   : QStringLiteral("für mich");
+    }
+
+    QString request() const {
+        switch (m_request.exemption) {
+        case Exemption::None:
+            return QStringLiteral("hiermit beantrage ich %1 die Erstattung der Zuzahlungen des "
+                                  "Jahres %2, die über die Belastungsgrenze von %3 hinaus gezahlt "
+                                  "wurden: %4.")
+                .arg(forWhom(), m_year, money(m_request.limitCents), money(m_request.refundCents));
+        case Exemption::RestOfYear:
+            return restOfYear();
+        case Exemption::InAdvance:
+            return inAdvance();
+        case Exemption::AtOnce:
+            return atOnce();
+        }
+        return {};
+    }
+
+private:
+    QString certificate() const {
+        return QStringLiteral(" Bitte senden Sie mir die Bescheinigung über die Befreiung.");
+    }
+
+    QString restOfYear() const {
+        const QString period = m_request.timing == ExemptionRequest::Timing::Current
+                                   ? QStringLiteral("für den Rest des Jahres %1").arg(m_year)
+                                   : QStringLiteral("für das Jahr %1").arg(m_year);
+        QString text = QStringLiteral("hiermit beantrage ich %1 die Befreiung von den Zuzahlungen "
+                                      "%2, da die Belastungsgrenze von %3 erreicht ist")
+                           .arg(forWhom(), period, money(m_request.limitCents));
+        if (m_request.refundCents > 0) {
+            text += QStringLiteral(", und die Erstattung der Zuzahlungen, die darüber hinaus "
+                                   "gezahlt wurden: %1")
+                        .arg(money(m_request.refundCents));
+        }
+        return text + u'.' + certificate();
+    }
+
+    QString inAdvance() const {
+        QString text = QStringLiteral("hiermit beantrage ich %1 die Befreiung von den Zuzahlungen "
+                                      "für das Jahr %2 im Voraus")
+                           .arg(forWhom(), m_year);
+        if (m_request.prepaysTheRest()) {
+            text += QStringLiteral(". Von der Belastungsgrenze von %1 habe ich im Jahr %2 bereits "
+                                   "%3 gezahlt (Belege anbei); den Rest von %4 zahle ich im "
+                                   "Voraus.")
+                        .arg(money(m_request.limitCents), m_year, money(m_request.paidCents),
+                             money(m_request.prepaymentCents));
+        } else {
+            text += QStringLiteral(" gegen Vorauszahlung der Belastungsgrenze von %1.")
+                        .arg(money(m_request.prepaymentCents));
+        }
+        return text + QStringLiteral(" Bitte teilen Sie mir mit, wie ich den Betrag zahlen soll, "
+                                     "und senden Sie mir die Bescheinigung über die Befreiung.");
+    }
+
+    QString atOnce() const {
+        QString text =
+            QStringLiteral("die Belastungsgrenze meines Haushalts für das Jahr %1 "
+                           "beträgt nach der folgenden Berechnung %2. Ich beantrage "
+                           "daher %3 die sofortige Befreiung von den Zuzahlungen für das "
+                           "Jahr %1")
+                .arg(m_year, money(0), forWhom());
+        if (m_request.refundCents > 0) {
+            text += QStringLiteral(" und die Erstattung der Zuzahlungen, die ich in diesem Jahr "
+                                   "bereits gezahlt habe: %1")
+                        .arg(money(m_request.refundCents));
+        }
+        return text + u'.' + certificate();
+    }
+
+    const ExemptionApplication& m_application;
+    const ExemptionRequest& m_request;
+    QString m_year;
+};
+
 QList<Block> senderAndRecipient(const Applicant& applicant, const QDate& written) {
-    return {paragraph(fullName(applicant)),
-            paragraph(applicant.street),
-            paragraph(applicant.place),
-            paragraph(applicant.insurer, 2),
-            {.kind = Kind::Text,
-             .text = written.toString(QStringLiteral("dd.MM.yyyy")),
-             .right = true,
-             .gapBefore = 2}};
+    QList<Block> blocks{paragraph(fullName(applicant)), paragraph(applicant.street),
+                        paragraph(applicant.place)};
+    if (!applicant.phone.trimmed().isEmpty()) {
+        blocks.append(paragraph(QStringLiteral("Telefon ") + applicant.phone.trimmed()));
+    }
+    blocks += {paragraph(applicant.insurer, 2),
+               paragraph(applicant.insurerStreet),
+               paragraph(applicant.insurerPlace),
+               {.kind = Kind::Text,
+                .text = written.toString(QStringLiteral("dd.MM.yyyy")),
+                .right = true,
+                .gapBefore = 2}};
+    return blocks;
 }
 
 QList<Block> subjectAndPerson(const ExemptionApplication& application) {
@@ -45,32 +152,39 @@ QList<Block> subjectAndPerson(const ExemptionApplication& application) {
             paragraph(QStringLiteral("Versichertennummer: ") + applicant.insuranceNumber)};
 }
 
-QString request(const ExemptionApplication& application) {
-    const QString year = QString::number(application.year);
-    const QChar separator = application.separator;
-    if (application.request == ExemptionApplication::Request::Prepayment) {
-        return QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in meinem "
-                              "Haushalt die Befreiung von den Zuzahlungen für das Jahr %1 gegen "
-                              "Vorauszahlung der Belastungsgrenze von %2. Bitte teilen Sie mir "
-                              "mit, wie ich den Betrag zahlen soll, und senden Sie mir die "
-                              "Bescheinigung über die Befreiung.")
-            .arg(year, MoneyText::ofCents(application.limitCents, separator));
+QList<Block> requestParagraphs(const ExemptionApplication& application) {
+    const Words words(application);
+    QList<Block> blocks{paragraph(QStringLiteral("Sehr geehrte Damen und Herren,"), 1),
+                        paragraph(words.request(), 1)};
+    const Applicant& applicant = application.applicant;
+    const QString iban = applicant.iban.trimmed();
+    if (application.request.refundCents > 0 && !iban.isEmpty()) {
+        blocks.append(paragraph(
+            QStringLiteral("Bitte überweisen Sie den Betrag auf das Konto mit der IBAN %1%2.")
+                .arg(iban,
+                     unlessBlank(applicant.accountHolder, QStringLiteral(" (Kontoinhaber: %1)")))));
     }
-    return QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in meinem Haushalt "
-                          "die Befreiung von den Zuzahlungen für den Rest des Jahres %1 und die "
-                          "Erstattung der Zuzahlungen, die über die Belastungsgrenze hinaus "
-                          "gezahlt wurden: %2.")
-        .arg(year, MoneyText::ofCents(application.aboveLimitCents(), separator));
+    return blocks;
 }
 
-QList<Block> requestParagraphs(const ExemptionApplication& application) {
-    QList<Block> blocks{paragraph(QStringLiteral("Sehr geehrte Damen und Herren,"), 1),
-                        paragraph(request(application), 1)};
-    const QString iban = application.applicant.iban.trimmed();
-    if (application.request == ExemptionApplication::Request::Refund && !iban.isEmpty()) {
-        blocks.append(paragraph(
-            QStringLiteral("Bitte überweisen Sie den Betrag auf mein Konto mit der IBAN %1.")
-                .arg(iban)));
+QString chronicText(Chronic chronic) {
+    return chronic == Chronic::No ? QString() : QStringLiteral("; schwerwiegend chronisch krank");
+}
+
+QList<Block> household(const ExemptionApplication& application) {
+    const Words words(application);
+    QList<Block> blocks{heading(QStringLiteral("Zum Haushalt gehören"))};
+    for (const HouseholdMember& person : application.persons) {
+        QStringList parts{words.nameOf(person)};
+        if (!person.birthDate.trimmed().isEmpty()) {
+            parts.append(QStringLiteral("geboren am ") + person.birthDate.trimmed());
+        }
+        parts.append(ApplicationHousehold::relationText(person.relation));
+        QString text = parts.join(QStringLiteral(", "));
+        text += QStringLiteral("; %1, Versichertennummer %2")
+                    .arg(ApplicationHousehold::insurerOf(person, application.applicant),
+                         person.insuranceNumber.trimmed());
+        blocks.append(item(text + chronicText(person.chronic)));
     }
     return blocks;
 }
@@ -95,22 +209,71 @@ QString receiptsItem(const ExemptionApplication& application) {
                           .arg(application.year);
 }
 
+QString benefitItem(const Applicant& applicant) {
+    return QStringLiteral("Bescheid über den Bezug von Bürgergeld, Grundsicherung oder "
+                          "Sozialhilfe") +
+           unlessBlank(applicant.benefitNoticeDate, QStringLiteral(" vom %1")) +
+           unlessBlank(applicant.benefitOffice, QStringLiteral(" (%1)"));
+}
+
+// The proofs of income of those who have one, or the notice of the benefit that stands for them.
+QList<Block> incomeItems(const ExemptionApplication& application, const Words& words) {
+    if (application.benefit) {
+        return {item(benefitItem(application.applicant))};
+    }
+    QList<Block> blocks;
+    for (const HouseholdMember& person : application.persons) {
+        if (person.income) {
+            blocks.append(item(QStringLiteral("Nachweise der Bruttoeinnahmen zum Lebensunterhalt "
+                                              "von %1")
+                                   .arg(words.nameOf(person))));
+        }
+    }
+    if (application.childrenIncomeUnassigned) {
+        blocks.append(item(QStringLiteral("Nachweise der Bruttoeinnahmen zum Lebensunterhalt der "
+                                          "Kinder")));
+    }
+    return blocks;
+}
+
+QList<Block> illnessItems(const ExemptionApplication& application, const Words& words) {
+    QList<Block> blocks;
+    for (const HouseholdMember& person : application.persons) {
+        const QString name = words.nameOf(person);
+        if (person.chronic == Chronic::No) {
+            continue;
+        }
+        blocks.append(item(QStringLiteral("Bescheinigung des Arztes über die schwerwiegende "
+                                          "chronische Erkrankung von %1 (Muster 55)")
+                               .arg(name)));
+        if (person.chronic == Chronic::CareGrade) {
+            blocks.append(
+                item(QStringLiteral("Bescheid über den Pflegegrad von %1 (Kopie)").arg(name)));
+        } else if (person.chronic == Chronic::Disability) {
+            blocks.append(item(QStringLiteral("Bescheid über den Grad der Behinderung oder die "
+                                              "Minderung der Erwerbsfähigkeit von %1 (Kopie)")
+                                   .arg(name)));
+        }
+    }
+    return blocks;
+}
+
 QList<Block> attachments(const ExemptionApplication& application) {
+    const Words words(application);
     QList<Block> blocks{heading(QStringLiteral("Anlagen"))};
     if (!application.receipts.dated.isEmpty()) {
         blocks.append(item(receiptsItem(application)));
     }
-    // The notice of the benefit stands for the proofs of income.
-    blocks.append(item(application.benefit
-                           ? QStringLiteral("Bescheid über den Bezug von Bürgergeld, "
-                                            "Grundsicherung oder Sozialhilfe")
-                           : QStringLiteral("Nachweise der Bruttoeinnahmen zum Lebensunterhalt "
-                                            "aller Angehörigen im Haushalt")));
-    if (application.chronic) {
-        blocks.append(item(QStringLiteral("Bescheinigung des Arztes über die schwerwiegende "
-                                          "chronische Erkrankung (Muster 55)")));
-    }
+    blocks += incomeItems(application, words);
+    blocks += illnessItems(application, words);
     return blocks;
+}
+
+QList<Block> declaration() {
+    return {paragraph(QStringLiteral("Ich versichere, dass die Angaben vollständig und richtig "
+                                     "sind. Änderungen der Einnahmen oder des Haushalts teile ich "
+                                     "der Krankenkasse unverzüglich mit."),
+                      1)};
 }
 
 } // namespace
@@ -119,8 +282,10 @@ QList<Block> of(const ExemptionApplication& application) {
     QList<Block> blocks = senderAndRecipient(application.applicant, application.written);
     blocks += subjectAndPerson(application);
     blocks += requestParagraphs(application);
+    blocks += household(application);
     blocks += calculation(application);
     blocks += attachments(application);
+    blocks += declaration();
     blocks.append(paragraph(QStringLiteral("Mit freundlichen Grüßen"), 1));
     blocks.append({.kind = Kind::Signature,
                    .text = QStringLiteral("Ort, Datum"),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "exemption/Applicant.h"
+#include "exemption/ExemptionRequest.h"
+#include "exemption/HouseholdMember.h"
 #include "exemption/YearReceipts.h"
 
 #include <QChar>
@@ -8,13 +10,9 @@
 #include <QList>
 #include <QString>
 
-// Everything the application for exemption from co-payments of one year says: who applies, what
-// for, the burden limit worked out line by line and the year's receipts.
+// Everything the application for exemption from co-payments of one year says: who applies, for
+// whom and what for, the burden limit worked out line by line and the year's receipts.
 struct ExemptionApplication {
-    // With the limit reached: the exemption for the rest of the year and the refund of what was
-    // paid above it. Before that: the exemption for the year against paying the limit in advance.
-    enum class Request { Refund, Prepayment };
-
     // One line of the calculation: what it is, and its amount as shown.
     struct CalculationLine {
         QString label;
@@ -26,19 +24,24 @@ struct ExemptionApplication {
     };
 
     Applicant applicant;
+    // The household as ApplicationHousehold names it, the applicant first, each marked where an
+    // income's proof goes with the application.
+    QList<HouseholdMember> persons;
     QDate written;
     int year = 0;
-    Request request = Request::Refund;
+    ExemptionRequest request;
     QList<CalculationLine> calculation;
     // "Die Belastungsgrenze ist erreicht: …" or "Bis zur Belastungsgrenze fehlen noch …".
     QString outcome;
     qint64 limitCents = 0;
     // The sum of the year's fees, as the ledger's line counts them.
     qint64 paidCents = 0;
-    // The rate of 1 %: the doctor's certificate goes with it.
+    // The limit is worked out at the rate of 1 %.
     bool chronic = false;
     // Bürgergeld, Grundsicherung or Sozialhilfe: the notice of the benefit proves the income.
     bool benefit = false;
+    // The children have an income, but none of them is marked with one.
+    bool childrenIncomeUnassigned = false;
     // The statement, filled for printing.
     YearReceipts receipts;
     QChar separator = u',';

@@ -18,8 +18,10 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
@@ -89,12 +91,27 @@ std::unique_ptr<QWidget> applicationDialog() {
     household.chronic = true;
     household.rules = *BurdenYears::find(2026);
     CalculatorStateFile::save(household, CalculatorStateFile::FileName);
-    ApplicantFile::save({QStringLiteral("Müller"), QStringLiteral("Erika"),
-                         QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
-                         QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland/Hamburg"),
-                         QStringLiteral("A123456780"),
-                         QStringLiteral("DE02 1203 0000 0000 2020 51")},
-                        ApplicantFile::FileName);
+    Applicant applicant{
+        QStringLiteral("Müller"),     QStringLiteral("Erika"),
+        QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
+        QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland/Hamburg"),
+        QStringLiteral("A123456780"), QStringLiteral("DE02 1203 0000 0000 2020 51")};
+    applicant.insurerStreet = QStringLiteral("Kasernenstraße 61");
+    applicant.insurerPlace = QStringLiteral("40213 Düsseldorf");
+    applicant.members = {{.relation = HouseholdMember::Relation::Spouse,
+                          .firstName = QStringLiteral("Hans"),
+                          .birthDate = QStringLiteral("03.05.1961"),
+                          .insuranceNumber = QStringLiteral("H987654321")},
+                         {.relation = HouseholdMember::Relation::Child,
+                          .firstName = QStringLiteral("Lena"),
+                          .birthDate = QStringLiteral("14.02.2010"),
+                          .insuranceNumber = QStringLiteral("L123123123"),
+                          .chronic = HouseholdMember::Chronic::Disability},
+                         {.relation = HouseholdMember::Relation::Child,
+                          .firstName = QStringLiteral("Tim"),
+                          .birthDate = QStringLiteral("30.09.2013"),
+                          .insuranceNumber = QStringLiteral("T456456456")}};
+    ApplicantFile::save(applicant, ApplicantFile::FileName);
     const QList<Receipt> receipts = {
         {QStringLiteral("12.12.25"), QStringLiteral("Apotheke"), QStringLiteral("10,00")},
         {QStringLiteral("14.01.26"), QStringLiteral("Apotheke"), QStringLiteral("23,45")},
@@ -107,6 +124,13 @@ std::unique_ptr<QWidget> applicationDialog() {
     return std::make_unique<TAntragDlg>(receiptsOf(receipts));
 }
 
+// The household's page with its third person, the child named seriously chronically ill.
+void householdOfThree(QWidget& antrag) {
+    antrag.findChild<QTabWidget*>(QStringLiteral("seiten"))->setCurrentIndex(1);
+    auto* household = antrag.findChild<QTreeWidget*>(QStringLiteral("haushalt"));
+    household->setCurrentItem(household->topLevelItem(2));
+}
+
 // One line per dialog; the ledger after the calculator, which is shown without a state file.
 const QList<Screenshot>& screenshots() {
     static const QList<Screenshot> all = {
@@ -115,6 +139,7 @@ const QList<Screenshot>& screenshots() {
         {QStringLiteral("ledger"), ledgerDialog},
         {QStringLiteral("info"), infoDialog},
         {QStringLiteral("antrag"), applicationDialog},
+        {QStringLiteral("antrag-haushalt"), applicationDialog, householdOfThree},
     };
     return all;
 }

@@ -290,39 +290,103 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     }
 
     dialog = QStringLiteral("antrag");
-    row("GroupBox1", "QGroupBox", "AntragDlg", {8, 8, 372, 384}, QStringLiteral(" Berechnung "));
+    row("GroupBox1", "QGroupBox", "AntragDlg", {8, 8, 372, 490}, QStringLiteral(" Berechnung "));
     row("Label1", "QLabel", "GroupBox1", {14, 26, 32, 13}, QStringLiteral("&Jahr:"));
     // Wide enough for "2027 (eigene Werte)" and "2027 – Werte fehlen".
     row("jahr", "QComboBox", "GroupBox1", {50, 22, 130, 21});
-    row("berechnung", "QTreeWidget", "GroupBox1", {14, 52, 344, 230});
-    row("lblErgebnis", "QLabel", "GroupBox1", {14, 290, 344, 40},
+    row("berechnung", "QTreeWidget", "GroupBox1", {14, 52, 344, 214});
+    row("lblErgebnis", "QLabel", "GroupBox1", {14, 272, 344, 40},
         QStringLiteral("Bitte zuerst die Belastungsgrenze berechnen."));
-    row("vorauszahlung", "QCheckBox", "GroupBox1", {14, 340, 344, 17},
-        QStringLiteral("Befreiung gegen Vor&auszahlung der Belastungsgrenze beantragen"));
-    row("GroupBox2", "QGroupBox", "AntragDlg", {388, 8, 304, 384},
-        QStringLiteral(" Angaben für die Krankenkasse "));
-    const QList<std::pair<const char*, const char*>> fields = {
-        {"ed_name", "&Name:"},
-        {"ed_vorname", "&Vorname:"},
-        {"ed_geburtsdatum", "&Geburtsdatum:"},
-        {"ed_strasse", "&Straße, Hausnummer:"},
-        {"ed_ort", "&PLZ, Ort:"},
-        {"ed_kasse", "&Krankenkasse:"},
-        {"ed_versichertennummer", "Versicherten&nummer:"},
-        {"ed_iban", "&IBAN (freiwillig):"}};
-    for (int field = 0; field < fields.size(); ++field) {
-        const QByteArray label = "Label" + QByteArray::number(field + 2);
-        row(label.constData(), "QLabel", "GroupBox2", {14, 30 + 30 * field, 112, 13},
-            QString::fromUtf8(fields[field].second));
-        row(fields[field].first, "QLineEdit", "GroupBox2", {130, 26 + 30 * field, 160, 21});
-    }
-    row("Label10", "QLabel", "GroupBox2", {14, 274, 276, 54},
+    row("lblAntrag", "QLabel", "GroupBox1", {14, 318, 344, 56});
+    row("vorauszahlung", "QCheckBox", "GroupBox1", {14, 380, 344, 17},
+        QStringLiteral("Befreiung im Voraus gegen Vor&auszahlung beantragen"));
+    row("lblZuzahlungen", "QLabel", "GroupBox1", {14, 406, 344, 70},
+        QStringLiteral(
+            "Es zählen nur die gesetzlichen Zuzahlungen: für Arznei-, Verband-, Heil- und "
+            "Hilfsmittel, Krankenhaus und Reha, häusliche Krankenpflege, Fahrkosten. Nicht dazu "
+            "gehören der Eigenanteil beim Zahnersatz, Mehrkosten über dem Festbetrag, "
+            "Aufzahlungen, Privatrezepte und frei gekaufte Arzneimittel."));
+    row("seiten", "QTabWidget", "AntragDlg", {388, 8, 364, 490});
+    row("Label2", "QLabel", "SeiteAntragsteller", {10, 16, 132, 13}, QStringLiteral("&Name:"));
+    row("ed_name", "QLineEdit", "SeiteAntragsteller", {146, 12, 202, 21});
+    row("Label3", "QLabel", "SeiteAntragsteller", {10, 44, 132, 13}, QStringLiteral("&Vorname:"));
+    row("ed_vorname", "QLineEdit", "SeiteAntragsteller", {146, 40, 202, 21});
+    row("Label4", "QLabel", "SeiteAntragsteller", {10, 72, 132, 13},
+        QStringLiteral("&Geburtsdatum:"));
+    row("ed_geburtsdatum", "QLineEdit", "SeiteAntragsteller", {146, 68, 202, 21});
+    row("Label5", "QLabel", "SeiteAntragsteller", {10, 100, 132, 13},
+        QStringLiteral("&Straße, Hausnummer:"));
+    row("ed_strasse", "QLineEdit", "SeiteAntragsteller", {146, 96, 202, 21});
+    row("Label6", "QLabel", "SeiteAntragsteller", {10, 128, 132, 13}, QStringLiteral("&PLZ, Ort:"));
+    row("ed_ort", "QLineEdit", "SeiteAntragsteller", {146, 124, 202, 21});
+    row("Label7", "QLabel", "SeiteAntragsteller", {10, 156, 132, 13},
+        QStringLiteral("Tele&fon (freiwillig):"));
+    row("ed_telefon", "QLineEdit", "SeiteAntragsteller", {146, 152, 202, 21});
+    row("Label8", "QLabel", "SeiteAntragsteller", {10, 184, 132, 13},
+        QStringLiteral("Versichertenn&ummer:"));
+    row("ed_versichertennummer", "QLineEdit", "SeiteAntragsteller", {146, 180, 202, 21});
+    row("Label9", "QLabel", "SeiteAntragsteller", {10, 212, 132, 13},
+        QStringLiteral("&IBAN (freiwillig):"));
+    row("ed_iban", "QLineEdit", "SeiteAntragsteller", {146, 208, 202, 21});
+    row("Label10", "QLabel", "SeiteAntragsteller", {10, 240, 132, 13},
+        QStringLiteral("K&ontoinhaber (freiwillig):"));
+    row("ed_kontoinhaber", "QLineEdit", "SeiteAntragsteller", {146, 236, 202, 21});
+    row("lblBescheid", "QLabel", "SeiteAntragsteller", {10, 268, 338, 28},
+        QStringLiteral("Bei Bürgergeld, Grundsicherung oder Sozialhilfe der letzte Bescheid (er "
+                       "ersetzt die Nachweise der Einnahmen):"));
+    row("Label11", "QLabel", "SeiteAntragsteller", {10, 300, 132, 13},
+        QStringLiteral("&Bescheid vom:"));
+    row("ed_bescheid_datum", "QLineEdit", "SeiteAntragsteller", {146, 296, 202, 21});
+    row("Label12", "QLabel", "SeiteAntragsteller", {10, 328, 132, 13},
+        QStringLiteral("ausgest&ellt von:"));
+    row("ed_bescheid_stelle", "QLineEdit", "SeiteAntragsteller", {146, 324, 202, 21});
+    row("Label13", "QLabel", "SeiteAntragsteller", {10, 384, 338, 40},
         QStringLiteral("Die Angaben werden in der Datei antrag.obm neben den Zuzahlungen "
                        "gespeichert und nur in den Antrag gedruckt."));
-    row("btnDrucken", "QPushButton", "AntragDlg", {8, 404, 129, 25},
+    row("lblHaushalt", "QLabel", "SeiteHaushalt", {10, 8, 338, 54},
+        QStringLiteral("Zum Haushalt zählen der Ehepartner oder eingetragene Lebenspartner und die "
+                       "Kinder, die unter 18 oder familienversichert sind, nicht aber ein "
+                       "unverheirateter Partner. Wer zählt, folgt aus der Berechnung."));
+    row("haushalt", "QTreeWidget", "SeiteHaushalt", {10, 64, 338, 92});
+    row("Label14", "QLabel", "SeiteHaushalt", {10, 166, 122, 13}, QStringLiteral("&Name:"));
+    row("ed_person_name", "QLineEdit", "SeiteHaushalt", {136, 162, 212, 21});
+    row("Label15", "QLabel", "SeiteHaushalt", {10, 191, 122, 13}, QStringLiteral("&Vorname:"));
+    row("ed_person_vorname", "QLineEdit", "SeiteHaushalt", {136, 187, 212, 21});
+    row("Label16", "QLabel", "SeiteHaushalt", {10, 216, 122, 13}, QStringLiteral("&Geburtsdatum:"));
+    row("ed_person_geburtsdatum", "QLineEdit", "SeiteHaushalt", {136, 212, 212, 21});
+    row("Label17", "QLabel", "SeiteHaushalt", {10, 241, 122, 13}, QStringLiteral("Ve&rhältnis:"));
+    row("person_verhaeltnis", "QComboBox", "SeiteHaushalt", {136, 237, 212, 21});
+    row("Label18", "QLabel", "SeiteHaushalt", {10, 266, 122, 13}, QStringLiteral("Krankenka&sse:"));
+    row("ed_person_kasse", "QLineEdit", "SeiteHaushalt", {136, 262, 212, 21});
+    row("Label19", "QLabel", "SeiteHaushalt", {10, 291, 122, 13},
+        QStringLiteral("Versichertenn&ummer:"));
+    row("ed_person_versichertennummer", "QLineEdit", "SeiteHaushalt", {136, 287, 212, 21});
+    row("person_chronisch", "QCheckBox", "SeiteHaushalt", {10, 314, 338, 17},
+        QStringLiteral("s&chwerwiegend chronisch krank"),
+        QStringLiteral("In Dauerbehandlung wegen derselben Krankheit (ein Jahr lang mindestens "
+                       "einmal im Quartal) und Pflegegrad 3 bis 5, ein GdB oder eine MdE von "
+                       "mindestens 60, oder ohne ständige Behandlung droht eine Verschlechterung"));
+    row("Label20", "QLabel", "SeiteHaushalt", {28, 340, 56, 13}, QStringLiteral("Nach&weis:"));
+    row("person_nachweis", "QComboBox", "SeiteHaushalt", {88, 336, 260, 21});
+    row("person_einnahmen", "QCheckBox", "SeiteHaushalt", {10, 364, 338, 17},
+        QStringLiteral("hat eigene &Einnahmen (Nachweis liegt bei)"));
+    row("lblHinweis", "QLabel", "SeiteHaushalt", {10, 386, 338, 76});
+    row("Label21", "QLabel", "SeiteKrankenkasse", {10, 16, 132, 13}, QStringLiteral("&Name:"));
+    row("ed_kasse", "QLineEdit", "SeiteKrankenkasse", {146, 12, 202, 21});
+    row("Label22", "QLabel", "SeiteKrankenkasse", {10, 44, 132, 13},
+        QStringLiteral("&Straße oder Postfach:"));
+    row("ed_kasse_strasse", "QLineEdit", "SeiteKrankenkasse", {146, 40, 202, 21});
+    row("Label23", "QLabel", "SeiteKrankenkasse", {10, 72, 132, 13}, QStringLiteral("&PLZ, Ort:"));
+    row("ed_kasse_ort", "QLineEdit", "SeiteKrankenkasse", {146, 68, 202, 21});
+    row("lblKasse", "QLabel", "SeiteKrankenkasse", {10, 100, 338, 54},
+        QStringLiteral("An diese Anschrift geht der Antrag; im Brief steht sie im Anschriftfeld "
+                       "für einen Fensterumschlag. Sie steht auf den Schreiben der Krankenkasse "
+                       "und auf ihren Internetseiten."));
+    row("btnDrucken", "QPushButton", "AntragDlg", {8, 507, 129, 25},
         QStringLiteral("Antrag &drucken …"),
         QStringLiteral("Antrag und Aufstellung der Zuzahlungen drucken"));
-    row("btnSchliessen", "QPushButton", "AntragDlg", {617, 404, 75, 25},
+    row("lblPruefung", "QLabel", "AntragDlg", {145, 503, 524, 32});
+    row("btnSchliessen", "QPushButton", "AntragDlg", {677, 507, 75, 25},
         QStringLiteral("Schließen"));
 
     dialog = QStringLiteral("werte");
@@ -429,7 +493,7 @@ void TestDialogLayouts::windowsAsDesigned_data() {
                             << QSize(783, 507) << DialogBackground << true << true << QString();
     QTest::newRow("antrag") << QStringLiteral("antrag")
                             << QStringLiteral("Antrag auf Befreiung von Zuzahlungen")
-                            << QSize(700, 437) << DialogBackground << true << false << QString();
+                            << QSize(760, 540) << DialogBackground << true << false << QString();
     QTest::newRow("werte")
         << QStringLiteral("werte")
         << QStringLiteral("Werte für %1 eintragen").arg(BurdenYears::last().year + 1)
@@ -493,7 +557,7 @@ void TestDialogLayouts::groupBoxFramesClearOfTheirControls_data() {
     QTest::newRow("info") << QStringLiteral("info") << 0;
     QTest::newRow("calculator") << QStringLiteral("calculator") << 6;
     QTest::newRow("ledger") << QStringLiteral("ledger") << 0;
-    QTest::newRow("antrag") << QStringLiteral("antrag") << 2;
+    QTest::newRow("antrag") << QStringLiteral("antrag") << 1;
     QTest::newRow("werte") << QStringLiteral("werte") << 0;
 }
 
@@ -540,7 +604,7 @@ void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
     QTest::newRow("calculator") << QStringLiteral("calculator") << 34;
     // The grid's cell editor is the one control the form file does not name.
     QTest::newRow("ledger") << QStringLiteral("ledger") << 21;
-    QTest::newRow("antrag") << QStringLiteral("antrag") << 26;
+    QTest::newRow("antrag") << QStringLiteral("antrag") << 67;
     QTest::newRow("werte") << QStringLiteral("werte") << 13;
 }
 
@@ -566,12 +630,15 @@ void TestDialogLayouts::everyControlHasAnAccessibleName() {
     for (QWidget* control : std::as_const(named)) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
         QVERIFY(accessible);
-        if (accessible->text(QAccessible::Name).trimmed().isEmpty()) {
+        // A label that shows nothing yet has nothing to be read out.
+        const auto* label = qobject_cast<const QLabel*>(control);
+        if (accessible->text(QAccessible::Name).trimmed().isEmpty() &&
+            !(label && label->text().isEmpty())) {
             nameless.append(QString::fromLatin1(control->metaObject()->className()) + u' ' +
                             control->objectName());
         }
     }
-    QCOMPARE(nameless, QStringList());
+    QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
     opened->hide();
 }
 

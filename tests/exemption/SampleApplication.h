@@ -16,6 +16,13 @@ inline ExemptionApplication applicationWith(const QList<Receipt>& receipts) {
         QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
         QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland"),
         QStringLiteral("A123456780"), QStringLiteral("DE02120300000000202051")};
+    application.persons = {{.relation = HouseholdMember::Relation::Applicant,
+                            .name = application.applicant.name,
+                            .firstName = application.applicant.firstName,
+                            .birthDate = application.applicant.birthDate,
+                            .insurer = application.applicant.insurer,
+                            .insuranceNumber = application.applicant.insuranceNumber,
+                            .income = true}};
     application.written = QDate(2026, 12, 18);
     application.year = 2026;
     application.limitCents = 13369;
@@ -26,6 +33,8 @@ inline ExemptionApplication applicationWith(const QList<Receipt>& receipts) {
     const LedgerReceipts ledger = receiptsOf(receipts);
     application.paidCents = ledger.fees.year(2026).cents;
     application.receipts = YearReceipts::of(ledger, 2026);
+    application.request =
+        ExemptionRequest::of(2026, 2026, application.limitCents, application.paidCents);
     return application;
 }
 

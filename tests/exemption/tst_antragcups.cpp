@@ -1,6 +1,8 @@
 #include "calculator/CalculatorStateFile.h"
 #include "exemption/Antrag.h"
+#include "exemption/ApplicantFile.h"
 #include "platform/forms/Application.h"
+#include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/CupsTestCase.h"
 #include "tests/support/GuiTest.h"
@@ -25,8 +27,8 @@ private Q_SLOTS:
 
 void TestAntragCups::printsThroughThePrintDialogAndTheDefaultQueue() {
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName,
-                    stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"}));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     QList<Receipt> receipts;
     for (int k = 1; k <= 120; ++k) {
         receipts.append({QDate(2026, 1, 1).addDays(k * 3).toString(QStringLiteral("dd.MM.yyyy")),

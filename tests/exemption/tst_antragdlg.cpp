@@ -1,6 +1,7 @@
 #include "calculator/CalculatorStateFile.h"
 #include "exemption/Antrag.h"
 #include "exemption/ApplicantFile.h"
+#include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
@@ -20,6 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -80,11 +84,39 @@ public:
     }
     bool printOffered() const { return control<QPushButton>("btnDrucken")->isEnabled(); }
 
+    QString request() const { return control<QLabel>("lblAntrag")->text(); }
+
+    // The page that holds the control, shown as the user's click on its tab shows it.
+    void showPageOf(QWidget* widget) const {
+        auto* pages = control<QTabWidget>("seiten");
+        for (int page = 0; page < pages->count(); ++page) {
+            if (pages->widget(page)->isAncestorOf(widget)) {
+                pages->setCurrentIndex(page);
+            }
+        }
+    }
     void type(const char* field, const QString& text) const {
         auto* edit = control<QLineEdit>(field);
+        showPageOf(edit);
         edit->setFocus();
         edit->selectAll();
         GuiTest::typeText(edit, text);
+    }
+    // The person of the household's list, its data in the fields below it.
+    void choosePerson(int index) const {
+        auto* household = control<QTreeWidget>("haushalt");
+        showPageOf(household);
+        QTest::mouseClick(household->viewport(), Qt::LeftButton, {},
+                          household->visualItemRect(household->topLevelItem(index)).center());
+    }
+    QStringList household() const {
+        QStringList persons;
+        auto* list = control<QTreeWidget>("haushalt");
+        for (int index = 0; index < list->topLevelItemCount(); ++index) {
+            const QTreeWidgetItem* item = list->topLevelItem(index);
+            persons.append(QStringList{item->text(0), item->text(1), item->text(2)}.join(u'|'));
+        }
+        return persons;
     }
     void press(const char* button) const {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
@@ -93,6 +125,7 @@ public:
     TAntragDlg dialog;
 };
 
+// The first eight parts of the file, where the dialog has them.
 const QStringList ApplicantFields = {QStringLiteral("ed_name"),
                                      QStringLiteral("ed_vorname"),
                                      QStringLiteral("ed_geburtsdatum"),
@@ -127,6 +160,13 @@ private Q_SLOTS:
     void outcomeFollowsTheYearsReceipts_data();
     void outcomeFollowsTheYearsReceipts();
     void yearsOfTheReceiptsAndTheCalculator();
+    void requestByYearAndState_data();
+    void requestByYearAndState();
+    void householdAsTheCalculationCountsIt();
+    void notesFromTheDateOfBirth();
+    void printRefusedUntilTheInsurerHasWhatItNeeds();
+    void textsFitTheDialog_data();
+    void textsFitTheDialog();
     void withoutCalculationNothingToPrint_data();
     void withoutCalculationNothingToPrint();
     void keyboardReachesEveryControlInOrder();
@@ -138,8 +178,8 @@ private Q_SLOTS:
     void cancelledOrFailedPrintChangesNothing();
 
 private:
-    // A day of the table's last year: no year after it is current.
-    FixedClock m_clock{QDate(BurdenYears::last().year, 6, 1)};
+    // The day the tests apply on, unless one says otherwise: 2026 is the current year.
+    FixedClock m_clock{QDate(2026, 11, 16)};
 };
 
 void TestAntragDlg::cleanup() {
@@ -326,6 +366,303 @@ void TestAntragDlg::yearsOfTheReceiptsAndTheCalculator() {
                           QStringLiteral("Bis zur Belastungsgrenze fehlen | 90,59 €")}));
 }
 
+void TestAntragDlg::requestByYearAndState_data() {
+    QTest::addColumn<QByteArray>("year");
+    QTest::addColumn<QStringList>("fees");
+    QTest::addColumn<QString>("request");
+    // Before the limit is reached, printing waits for the choice of prepayment.
+    QTest::addColumn<bool>("prepayment");
+    QTest::addColumn<bool>("printable");
+
+    // 2025: 40,000 € less 6,741 € and 2 × 9,600 €, 1 %: 140,59 €; 2026: 133,69 €.
+    QTest::newRow("a past year above its limit: the refund alone")
+        << QByteArray("2025") << QStringList{QStringLiteral("120"), QStringLiteral("80")}
+        << QStringLiteral("Beantragt wird die Erstattung von 59,41 €, die 2025 über der "
+                          "Belastungsgrenze gezahlt wurden.")
+        << false << true;
+    QTest::newRow("a past year below its limit: nothing, not even a prepayment")
+        << QByteArray("2025") << QStringList{QStringLiteral("100")}
+        << QStringLiteral("Für 2025 ist nichts zu beantragen: Die Zuzahlungen liegen nicht über "
+                          "der Belastungsgrenze.")
+        << false << false;
+    QTest::newRow("the current year above its limit")
+        << QByteArray("2026") << QStringList{QStringLiteral("150")}
+        << QStringLiteral("Beantragt wird die Befreiung für den Rest des Jahres 2026 und die "
+                          "Erstattung von 16,31 €.")
+        << false << true;
+    QTest::newRow("the current year below its limit: the rest in advance")
+        << QByteArray("2026") << QStringList{QStringLiteral("60"), QStringLiteral("50")}
+        << QStringLiteral("Beantragt wird die Befreiung für 2026 im Voraus gegen Vorauszahlung "
+                          "des Rests von 23,69 € (Belastungsgrenze 133,69 € abzüglich 110,00 € "
+                          "laut Belegen).")
+        << true << false;
+    QTest::newRow("the current year without receipts: the whole limit in advance")
+        << QByteArray("2026") << QStringList()
+        << QStringLiteral("Beantragt wird die Befreiung für 2026 im Voraus gegen Vorauszahlung "
+                          "der Belastungsgrenze von 133,69 €.")
+        << true << false;
+}
+
+// The request the dialog will print, said before printing, by the year chosen against the
+// clock's and by the year's receipts.
+void TestAntragDlg::requestByYearAndState() {
+    QFETCH(QByteArray, year);
+    QFETCH(QStringList, fees);
+    QFETCH(QString, request);
+    QFETCH(bool, prepayment);
+    QFETCH(bool, printable);
+
+    const WorkingDirectory directory;
+    directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour(year)));
+    const Antrag antrag(feesOf(QStringLiteral("02.03.") + QString::fromLatin1(year), fees) +
+                        feesOf(QStringLiteral("02.03.2024"), {QStringLiteral("999")}));
+    QCOMPARE(antrag.request(), request);
+    auto* box = antrag.control<QCheckBox>("vorauszahlung");
+    QCOMPARE(box->isEnabled(), prepayment);
+    QCOMPARE(antrag.printOffered(), printable);
+    if (prepayment) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QVERIFY(antrag.printOffered());
+    }
+}
+
+// A limit of 0 says so and asks for the exemption at once, never for a refund of 0,00 €.
+void TestAntragDlg::householdAsTheCalculationCountsIt() {
+    const WorkingDirectory directory;
+    directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour("2026")));
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    const QByteArray saved = directory.read(ApplicantFile::FileName);
+    {
+        const Antrag antrag({});
+        QCOMPARE(antrag.household(),
+                 (QStringList{QStringLiteral("Erika Müller|Antragsteller/in|12.08.1964"),
+                              QStringLiteral("Hans Müller|Ehepartner/in|03.05.1961"),
+                              QStringLiteral("Lena Müller|Kind|14.02.2010"),
+                              QStringLiteral("Tim Müller|Kind|30.09.2013")}));
+        antrag.choosePerson(1);
+        QCOMPARE(antrag.control<QLineEdit>("ed_person_vorname")->text(), QStringLiteral("Hans"));
+        QCOMPARE(antrag.control<QLineEdit>("ed_person_kasse")->text(),
+                 QStringLiteral("Techniker Krankenkasse"));
+        auto* relation = antrag.control<QComboBox>("person_verhaeltnis");
+        QVERIFY(relation->isEnabled());
+        relation->setFocus();
+        QTest::keyClick(relation, Qt::Key_Down);
+        QCOMPARE(relation->currentText(), QStringLiteral("eingetragene/r Lebenspartner/in"));
+        // Neither "Antragsteller/in" nor "Kind" is the partner's to choose.
+        QTest::keyClick(relation, Qt::Key_Down);
+        QCOMPARE(relation->currentText(), QStringLiteral("eingetragene/r Lebenspartner/in"));
+
+        antrag.choosePerson(3);
+        QCOMPARE(antrag.control<QLineEdit>("ed_person_kasse")->text(), QString());
+        QCOMPARE(antrag.control<QLineEdit>("ed_person_kasse")->placeholderText(),
+                 QStringLiteral("AOK Rheinland/Hamburg"));
+        QVERIFY(!relation->isEnabled());
+        QVERIFY(!antrag.control("person_nachweis")->isEnabled());
+        antrag.type("ed_person_vorname", QStringLiteral("Timo"));
+        auto* ill = antrag.control<QCheckBox>("person_chronisch");
+        ill->setFocus();
+        QTest::keyClick(ill, Qt::Key_Space);
+        auto* proof = antrag.control<QComboBox>("person_nachweis");
+        QVERIFY(proof->isEnabled());
+        proof->setFocus();
+        QTest::keyClick(proof, Qt::Key_Down);
+        QCOMPARE(antrag.household().at(3), QStringLiteral("Timo Müller|Kind|30.09.2013"));
+
+        // The applicant's parts on the household's page are those of the applicant's page.
+        antrag.choosePerson(0);
+        antrag.type("ed_person_geburtsdatum", QStringLiteral("13.08.1964"));
+        antrag.showPageOf(antrag.control("ed_geburtsdatum"));
+        QCOMPARE(antrag.control<QLineEdit>("ed_geburtsdatum")->text(),
+                 QStringLiteral("13.08.1964"));
+        antrag.press("btnSchliessen");
+    }
+    Applicant expected = householdOfFour();
+    expected.birthDate = QStringLiteral("13.08.1964");
+    expected.members[0].relation = HouseholdMember::Relation::RegisteredPartner;
+    expected.members[2].firstName = QStringLiteral("Timo");
+    expected.members[2].chronic = HouseholdMember::Chronic::CareGrade;
+    Applicant read;
+    QCOMPARE(ApplicantFile::restore(read, ApplicantFile::FileName), FileRead::Whole);
+    QVERIFY(read == expected);
+
+    // Alone with one child, by the calculation: the partner and the second child stay in the
+    // file, unnamed, and nothing is written while nothing changes.
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    directory.write(CalculatorStateFile::FileName,
+                    calculation({"30000", "0", "0", "1", "0", "1", "2026", "0"}));
+    {
+        const Antrag antrag({});
+        QCOMPARE(antrag.household(),
+                 (QStringList{QStringLiteral("Erika Müller|Antragsteller/in|12.08.1964"),
+                              QStringLiteral("Lena Müller|Kind|14.02.2010")}));
+        antrag.choosePerson(1);
+        antrag.press("btnSchliessen");
+    }
+    QCOMPARE(directory.read(ApplicantFile::FileName), saved);
+}
+
+// What the date of birth points out, not decided: the counselling that the 1 % may take, and a
+// child over 18; and a person named ill where the calculation has 2 %.
+void TestAntragDlg::notesFromTheDateOfBirth() {
+    const WorkingDirectory directory;
+    directory.write(CalculatorStateFile::FileName,
+                    calculation({"30000", "1", "10000", "2", "0", "0", "2026", "0"}));
+    Applicant applicant = householdOfFour();
+    applicant.members[2].birthDate = QStringLiteral("01.01.2007");
+    ApplicantFile::save(applicant, ApplicantFile::FileName);
+    const Antrag antrag({});
+    auto* notes = antrag.control<QLabel>("lblHinweis");
+    antrag.choosePerson(0);
+    QCOMPARE(notes->text(), QString());
+    auto* ill = antrag.control<QCheckBox>("person_chronisch");
+    ill->setFocus();
+    QTest::keyClick(ill, Qt::Key_Space);
+    QVERIFY2(notes->text().startsWith(QStringLiteral("Die Berechnung rechnet mit 2 %")),
+             qPrintable(notes->text()));
+    QVERIFY(notes->text().contains(QStringLiteral("Männer, die nach dem 1. April 1962 geboren")));
+    antrag.choosePerson(1);
+    QCOMPARE(notes->text(), QString());
+    antrag.choosePerson(3);
+    QCOMPARE(notes->text(), QStringLiteral("2026 wird 19 Jahre alt: Ein Kind über 18 zählt nur "
+                                           "mit, solange es familienversichert ist."));
+}
+
+// A part missing or wrong is named at its field, the dialog shows it, nothing is printed; each
+// mended part loses its mark at once, and once all are there the application prints.
+void TestAntragDlg::printRefusedUntilTheInsurerHasWhatItNeeds() {
+    const WorkingDirectory directory;
+    directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour("2026")));
+    Applicant applicant = householdOfFour();
+    applicant.insurerPlace = QStringLiteral("4021 Düsseldorf");
+    applicant.iban = QStringLiteral("DE03120300000000202051");
+    applicant.members[0].insuranceNumber.clear();
+    applicant.members[2].birthDate = QStringLiteral("31.02.2013");
+    ApplicantFile::save(applicant, ApplicantFile::FileName);
+    RecordingPrinters printers;
+    const Antrag antrag(feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("200")}));
+    auto* pages = antrag.control<QTabWidget>("seiten");
+    auto* summary = antrag.control<QLabel>("lblPruefung");
+    QCOMPARE(summary->text(), QString());
+
+    antrag.press("btnDrucken");
+    QVERIFY(printers.dialogParents.isEmpty());
+    const QString postcode = QStringLiteral("Die Postleitzahl muss aus fünf Ziffern bestehen, "
+                                            "gefolgt vom Ort (etwa „20095 Hamburg“).");
+    QCOMPARE(summary->text(),
+             QStringLiteral("Nicht gedruckt, rot markiert ist, was fehlt oder nicht stimmt. "
+                            "Krankenkasse: ") +
+                 postcode + QStringLiteral(" Dazu 3 weitere Angaben."));
+    QCOMPARE(pages->currentIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), antrag.control("ed_kasse_ort"));
+    QCOMPARE(antrag.control("ed_kasse_ort")->toolTip(), postcode);
+    QCOMPARE(antrag.control("ed_kasse")->toolTip(), QString());
+    QCOMPARE(antrag.control("ed_iban")->toolTip(),
+             QStringLiteral("Die IBAN ist ungültig: Ländercode, Prüfziffern oder Länge stimmen "
+                            "nicht."));
+    antrag.choosePerson(1);
+    QCOMPARE(antrag.control("ed_person_versichertennummer")->toolTip(),
+             QStringLiteral("Bitte die Versichertennummer eintragen (sie steht auf der "
+                            "Gesundheitskarte)."));
+    QCOMPARE(antrag.control("ed_person_geburtsdatum")->toolTip(), QString());
+    const QTreeWidgetItem* tim = antrag.control<QTreeWidget>("haushalt")->topLevelItem(3);
+    QCOMPARE(tim->toolTip(0), QStringLiteral("Das Geburtsdatum ist kein Kalendertag: bitte als "
+                                             "TT.MM.JJJJ eintragen."));
+
+    antrag.type("ed_kasse_ort", QStringLiteral("40213 Düsseldorf"));
+    QCOMPARE(antrag.control("ed_kasse_ort")->toolTip(), QString());
+    QVERIFY(summary->text().endsWith(QStringLiteral(" Dazu 2 weitere Angaben.")));
+    antrag.type("ed_iban", QStringLiteral("DE02 1203 0000 0000 2020 51"));
+    antrag.choosePerson(1);
+    antrag.type("ed_person_versichertennummer", QStringLiteral("H987654321"));
+    QCOMPARE(summary->text(),
+             QStringLiteral("Nicht gedruckt, rot markiert ist, was fehlt oder nicht stimmt. "
+                            "Haushalt Tim: Das Geburtsdatum ist kein Kalendertag: bitte als "
+                            "TT.MM.JJJJ eintragen."));
+    antrag.choosePerson(3);
+    antrag.type("ed_person_geburtsdatum", QStringLiteral("28.02.2013"));
+    QCOMPARE(summary->text(), QString());
+    QCOMPARE(tim->toolTip(0), QString());
+
+    antrag.press("btnDrucken");
+    QCOMPARE(printers.dialogParents.size(), 1);
+    QVERIFY(PdfReadBack::of(printers.pdfPath()).failure.isEmpty());
+}
+
+void TestAntragDlg::textsFitTheDialog_data() {
+    QTest::addColumn<QList<QByteArray>>("saved");
+    QTest::newRow("Bürgergeld") << QList<QByteArray>{"0", "1", "0", "2", "0", "1", "2026", "1"};
+    QTest::newRow("the household of four") << calculationOfFour("2026");
+    QTest::newRow("2004") << QList<QByteArray>{"30000", "1", "10000", "2", "0", "1"};
+}
+
+// Every text the dialog shows is there whole in the size it has: a label's lines within its
+// height, a box's caption and every choice of a list within their width, each line of the
+// calculation and of the household within its column or wrapped into its row.
+void TestAntragDlg::textsFitTheDialog() {
+    QFETCH(QList<QByteArray>, saved);
+
+    const WorkingDirectory directory;
+    directory.write(CalculatorStateFile::FileName, calculation(saved));
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    Antrag antrag(feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("10")}) +
+                  feesOf(QStringLiteral("irgendwann"), {QStringLiteral("5")}));
+    auto* pages = antrag.control<QTabWidget>("seiten");
+    QStringList cut;
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        antrag.choosePerson(page == 1 ? 2 : 0);
+        for (const QLabel* label : antrag.dialog.findChildren<QLabel*>()) {
+            const QRect needed = label->fontMetrics().boundingRect(
+                label->contentsRect(), Qt::TextWordWrap | Qt::TextShowMnemonic, label->text());
+            if (label->isVisible() && needed.height() > label->contentsRect().height()) {
+                cut.append(label->objectName());
+            }
+        }
+        for (const QCheckBox* box : antrag.dialog.findChildren<QCheckBox*>()) {
+            if (box->isVisible() && box->sizeHint().width() > box->width()) {
+                cut.append(box->objectName());
+            }
+        }
+        for (const QComboBox* combo : antrag.dialog.findChildren<QComboBox*>()) {
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            const int room = combo->style()
+                                 ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo)
+                                 .width();
+            for (int item = 0; item < combo->count(); ++item) {
+                if (combo->isVisible() &&
+                    combo->fontMetrics().horizontalAdvance(combo->itemText(item)) > room) {
+                    cut.append(combo->objectName() + u' ' + combo->itemText(item));
+                }
+            }
+        }
+        for (const QTreeWidget* tree : antrag.dialog.findChildren<QTreeWidget*>()) {
+            for (int index = 0; tree->isVisible() && index < tree->topLevelItemCount(); ++index) {
+                const QTreeWidgetItem* item = tree->topLevelItem(index);
+                for (int column = 0; column < tree->columnCount(); ++column) {
+                    const QRect cell = tree->visualRect(tree->indexFromItem(item, column));
+                    const QVariant font = item->data(column, Qt::FontRole);
+                    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : tree->font());
+                    const QRect needed = metrics.boundingRect(QRect(0, 0, cell.width() - 6, 10'000),
+                                                              Qt::TextWordWrap, item->text(column));
+                    if (needed.width() > cell.width() - 6 || needed.height() > cell.height()) {
+                        cut.append(tree->objectName() + u' ' + item->text(column) +
+                                   QStringLiteral(" %1x%2 %3x%4")
+                                       .arg(cell.width())
+                                       .arg(cell.height())
+                                       .arg(needed.width())
+                                       .arg(needed.height()));
+                    }
+                }
+            }
+        }
+    }
+    cut.removeDuplicates();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+}
+
 void TestAntragDlg::withoutCalculationNothingToPrint_data() {
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("no calculation") << QByteArray();
@@ -366,21 +703,42 @@ void TestAntragDlg::keyboardReachesEveryControlInOrder() {
 
     antrag.control("jahr")->setFocus();
     QStringList order{QStringLiteral("jahr")};
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 14; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order.append(QApplication::focusWidget()->objectName());
     }
-    const QStringList expected =
-        QStringList{QStringLiteral("jahr"), QStringLiteral("berechnung"),
-                    QStringLiteral("vorauszahlung")} +
-        ApplicantFields +
-        QStringList{QStringLiteral("btnDrucken"), QStringLiteral("btnSchliessen")};
+    // The notice's fields only on a benefit.
+    const QStringList expected{QStringLiteral("jahr"),
+                               QStringLiteral("berechnung"),
+                               QStringLiteral("vorauszahlung"),
+                               QStringLiteral("qt_tabwidget_tabbar"),
+                               QStringLiteral("ed_name"),
+                               QStringLiteral("ed_vorname"),
+                               QStringLiteral("ed_geburtsdatum"),
+                               QStringLiteral("ed_strasse"),
+                               QStringLiteral("ed_ort"),
+                               QStringLiteral("ed_telefon"),
+                               QStringLiteral("ed_versichertennummer"),
+                               QStringLiteral("ed_iban"),
+                               QStringLiteral("ed_kontoinhaber"),
+                               QStringLiteral("btnDrucken"),
+                               QStringLiteral("btnSchliessen")};
     QCOMPARE(order, expected);
 
-    QTest::keyClick(&antrag.dialog, Qt::Key_K, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), antrag.control("ed_kasse"));
-    QTest::keyClick(&antrag.dialog, Qt::Key_N, Qt::AltModifier);
-    QCOMPARE(QApplication::focusWidget(), antrag.control("ed_name"));
+    // A page by the letter of its tab, then a field by the letter of its label on that page.
+    auto* pages = antrag.control<QTabWidget>("seiten");
+    const QList<std::tuple<Qt::Key, int, Qt::Key, const char*>> keys = {
+        {Qt::Key_K, 2, Qt::Key_N, "ed_kasse"},
+        {Qt::Key_H, 1, Qt::Key_U, "ed_person_versichertennummer"},
+        {Qt::Key_H, 1, Qt::Key_C, "person_chronisch"},
+        {Qt::Key_T, 0, Qt::Key_N, "ed_name"},
+        {Qt::Key_T, 0, Qt::Key_A, "vorauszahlung"}};
+    for (const auto& [tab, page, key, name] : keys) {
+        QTest::keyClick(&antrag.dialog, tab, Qt::AltModifier);
+        QCOMPARE(pages->currentIndex(), page);
+        QTest::keyClick(&antrag.dialog, key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(name));
+    }
 }
 
 // Typed once, kept across openings in antrag.obm, which only the user may read; an unchanged
@@ -544,7 +902,8 @@ void TestAntragDlg::failedSaveKeepsTheDialogOpen() {
 void TestAntragDlg::cancelledOrFailedPrintChangesNothing() {
     const WorkingDirectory directory;
     directory.write(CalculatorStateFile::FileName, calculation(Household2026));
-    directory.write(ApplicantFile::FileName, applicantBytes(Erika));
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    const QByteArray applicantFile = directory.read(ApplicantFile::FileName);
     RecordingPrinters printers;
     RecordingMessageDialogs boxes;
     const Antrag antrag(feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("200")}));
@@ -564,7 +923,7 @@ void TestAntragDlg::cancelledOrFailedPrintChangesNothing() {
     QVERIFY(!QFileInfo::exists(printers.pdfPath()));
 
     QVERIFY(antrag.dialog.isVisible());
-    QCOMPARE(directory.read(ApplicantFile::FileName), applicantBytes(Erika));
+    QCOMPARE(directory.read(ApplicantFile::FileName), applicantFile);
     QCOMPARE(directory.read(CalculatorStateFile::FileName), calculation(Household2026));
 
     printers.printer.setOutputFileName(printers.pdfPath());

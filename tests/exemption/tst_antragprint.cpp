@@ -1,5 +1,6 @@
 #include "calculator/CalculatorStateFile.h"
 #include "exemption/ApplicantFile.h"
+#include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
@@ -117,19 +118,12 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
     ledger.directory.write(CalculatorStateFile::FileName,
                            stateFileBytes({"30000", "1", "10000", "2", "0", "1", "2026", "0"}));
 
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+
     GuiTest::onNextModal([](QWidget* antrag) {
-        const QList<std::pair<const char*, QString>> entries = {
-            {"ed_name", QStringLiteral("Müller")},
-            {"ed_vorname", QStringLiteral("Erika")},
-            {"ed_geburtsdatum", QStringLiteral("12.08.1964")},
-            {"ed_strasse", QStringLiteral("Heidestraße 17")},
-            {"ed_ort", QStringLiteral("51147 Köln")},
-            {"ed_kasse", QStringLiteral("AOK Rheinland")},
-            {"ed_versichertennummer", QStringLiteral("A123456780")},
-            {"ed_iban", QStringLiteral("DE02120300000000202051")}};
-        for (const auto& [field, text] : entries) {
-            GuiTest::typeText(GuiTest::find<QLineEdit>(*antrag, field), text);
-        }
+        auto* phone = GuiTest::find<QLineEdit>(*antrag, "ed_telefon");
+        phone->setFocus();
+        GuiTest::typeText(phone, QStringLiteral("0221 123456"));
         QTest::mouseClick(GuiTest::find<QPushButton>(*antrag, "btnDrucken"), Qt::LeftButton);
         QTest::mouseClick(GuiTest::find<QPushButton>(*antrag, "btnSchliessen"), Qt::LeftButton);
     });
@@ -137,7 +131,9 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
 
     QCOMPARE(boxes.errorTexts(), QStringList());
     QCOMPARE(printers.dialogParents.size(), 1);
-    QVERIFY(ledger.directory.read(ApplicantFile::FileName).startsWith("M\xFCller\r\nErika\r\n"));
+    Applicant saved;
+    QCOMPARE(ApplicantFile::restore(saved, ApplicantFile::FileName), FileRead::Whole);
+    QCOMPARE(saved.phone, QStringLiteral("0221 123456"));
     const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.title, QStringLiteral("Antrag auf Befreiung von Zuzahlungen 2026"));
@@ -148,7 +144,17 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
     for (int k = 1; k <= Receipts2026; ++k) {
         total += cents2026(k);
     }
-    const QStringList letter = textsOf(linesOf(pdf.wordsOnPage(0)));
+    // The letter's pages come before the statement's, whose title heads each of them.
+    QStringList letter;
+    int statement = 0;
+    while (statement < pdf.pages.size()) {
+        const QStringList texts = textsOf(linesOf(pdf.wordsOnPage(statement)));
+        if (texts.value(0) == QStringLiteral("Aufstellung der Zuzahlungen 2026")) {
+            break;
+        }
+        letter += texts;
+        ++statement;
+    }
     const QStringList expected{
         QStringLiteral("Antrag auf Befreiung von Zuzahlungen für das Jahr 2026 (§ 62 SGB V)"),
         QStringLiteral("Summe der Bruttoeinnahmen 40.000,00 €"),
@@ -163,10 +169,12 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
         QStringLiteral("– 120 Originalbelege der Zuzahlungen 2026, einzeln aufgeführt in der "
                        "beigefügten Aufstellung"),
         QStringLiteral("– Bescheinigung des Arztes über die schwerwiegende chronische "
-                       "Erkrankung (Muster 55)"),
+                       "Erkrankung von Lena Müller (Muster 55)"),
         QStringLiteral("18.12.2026")};
+    // A text wrapped onto the next line reads on there.
+    const QString reading = letter.join(u' ');
     for (const QString& line : expected) {
-        QVERIFY2(letter.contains(line), qPrintable(line + u'\n' + letter.join(u'\n')));
+        QVERIFY2(reading.contains(line), qPrintable(line));
     }
 
     // The statement: the header at the same place on every page, the 2026 receipts by date,
@@ -176,7 +184,7 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
     qint64 carried = 0;
     std::optional<qreal> headerTop;
     QString all;
-    for (int page = 1; page < pdf.pages.size(); ++page) {
+    for (int page = statement; page < pdf.pages.size(); ++page) {
         const QList<PrintedLine> lines = linesOf(pdf.wordsOnPage(page));
         const QStringList texts = textsOf(lines);
         all += texts.join(u'\n') + u'\n';
@@ -189,7 +197,7 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
             headerTop = lines.at(header).top;
         }
         QCOMPARE(lines.at(header).top, *headerTop);
-        if (page > 1) {
+        if (page > statement) {
             QCOMPARE(texts.at(header + 1), QStringLiteral("Übertrag ") + euros(carried));
         }
         for (const QString& text : texts) {

@@ -13,7 +13,7 @@ using PrintedPage::Page;
 using PrintedPage::Text;
 
 Q_DECLARE_METATYPE(PrinterMetrics)
-Q_DECLARE_METATYPE(ExemptionApplication::Request)
+Q_DECLARE_METATYPE(ExemptionRequest)
 
 namespace {
 
@@ -475,46 +475,45 @@ void TestApplicationLayout::undatedRowsFollowTheTotalUnsummed() {
 }
 
 void TestApplicationLayout::letterAsksForWhatTheHouseholdNeeds_data() {
-    QTest::addColumn<ExemptionApplication::Request>("request");
+    QTest::addColumn<ExemptionRequest>("request");
     QTest::addColumn<bool>("chronic");
     QTest::addColumn<bool>("benefit");
     QTest::addColumn<int>("receiptCount");
     QTest::addColumn<QStringList>("says");
     QTest::addColumn<QStringList>("saysNot");
 
-    using Request = ExemptionApplication::Request;
     const QString incomes = QStringLiteral("Nachweise der Bruttoeinnahmen zum Lebensunterhalt");
     const QString certificate = QStringLiteral("(Muster 55)");
     const QString notice = QStringLiteral("Bescheid über den Bezug von Bürgergeld, Grundsicherung "
                                           "oder Sozialhilfe");
     // 3 receipts of 1,01 + 2,02 + 3,03 € against a limit of 1,00 €.
     QTest::newRow("refund, to the account given")
-        << Request::Refund << false << false << 3
-        << QStringList{QStringLiteral("für den Rest des Jahres 2026 und die Erstattung der "
-                                      "Zuzahlungen, die über die Belastungsgrenze hinaus gezahlt "
-                                      "wurden: 5,06 €."),
+        << ExemptionRequest::of(2026, 2026, 100, 606) << false << false << 3
+        << QStringList{QStringLiteral("für den Rest des Jahres 2026, da die Belastungsgrenze von "
+                                      "1,00 € erreicht ist, und die Erstattung der Zuzahlungen, "
+                                      "die darüber hinaus gezahlt wurden: 5,06 €."),
                        QStringLiteral("IBAN DE02120300000000202051"),
                        QStringLiteral("3 Originalbelege der Zuzahlungen 2026"), incomes}
         << QStringList{QStringLiteral("Vorauszahlung"), certificate, notice};
     QTest::newRow("prepayment of the limit")
-        << Request::Prepayment << false << false << 0
-        << QStringList{QStringLiteral("für das Jahr 2026 gegen Vorauszahlung der "
+        << ExemptionRequest::of(2026, 2026, 100, 0) << false << false << 0
+        << QStringList{QStringLiteral("für das Jahr 2026 im Voraus gegen Vorauszahlung der "
                                       "Belastungsgrenze von 1,00 €."),
                        incomes}
         << QStringList{QStringLiteral("Erstattung"), QStringLiteral("IBAN"),
                        QStringLiteral("Originalbeleg")};
     QTest::newRow("chronic illness: the certificate")
-        << Request::Refund << true << false << 1
+        << ExemptionRequest::of(2026, 2026, 100, 101) << true << false << 1
         << QStringList{QStringLiteral("1 Originalbeleg der Zuzahlungen 2026,"), certificate,
                        incomes}
         << QStringList{notice};
     QTest::newRow("benefit: its notice instead of the incomes")
-        << Request::Refund << true << true << 2 << QStringList{notice, certificate}
-        << QStringList{incomes};
+        << ExemptionRequest::of(2026, 2026, 100, 303) << true << true << 2
+        << QStringList{notice, certificate} << QStringList{incomes};
 }
 
 void TestApplicationLayout::letterAsksForWhatTheHouseholdNeeds() {
-    QFETCH(ExemptionApplication::Request, request);
+    QFETCH(ExemptionRequest, request);
     QFETCH(bool, chronic);
     QFETCH(bool, benefit);
     QFETCH(int, receiptCount);
@@ -523,7 +522,9 @@ void TestApplicationLayout::letterAsksForWhatTheHouseholdNeeds() {
 
     ExemptionApplication application = applicationWith(receipts(receiptCount));
     application.request = request;
-    application.chronic = chronic;
+    application.persons.first().chronic =
+        chronic ? HouseholdMember::Chronic::Certificate : HouseholdMember::Chronic::No;
+    application.persons.first().income = !benefit;
     application.benefit = benefit;
     application.limitCents = 100;
     const QList<Page> pages = laidOut(application, A4);

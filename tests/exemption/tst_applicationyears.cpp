@@ -6,6 +6,7 @@
 #include "exemption/ApplicantFile.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/MoneyText.h"
+#include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
@@ -176,9 +177,8 @@ void TestApplicationYears::usersFiguresAreStatedInTheLetter() {
     const WorkingDirectory directory;
     directory.write(CalculatorStateFile::FileName, couple(false));
     directory.write(OwnYearsFile::FileName, ownYearsFile(AsLast));
-    directory.write(ApplicantFile::FileName,
-                    stateFileBytes({"Schmidt", "Erika", "12.08.1964", "Hauptstr. 17", "51147 Koeln",
-                                    "AOK Rheinland", "A123456780", ""}));
+    // Every part the insurer needs, so that the letter prints.
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     RecordingPrinters printers;
     RecordingMessageDialogs boxes;
     const Application application(
