@@ -14,6 +14,8 @@
 #include "platform/core/CellTable.h"
 #include "platform/core/DecimalAmount.h"
 #include "platform/forms/Application.h"
+#include "tests/exemption/SampleHousehold.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/ReceiptList.h"
 
 #include <QDir>
@@ -81,7 +83,7 @@ std::unique_ptr<QWidget> ledgerDialog() {
 }
 
 // The worked household of 2026 (a limit of 133,69 €), the receipts of a ledger that also holds
-// one of the year before and one without a date, and the applicant's data as entered once.
+// one of the year before and one without a date, and the household's data as entered once.
 std::unique_ptr<QWidget> applicationDialog() {
     CalculatorInputs household;
     household.ownIncome = QStringLiteral("30000");
@@ -91,27 +93,7 @@ std::unique_ptr<QWidget> applicationDialog() {
     household.chronic = true;
     household.rules = *BurdenYears::find(2026);
     CalculatorStateFile::save(household, CalculatorStateFile::FileName);
-    Applicant applicant{
-        QStringLiteral("Müller"),     QStringLiteral("Erika"),
-        QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
-        QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland/Hamburg"),
-        QStringLiteral("A123456780"), QStringLiteral("DE02 1203 0000 0000 2020 51")};
-    applicant.insurerStreet = QStringLiteral("Kasernenstraße 61");
-    applicant.insurerPlace = QStringLiteral("40213 Düsseldorf");
-    applicant.members = {{.relation = HouseholdMember::Relation::Spouse,
-                          .firstName = QStringLiteral("Hans"),
-                          .birthDate = QStringLiteral("03.05.1961"),
-                          .insuranceNumber = QStringLiteral("H987654321")},
-                         {.relation = HouseholdMember::Relation::Child,
-                          .firstName = QStringLiteral("Lena"),
-                          .birthDate = QStringLiteral("14.02.2010"),
-                          .insuranceNumber = QStringLiteral("L123123123"),
-                          .chronic = HouseholdMember::Chronic::Disability},
-                         {.relation = HouseholdMember::Relation::Child,
-                          .firstName = QStringLiteral("Tim"),
-                          .birthDate = QStringLiteral("30.09.2013"),
-                          .insuranceNumber = QStringLiteral("T456456456")}};
-    ApplicantFile::save(applicant, ApplicantFile::FileName);
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     const QList<Receipt> receipts = {
         {QStringLiteral("12.12.25"), QStringLiteral("Apotheke"), QStringLiteral("10,00")},
         {QStringLiteral("14.01.26"), QStringLiteral("Apotheke"), QStringLiteral("23,45")},
@@ -166,6 +148,8 @@ int main(int argc, char* argv[]) {
     qputenv("LC_ALL", "de_DE.UTF-8");
     Application application(argc, argv);
     QApplication::setCursorFlashTime(0);
+    // A day of 2026, the year the pictures apply for.
+    const FixedClock clock(QDate(2026, 11, 16));
     const QStringList arguments = QCoreApplication::arguments();
     const QDir directory(
         QDir(arguments.size() > 1 ? arguments.at(1) : QStringLiteral(".")).absolutePath());
