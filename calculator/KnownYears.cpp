@@ -23,7 +23,7 @@ KnownYears KnownYears::ofFile(const QString& fileName) {
     try {
         OwnYearsFile::restore(own, fileName);
     } catch (const AppError&) {
-        own.clear();
+        return {};
     }
     return KnownYears(own);
 }

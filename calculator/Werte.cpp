@@ -23,12 +23,24 @@ TWerteDlg::TWerteDlg(int year, const KnownYears& known, Keep keep, QWidget* pare
     ui->setupUi(this);
     setUpForm();
     const BurdenYear current = known.of(year);
-    const bool own = current.source == BurdenYear::Source::Own;
-    const QString named = QString::number(year);
+    showTexts(current);
+    for (const Figure figure : OwnFigures::All) {
+        setUpField(figure, current);
+    }
+    EventGuard::connect(ui->btnOK, &QPushButton::clicked, this, [this](bool) { btnOKClick(); });
+    EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this, [this](bool) { reject(); });
+}
+
+TWerteDlg::~TWerteDlg() = default;
+
+// Where the figures are found, and how they are marked once entered.
+void TWerteDlg::showTexts(const BurdenYear& current) {
+    const QString named = QString::number(m_year);
     setWindowTitle(QStringLiteral("Werte für %1 eintragen").arg(named));
     ui->Label1->setText(
-        (own ? QStringLiteral("Ihre eigenen Werte für %1.").arg(named)
-             : BurdenYears::missingText(year)) +
+        (current.source == BurdenYear::Source::Own
+             ? QStringLiteral("Ihre eigenen Werte für %1.").arg(named)
+             : BurdenYears::missingText(m_year)) +
         QStringLiteral(" Ihre Krankenkasse nennt sie in ihrem Schreiben zur Befreiung von "
                        "Zuzahlungen oder auf ihrer Internetseite unter „Belastungsgrenze %1“. "
                        "Bitte in ganzen Euro eintragen.")
@@ -36,31 +48,28 @@ TWerteDlg::TWerteDlg(int year, const KnownYears& known, Keep keep, QWidget* pare
     ui->Label8->setText(
         QStringLiteral("Die Werte werden in der Datei %1 gespeichert und überall, "
                        "wo mit ihnen gerechnet wird, als „%2“ gekennzeichnet.")
-            .arg(OwnYearsFile::FileName, BurdenYears::yearText(OwnFigures::yearOf(year, {}))));
-    for (const Figure figure : OwnFigures::All) {
-        QLineEdit* edit = field(figure);
-        // Digits only, and Enter for "Übernehmen".
-        KeyPressHook::install(edit, [](QChar& key) {
-            if (key != u'\r') {
-                DigitFilter::apply(key);
-            }
-        });
-        edit->setToolTip(QStringLiteral("%1 %2: steht im Schreiben Ihrer Krankenkasse zur "
-                                        "Befreiung von Zuzahlungen oder auf ihrer Internetseite "
-                                        "unter „Belastungsgrenze %2“.")
-                             .arg(OwnFigures::nameOf(figure), named));
-        edit->setPlaceholderText(QStringLiteral("%1: %2")
-                                     .arg(m_before.year)
-                                     .arg(OwnFigures::amountOf(m_before, figure)));
-        if (own) {
-            edit->setText(QString::number(OwnFigures::amountOf(current, figure)));
-        }
-    }
-    EventGuard::connect(ui->btnOK, &QPushButton::clicked, this, [this](bool) { btnOKClick(); });
-    EventGuard::connect(ui->btnCancel, &QPushButton::clicked, this, [this](bool) { reject(); });
+            .arg(OwnYearsFile::FileName, BurdenYears::yearText(OwnFigures::yearOf(m_year, {}))));
 }
 
-TWerteDlg::~TWerteDlg() = default;
+// Digits only, and Enter for "Übernehmen"; the year before's figure shows while the field is
+// empty, the user's own as its text.
+void TWerteDlg::setUpField(Figure figure, const BurdenYear& current) {
+    QLineEdit* edit = field(figure);
+    KeyPressHook::install(edit, [](QChar& key) {
+        if (key != u'\r') {
+            DigitFilter::apply(key);
+        }
+    });
+    edit->setToolTip(QStringLiteral("%1 %2: steht im Schreiben Ihrer Krankenkasse zur Befreiung "
+                                    "von Zuzahlungen oder auf ihrer Internetseite unter "
+                                    "„Belastungsgrenze %2“.")
+                         .arg(OwnFigures::nameOf(figure), QString::number(m_year)));
+    edit->setPlaceholderText(
+        QStringLiteral("%1: %2").arg(m_before.year).arg(OwnFigures::amountOf(m_before, figure)));
+    if (current.source == BurdenYear::Source::Own) {
+        edit->setText(QString::number(OwnFigures::amountOf(current, figure)));
+    }
+}
 
 QLineEdit* TWerteDlg::field(Figure figure) const {
     switch (figure) {

@@ -27,6 +27,8 @@ public:
     ~TWerteDlg() override;
 
 private:
+    void showTexts(const BurdenYear& current);
+    void setUpField(OwnFigures::Figure figure, const BurdenYear& current);
     QLineEdit* field(OwnFigures::Figure figure) const;
     void btnOKClick();
     // The figures entered; throws AppError naming the first field that holds none.
