@@ -97,6 +97,9 @@ TMainDlg::TMainDlg(QWidget* parent)
                         [this](bool) { btnPrintClick(); });
 
     runFormCreate([this] { FormCreate(); });
+    if (!m_stateFile.settled.isEmpty()) {
+        ErrorDialog::show(this, m_stateFile.settled);
+    }
     if (m_stateFile.read == FileRead::Partial) {
         ErrorDialog::show(this, FileAccess::notReadWholeNotice(
                                     CalculatorStateFile::FileName, FileAccess::Keeping::AtNextSave,
@@ -115,6 +118,7 @@ bool TMainDlg::inputsInUseElsewhere() const {
 
 void TMainDlg::FormCreate() {
     lockInputs();
+    m_stateFile.settled = FileAccess::settleInterruptedSave(CalculatorStateFile::FileName);
     // Told as it stands before the restore's calculation saves.
     m_backupPlan = FileAccess::backupPlan(CalculatorStateFile::FileName);
     CalculatorInputs restored = inputs();

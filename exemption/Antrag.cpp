@@ -116,6 +116,9 @@ TAntragDlg::TAntragDlg(LedgerReceipts receipts, QWidget* parent)
     m_counted = countedBy(m_saved);
     fillYears();
     runFormCreate([this] { FormCreate(); });
+    if (!m_applicantFile.settled.isEmpty()) {
+        ErrorDialog::show(this, m_applicantFile.settled);
+    }
     if (m_applicantFile.read == FileRead::Partial) {
         const QString& name = ApplicantFile::FileName;
         ErrorDialog::show(this, FileAccess::notReadWholeNotice(
@@ -232,6 +235,7 @@ void TAntragDlg::connectHandlers() {
 // A load that fails counts as not read whole, so the first save keeps the file.
 void TAntragDlg::FormCreate() {
     Applicant restored;
+    m_applicantFile.settled = FileAccess::settleInterruptedSave(ApplicantFile::FileName);
     m_applicantFile.read = FileRead::Partial;
     m_applicantFile.read = ApplicantFile::restore(restored, ApplicantFile::FileName);
     m_stored = restored;

@@ -85,6 +85,9 @@ TListDlg::TListDlg(QWidget* parent)
     showBurdenProgress();
     runFormCreate([this] { FormCreate(); });
     keepPanelsWhole();
+    if (!m_ledgerFile.settled.isEmpty()) {
+        ErrorDialog::show(this, m_ledgerFile.settled);
+    }
     if (m_ledgerFile.read == FileRead::Partial) {
         rememberLedgerAsRead();
         const QString& name = LedgerFile::FileName;
@@ -240,6 +243,9 @@ void TListDlg::FitColumns() {
 }
 
 void TListDlg::LoadLedger() {
+    // A save cut off is settled first, under the ledger's lock, so that the grid gets a whole
+    // version.
+    m_ledgerFile.settled = FileAccess::settleInterruptedSave(LedgerFile::FileName);
     // A load that fails counts as not read whole, so the first save keeps the file.
     m_ledgerFile.read = FileRead::Partial;
     m_ledgerFile.read = LedgerFile::LoadGridFromFile(*ui->DataGrid, LedgerFile::FileName);

@@ -102,8 +102,7 @@ AppError folderInTheWay(const QString& path) {
         .aboutFile(QFileInfo(path).absoluteFilePath());
 }
 
-int keptAlready(const QString& path) {
-    const QString file = FileAccess::resolved(path);
+int keptAlready(const QString& path, const QString& file) {
     for (int age = 0; age < FileAccess::KeptBackups; ++age) {
         if (sameBytes(file, FileAccess::backupPath(path, age))) {
             return age;
@@ -119,6 +118,28 @@ int backupsToShift(const QString& path) {
         ++moving;
     }
     return moving;
+}
+
+QString backupShiftNote(const QString& path) {
+    using FileAccess::backupPath;
+    switch (backupsToShift(path)) {
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("Die bisherige Sicherung %1 wird dabei zu %2.")
+            .arg(backupPath(path), backupPath(path, 1));
+    default:
+        break;
+    }
+    static_assert(FileAccess::KeptBackups == 3, "the note names each backup");
+    const QString note = QStringLiteral("Die bisherigen Sicherungen %1 und %2 werden dabei zu %2 "
+                                        "und %3")
+                             .arg(backupPath(path), backupPath(path, 1), backupPath(path, 2));
+    if (!nameTaken(backupPath(path, 2))) {
+        return note + u'.';
+    }
+    return note +
+           QStringLiteral("; die älteste, bisher in %1, wird gelöscht.").arg(backupPath(path, 2));
 }
 
 } // namespace FileAccessCommon
@@ -138,33 +159,8 @@ QString backupPath(const QString& path, int age) {
     return age == 0 ? path + QStringLiteral(".bak") : path + QStringLiteral(".bak.%1").arg(age);
 }
 
-namespace {
-
-QString backupShiftNote(const QString& path) {
-    switch (backupsToShift(path)) {
-    case 0:
-        return {};
-    case 1:
-        return QStringLiteral("Die bisherige Sicherung %1 wird dabei zu %2.")
-            .arg(backupPath(path), backupPath(path, 1));
-    default:
-        break;
-    }
-    static_assert(KeptBackups == 3, "the note names each backup");
-    const QString note = QStringLiteral("Die bisherigen Sicherungen %1 und %2 werden dabei zu %2 "
-                                        "und %3")
-                             .arg(backupPath(path), backupPath(path, 1), backupPath(path, 2));
-    if (!nameTaken(backupPath(path, 2))) {
-        return note + u'.';
-    }
-    return note +
-           QStringLiteral("; die älteste, bisher in %1, wird gelöscht.").arg(backupPath(path, 2));
-}
-
-} // namespace
-
 BackupPlan backupPlan(const QString& path) {
-    const int kept = keptAlready(path);
+    const int kept = keptAlready(path, resolved(path));
     if (kept >= 0) {
         return {backupPath(path, kept), {}};
     }

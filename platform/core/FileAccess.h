@@ -25,11 +25,12 @@ inline constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
 // The refusal of a save that would write that many bytes.
 AppError tooLargeToSave(qint64 bytes);
 
-// The file's bytes, once an in-place save of it that was cut off has been undone (see replace).
-// Reading stops past MaxFileBytes, whatever size the system reports. Throws
-// AppError::inputOutput on any failure, AppError::limit for a file above MaxFileBytes,
-// AppError::refused for a file that is not a regular one, and AppError::refused about the file
-// when a cut-off save cannot be undone.
+// The file's bytes as one whole version: where an in-place save of it was cut off (see replace),
+// the bytes before that save, and while another program saves it in place, the bytes before that
+// save too, without waiting for it. Reading writes nothing. Reading stops past MaxFileBytes,
+// whatever size the system reports. Throws AppError::inputOutput on any failure,
+// AppError::limit for a file above MaxFileBytes, AppError::refused for a file that is not a
+// regular one.
 QByteArray readAll(const QString& path);
 
 // What a save does with the file it replaces.
@@ -58,6 +59,13 @@ enum class Keeping { AtNextSave, OnceChanged };
 QString notReadWholeNotice(const QString& path, Keeping keeping, const QString& when,
                            const QString& what, const BackupPlan& plan);
 
+// For the dialog that opens the file, under its lock: what an in-place save of it that was cut
+// off has left (see replace) is put back where the file holds what that save can have left; where
+// another program has written the file since, the file stays as it is and the copy of its old
+// bytes is kept as its backup. Gives the German notice of a copy kept or one that cannot go back;
+// empty where there is nothing to say.
+QString settleInterruptedSave(const QString& path);
+
 // For a file that another writer fills, such as a printer's output: where nothing has the name
 // yet, makes an empty file of it, the user's alone (0600) whatever the umask, and tells whether it
 // did. A name that is taken keeps its file and its mode; a file that cannot be made is left to the
@@ -66,7 +74,7 @@ bool createPrivate(const QString& path);
 
 // Where a file that has to be rewritten in place gets a copy of its old bytes until the new ones
 // are on the disk: $XDG_CACHE_HOME/obolmeter, by default ~/.cache/obolmeter; empty where neither
-// is known.
+// is known. Taken only where it is a folder of the user's own (see the system's file access).
 QString inPlaceCopyFolder();
 
 // Not QSaveFile: its errors cannot tell the codes 2, 3, 4, 5 and 101 apart, which the user is
@@ -78,10 +86,11 @@ QString inPlaceCopyFolder();
 // file is the user's alone (0600), whatever the umask. A successful save removes siblings that
 // interrupted saves left behind.
 // Where the folder may not be written but the file may, the file is rewritten in place instead:
-// its old bytes are first copied into inPlaceCopyFolder() and flushed there, then the new size is
-// reserved on the disk, so that a full disk fails before a byte of the file changes; the copy goes
-// once the new bytes are flushed. A save cut off in between is undone by the next readAll or
-// replace of the file, which puts the copy back. Where no copy can be made, the save is refused.
+// its old bytes are first copied into a private folder of the user's own at inPlaceCopyFolder()
+// with a record of the new ones and flushed there, then the new size is reserved on the disk, so
+// that a full disk fails before a byte of the file changes; the copy goes once the new bytes are
+// flushed. A save cut off in between is settled by settleInterruptedSave or the next replace of
+// the file. Where no copy can be made, the save is refused.
 // A file the user may not write refuses with code 5, a directory of that name with a message of
 // its own, content above MaxFileBytes before anything is written. With KeepAsBackup the file as it
 // is now is first kept under backupPath(path), the older backups moved on: a pipe or a device is
@@ -105,6 +114,9 @@ struct FileReading {
     FileRead read = FileRead::Absent;
     // A save has followed the reading, and kept the file if it had to.
     bool saved = false;
+    // What settling saves of the file cut off had to say before the reading
+    // (FileAccess::settleInterruptedSave), for the dialog to show.
+    QString settled;
 
     FileAccess::OldFile nextSave() const {
         return read == FileRead::Partial && !saved ? FileAccess::OldFile::KeepAsBackup

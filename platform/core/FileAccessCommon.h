@@ -31,9 +31,12 @@ bool nameTaken(const QString& path);
 // Whether the file and the backup, a link of that name not followed, are regular files of the
 // same bytes, or one file. Each system has its own.
 bool sameBytes(const QString& file, const QString& backup);
-// The age of the backup of the name that holds the bytes of the file the name leads to already;
-// -1 where none does.
-int keptAlready(const QString& path);
+// The age of the backup of the name that holds the bytes of that file already; -1 where none
+// does.
+int keptAlready(const QString& path, const QString& file);
+// What the next backup of the name does to the backups there now, as a German sentence for the
+// notice that announces it; empty while there is no backup.
+QString backupShiftNote(const QString& path);
 // The moves that make room for a new backup: each backup moves one on while the next place is
 // taken, the oldest place's backup is dropped. Gives how many backups move.
 int backupsToShift(const QString& path);

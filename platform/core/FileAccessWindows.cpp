@@ -46,7 +46,7 @@ void shiftBackups(const QString& path, std::error_code& error) {
 // Keeps the file as it is under its backup's name, the older backups moved on; the copy is whole
 // before a backup moves. Bytes that a backup holds already are not kept again.
 void keepAsBackup(const QString& path, std::error_code& error) {
-    if (keptAlready(path) >= 0) {
+    if (keptAlready(path, path) >= 0) {
         return;
     }
     const QString kept = siblingName(FileAccess::backupPath(path));
@@ -152,6 +152,11 @@ QByteArray readAll(const QString& path) {
         fail(Direction::Reading);
     }
     return contents;
+}
+
+// Windows saves every file by a rename: there is no save in place to settle.
+QString settleInterruptedSave(const QString&) {
+    return {};
 }
 
 bool createPrivate(const QString& path) {

@@ -10,7 +10,8 @@
 // A POSIX file descriptor closed exactly once, also when the operation on it fails.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int descriptor = -1)
+    FileDescriptor() = default;
+    explicit FileDescriptor(int descriptor)
         : m_descriptor(descriptor) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -38,5 +39,5 @@ public:
     static QByteArray nameOf(const QString& path) { return QFile::encodeName(path); }
 
 private:
-    int m_descriptor;
+    int m_descriptor = -1;
 };

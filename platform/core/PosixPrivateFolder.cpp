@@ -35,13 +35,17 @@ bool makeFolder(const QString& folder) {
 
 namespace PosixPrivateFolder {
 
-QString ofUser(QString& why) {
+QString ofUser(QString& why, Missing missing) {
     QString folder = FileAccess::inPlaceCopyFolder();
     if (folder.isEmpty()) {
         why = QStringLiteral("weder XDG_CACHE_HOME noch HOME ist gesetzt");
         return {};
     }
     for (bool shared = false;; shared = true) {
+        if (missing == Missing::Leave && !FileAccessCommon::nameTaken(folder)) {
+            why = FileAccessCommon::ioError(ENOENT, FileAccessCommon::Direction::Reading).message();
+            return {};
+        }
         if (!makeFolder(folder)) {
             why = FileAccessCommon::ioError(errno, FileAccessCommon::Direction::Writing).message();
             return {};

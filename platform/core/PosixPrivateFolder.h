@@ -11,8 +11,11 @@
 // so that nobody else can take the place.
 namespace PosixPrivateFolder {
 
+// Whether a folder that is missing is made: for a copy or a lock to come, not for looking.
+enum class Missing { Make, Leave };
+
 // The folder, or empty with `why` set to the German reason it cannot be had, for a message that
 // names inPlaceCopyFolder().
-QString ofUser(QString& why);
+QString ofUser(QString& why, Missing missing = Missing::Make);
 
 } // namespace PosixPrivateFolder

@@ -1,15 +1,18 @@
 #include "app/Start.h"
+#include "calculator/CalculatorStateFile.h"
 #include "controls/StringGrid.h"
 #include "ledger/LedgerFile.h"
 #include "ledger/liste.h"
 #include "platform/core/CellTable.h"
 #include "platform/core/TextFileWriter.h"
 #include "tests/support/CacheFolder.h"
+#include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
+#include "tests/support/InterruptedSave.h"
 #include "tests/support/LedgerRows.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Umask.h"
@@ -129,6 +132,7 @@ private Q_SLOTS:
     void addingStopsAtTheCellBound();
     void secondWindowOnTheSameLedgerStaysClosed();
     void secondWindowInAWriteProtectedFolderStaysClosed();
+    void copiesOfSavesCutOffNeverGoBackOverAnotherProgramsFile();
     void lockOfAnEndedProgramIsTakenOver();
     void ledgerWithoutFeeColumnOpens();
     void rowOperationsAreStored();
@@ -689,6 +693,59 @@ void TestLedgerPersistence::secondWindowInAWriteProtectedFolderStaysClosed() {
     QCOMPARE(reopened.grid->cell(2, 5), QStringLiteral("Krankenhaus"));
     reopened.dialog.close();
     QCOMPARE(boxes.errors.size(), 1);
+}
+
+// Saves in place of both files were cut off, and another program has written both files since:
+// the ledger shows what that program wrote, keeps the copy of its own file as a backup and says
+// so, and leaves the calculator's file and its copy as they are, reading its limit as that program
+// left it.
+void TestLedgerPersistence::copiesOfSavesCutOffNeverGoBackOverAnotherProgramsFile() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    RecordingMessageDialogs boxes;
+    Rows three = defaultRows();
+    three.resize(4);
+    Rows five = defaultRows();
+    five[4][2] = QStringLiteral("Krankenhaus");
+    const QByteArray oldLimit = stateFileBytes({"30000", "0", "0", "0", "0", "0"});
+    const QByteArray newerLimit = stateFileBytes({"45000", "0", "0", "0", "0", "0"});
+    directory.write(LedgerName, ledgerBytes(three));
+    directory.write(CalculatorStateFile::FileName, oldLimit);
+    directory.writeProtect(QString());
+    const QByteArray attempt(8192, 'x');
+    QVERIFY(interruptSaveInPlace(LedgerName, attempt));
+    QVERIFY(interruptSaveInPlace(CalculatorStateFile::FileName, attempt));
+    QCOMPARE(cache.copyNames().size(), 4); // each copy and its record
+    directory.write(LedgerName, ledgerBytes(five));
+    directory.write(CalculatorStateFile::FileName, newerLimit);
+
+    const Unprivileged unprivileged;
+    {
+        OpenLedger ledger;
+        QCOMPARE(rowsOf(*ledger.grid), five);
+        QVERIFY2(GuiTest::find<QLabel>(ledger.dialog, "lblBurdenLimit")
+                     ->text()
+                     .startsWith(QStringLiteral("Belastungsgrenze 900,00 €")),
+                 qPrintable(GuiTest::find<QLabel>(ledger.dialog, "lblBurdenLimit")->text()));
+        QCOMPARE(boxes.errorTexts().size(), 1);
+        QVERIFY2(boxes.errorTexts().first().startsWith(
+                     QStringLiteral("Die Datei data.obm wurde beim letzten Speichern nicht fertig "
+                                    "geschrieben und danach von einem anderen Programm geändert "
+                                    "oder ersetzt. Sie bleibt, wie sie ist; ihr Stand vor jenem "
+                                    "Speichern wird als ") +
+                     cache.copies() + QStringLiteral("/data.obm-")),
+                 qPrintable(boxes.errorTexts().first()));
+        QCOMPARE(directory.read(LedgerName), ledgerBytes(five));
+        ledger.dialog.close();
+    }
+    QCOMPARE(rowsOfFile(directory.read(LedgerName)), five);
+    QCOMPARE(directory.read(CalculatorStateFile::FileName), newerLimit);
+    QStringList kept = cache.copyNames().filter(QStringLiteral("data.obm-"));
+    QCOMPARE(kept.size(), 1);
+    QFile backup(cache.copies() + u'/' + kept.first());
+    QVERIFY(backup.open(QIODevice::ReadOnly));
+    QCOMPARE(rowsOfFile(backup.readAll()), three);
+    QCOMPARE(cache.copyNames().filter(QStringLiteral("berech.obm-")).size(), 2);
 }
 
 // A lock left by a program that ended without closing the ledger does not keep it closed.

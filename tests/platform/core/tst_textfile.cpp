@@ -9,6 +9,7 @@
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -171,10 +172,46 @@ bool killSaving(pid_t child) {
     return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
 }
 
+// Leaves what a save in place killed in the middle of writing leaves: the file cut off between
+// its bytes and `newer`, and the copy of its bytes waiting. False where every kill came too late.
+bool interruptSavingInPlace(const QString& name, const QByteArray& newer,
+                            const CacheFolder& cache) {
+    const QByteArray before = readFile(name);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const pid_t child = startSavingInPlace(name, {newer});
+        if (child <= 0 || !waitForRewriting(name, newer.left(64))) {
+            return false;
+        }
+        killSaving(child);
+        const QByteArray left = readFile(name);
+        if (left != before && left != newer && !cache.copyNames().isEmpty()) {
+            return true;
+        }
+        for (const QString& copy : cache.copyNames()) {
+            QFile::remove(cache.copies() + u'/' + copy);
+        }
+        writeFile(name, before);
+    }
+    return false;
+}
+
 } // namespace
+
+// What another program does to a file whose save in place was cut off, before the program reads it
+// again.
+enum class Meddling { Nothing, WritesIntoIt, MakesItAnew, WritesThroughAnotherName, RenamesOverIt };
+
+// What the user's cache folder of the copies is before an in-place save.
+enum class CacheKind { LinkToAnotherFolder, AnotherUsersFolder, OwnButOpenToAll, SharedSticky };
+
+// What stands where the copy of an interrupted save waits.
+enum class Planted { LinkToASecret, AnotherUsersCopy };
 
 Q_DECLARE_METATYPE(Setup)
 Q_DECLARE_METATYPE(Shortage)
+Q_DECLARE_METATYPE(Meddling)
+Q_DECLARE_METATYPE(CacheKind)
+Q_DECLARE_METATYPE(Planted)
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -208,7 +245,13 @@ private Q_SLOTS:
     void inPlaceSaveWithoutRoomForItsCopyIsRefused_data();
     void inPlaceSaveWithoutRoomForItsCopyIsRefused();
     void killedInPlaceSaveLeavesACompleteVersion();
-    void copyOfAnotherFileIsNeverPutBack();
+    void copyGoesBackOnlyOverWhatItsSaveLeft_data();
+    void copyGoesBackOnlyOverWhatItsSaveLeft();
+    void readingWhileAnotherSavesInPlaceDoesNotWait();
+    void inPlaceCopiesOnlyInAFolderOfTheUsersOwn_data();
+    void inPlaceCopiesOnlyInAFolderOfTheUsersOwn();
+    void plantedCopiesAreNeverPutBack_data();
+    void plantedCopiesAreNeverPutBack();
     void inPlaceSaveWaitsForAnotherOnlySoLong();
     void removesLeftoverSiblingsOnly();
     void keepsTheOldFileAsBackup_data();
@@ -736,12 +779,18 @@ void TestTextFile::killedInPlaceSaveLeavesACompleteVersion() {
         for (const QString& copy : cache.copyNames()) {
             QCOMPARE(Umask::modeOf(cache.copies() + u'/' + copy), mode_t(0600));
         }
-        const QByteArray read = FileAccess::readAll(Name);
-        QVERIFY2(read == first || read == second,
-                 qPrintable(QStringLiteral("round %1: %2 bytes of neither version")
-                                .arg(rounds)
-                                .arg(read.size())));
-        QCOMPARE(directory.read(Name), read);
+        {
+            const Unprivileged unprivileged;
+            const QByteArray read = FileAccess::readAll(Name);
+            QVERIFY2(read == first || read == second,
+                     qPrintable(QStringLiteral("round %1: %2 bytes of neither version")
+                                    .arg(rounds)
+                                    .arg(read.size())));
+            // Reading alone changes nothing; the file's own dialog puts the copy back.
+            QCOMPARE(directory.read(Name), left);
+            QCOMPARE(FileAccess::settleInterruptedSave(Name), QString());
+            QCOMPARE(directory.read(Name), read);
+        }
         QCOMPARE(cache.copyNames(), QStringList());
         QCOMPARE(entriesOf(directory), QStringList{Name});
         // The next child's first save changes the file from its first line on.
@@ -751,24 +800,251 @@ void TestTextFile::killedInPlaceSaveLeavesACompleteVersion() {
     QVERIFY2(cutOff > 0, "no kill fell in the middle of writing the file");
 }
 
-// A copy waits for the file it was made of: another file put at that name meanwhile is read as it
-// is, and the copy goes.
-void TestTextFile::copyOfAnotherFileIsNeverPutBack() {
+void TestTextFile::copyGoesBackOnlyOverWhatItsSaveLeft_data() {
+    QTest::addColumn<Meddling>("meddling");
+    // Whether the file's folder may be written again when the file's dialog opens.
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("nothing") << Meddling::Nothing << false;
+    QTest::newRow("another program writes into the file") << Meddling::WritesIntoIt << false;
+    QTest::newRow("another program writes into it, the folder writable again")
+        << Meddling::WritesIntoIt << true;
+    QTest::newRow("the file deleted and made anew") << Meddling::MakesItAnew << false;
+    QTest::newRow("a save through another name of the file")
+        << Meddling::WritesThroughAnotherName << false;
+    QTest::newRow("another file renamed over it") << Meddling::RenamesOverIt << false;
+}
+
+// The copy of a save cut off goes back only over what that save can have left in the file. What
+// another program wrote since is read as it is and never overwritten; the copy is kept as the
+// file's backup, beside it where its folder may be written, else in the private cache folder, and
+// the file's dialog says so. Reading the file changes nothing.
+void TestTextFile::copyGoesBackOnlyOverWhatItsSaveLeft() {
+    QFETCH(Meddling, meddling);
+    QFETCH(bool, folderWritable);
     const WorkingDirectory directory;
     const CacheFolder cache;
+    const QByteArray old = version("alt", 2'000'000);
+    const QByteArray newer = version("neu", 4'000'000);
+    const QByteArray theirs = version("von einem anderen Programm", 5'000);
+    const QString otherName = QStringLiteral("zweiter.obm");
+    directory.write(Name, old);
+    if (meddling == Meddling::WritesThroughAnotherName) {
+        QCOMPARE(link("data.obm", QFile::encodeName(otherName).constData()), 0);
+    }
+    directory.writeProtect(QString());
+    QVERIFY2(interruptSavingInPlace(Name, newer, cache), "no kill cut the save off");
+    const QByteArray cutOff = directory.read(Name);
+    switch (meddling) {
+    case Meddling::Nothing:
+        break;
+    case Meddling::WritesIntoIt:
+        writeFile(Name, theirs);
+        break;
+    case Meddling::MakesItAnew:
+        QVERIFY(QFile::remove(Name));
+        writeFile(Name, theirs);
+        QVERIFY(QFile::setPermissions(Name, QFile::Permissions(0x6666)));
+        break;
+    case Meddling::WritesThroughAnotherName:
+        writeFile(otherName, theirs);
+        break;
+    case Meddling::RenamesOverIt:
+        writeFile(QStringLiteral("anders.obm"), theirs);
+        QCOMPARE(rename("anders.obm", "data.obm"), 0);
+        QVERIFY(QFile::setPermissions(Name, QFile::Permissions(0x6666)));
+        break;
+    }
+    if (folderWritable) {
+        QVERIFY(QFile::setPermissions(directory.path(), QFile::Permissions(0x7777)));
+    }
+    const QStringList copies = cache.copyNames();
+    const Unprivileged unprivileged;
+
+    const QByteArray expected = meddling == Meddling::Nothing ? old : theirs;
+    QCOMPARE(FileAccess::readAll(Name), expected);
+    QCOMPARE(directory.read(Name), meddling == Meddling::Nothing ? cutOff : theirs);
+    QCOMPARE(cache.copyNames(), copies);
+
+    const QString notice = FileAccess::settleInterruptedSave(Name);
+    QCOMPARE(directory.read(Name), expected);
+    QStringList kept = cache.copyNames();
+    if (meddling == Meddling::Nothing) {
+        QCOMPARE(notice, QString());
+        QCOMPARE(kept, QStringList());
+        QVERIFY(!directory.exists(Backup));
+        return;
+    }
+    QString backup = Backup;
+    if (!folderWritable) {
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(kept.first().startsWith(QStringLiteral("data.obm-")) &&
+                     kept.first().endsWith(QStringLiteral(".bak")),
+                 qPrintable(kept.first()));
+        backup = cache.copies() + u'/' + kept.first();
+    }
+    QCOMPARE(notice, QStringLiteral("Die Datei data.obm wurde beim letzten Speichern nicht fertig "
+                                    "geschrieben und danach von einem anderen Programm geändert "
+                                    "oder ersetzt. Sie bleibt, wie sie ist; ihr Stand vor jenem "
+                                    "Speichern wird als %1 aufbewahrt.")
+                         .arg(backup));
+    QCOMPARE(readFile(folderWritable ? directory.filePath(Backup) : backup), old);
+    QCOMPARE(Umask::modeOf(folderWritable ? directory.filePath(Backup) : backup), mode_t(0600));
+    QCOMPARE(FileAccess::settleInterruptedSave(Name), QString());
+    QCOMPARE(FileAccess::readAll(Name), theirs);
+}
+
+// Reading a file whose save in place another program has begun neither waits for it nor takes
+// its half-written bytes: it gets what the file held before that save.
+void TestTextFile::readingWhileAnotherSavesInPlaceDoesNotWait() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    const QByteArray old = version("alt", 2'000'000);
+    directory.write(Name, old);
+    directory.writeProtect(QString());
+    QVERIFY2(interruptSavingInPlace(Name, version("neu", 4'000'000), cache),
+             "no kill cut the save off");
+    const int held = open(QFile::encodeName(Name).constData(), O_RDONLY);
+    QVERIFY(held >= 0);
+    QCOMPARE(flock(held, LOCK_EX), 0);
+    const auto release = qScopeGuard([&] { close(held); });
+
+    const Unprivileged unprivileged;
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(FileAccess::readAll(Name), old);
+    QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+    // The save going on is its own to finish: nothing is put back meanwhile.
+    QCOMPARE(FileAccess::settleInterruptedSave(Name), QString());
+    QVERIFY(directory.read(Name) != old);
+}
+
+void TestTextFile::inPlaceCopiesOnlyInAFolderOfTheUsersOwn_data() {
+    QTest::addColumn<CacheKind>("kind");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a link to another folder")
+        << CacheKind::LinkToAnotherFolder << QStringLiteral("er ist eine symbolische Verknüpfung");
+    QTest::newRow("another user's folder")
+        << CacheKind::AnotherUsersFolder << QStringLiteral("er gehört einem anderen Benutzer");
+    QTest::newRow("the user's own, open to all") << CacheKind::OwnButOpenToAll << QString();
+    QTest::newRow("a folder all share, with another's file in the copy's place")
+        << CacheKind::SharedSticky << QString();
+}
+
+// The copy of a file's bytes goes only into a folder that nobody but the user can enter: a link
+// or another user's folder refuses the save, a folder of the user's own is closed to others
+// first, and in a folder that all share a folder of the user's own takes the copies.
+void TestTextFile::inPlaceCopiesOnlyInAFolderOfTheUsersOwn() {
+    QFETCH(CacheKind, kind);
+    QFETCH(QString, refusal);
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    const QTemporaryDir elsewhere;
+    QVERIFY(QFile::setPermissions(elsewhere.path(), QFile::Permissions(0x7777)));
+    const QByteArray folder = QFile::encodeName(cache.copies());
+    directory.write(Name, "alt\r\n");
+    directory.writeProtect(QString());
+    switch (kind) {
+    case CacheKind::LinkToAnotherFolder:
+        QCOMPARE(symlink(QFile::encodeName(elsewhere.path()).constData(), folder.constData()), 0);
+        break;
+    case CacheKind::AnotherUsersFolder:
+        QCOMPARE(mkdir(folder.constData(), 0777), 0);
+        QCOMPARE(chmod(folder.constData(), 0777), 0);
+        break;
+    case CacheKind::OwnButOpenToAll:
+        QCOMPARE(mkdir(folder.constData(), 0777), 0);
+        QCOMPARE(chmod(folder.constData(), 0777), 0);
+        QCOMPARE(chown(folder.constData(), 65534, 65534), 0);
+        break;
+    case CacheKind::SharedSticky: {
+        QCOMPARE(mkdir(folder.constData(), 01777), 0);
+        QCOMPARE(chmod(folder.constData(), 01777), 0);
+        // Another user may take any name there beforehand, the copy's as well: the file's name,
+        // a key of its path, its device and number.
+        const struct stat status = statusOf(Name);
+        const QByteArray key = QCryptographicHash::hash(QFile::encodeName(directory.filePath(Name)),
+                                                        QCryptographicHash::Sha256)
+                                   .toHex()
+                                   .left(16);
+        const QString planted = cache.copies() + QStringLiteral("/data.obm-%1-%2-%3")
+                                                     .arg(QString::fromLatin1(key))
+                                                     .arg(quint64(status.st_dev))
+                                                     .arg(quint64(status.st_ino));
+        writeFile(planted, "fremd");
+        break;
+    }
+    }
+    QString error;
+    {
+        const Unprivileged unprivileged;
+        error = errorOf([] { FileAccess::replace(Name, "neu\r\n"); });
+    }
+    if (!refusal.isEmpty()) {
+        QCOMPARE(error, QStringLiteral("Die Datei data.obm wird nicht gespeichert: Ihr Ordner ist "
+                                       "schreibgeschützt, daher müsste sie an ihrer Stelle "
+                                       "überschrieben werden, und die Kopie ihres bisherigen "
+                                       "Stands, die das absichert, lässt sich in %1 nicht "
+                                       "anlegen (%2)\n%3")
+                            .arg(cache.copies(), refusal, directory.filePath(Name)));
+        QCOMPARE(directory.read(Name), QByteArray("alt\r\n"));
+        QCOMPARE(entriesOf(elsewhere.path()), QStringList());
+        return;
+    }
+    QCOMPARE(error, QString());
+    QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
+    if (kind == CacheKind::SharedSticky) {
+        const QString own = cache.copies() + QStringLiteral("/65534");
+        QCOMPARE(Umask::modeOf(own), mode_t(0700));
+        QCOMPARE(statusOf(own).st_uid, uid_t(65534));
+        QCOMPARE(entriesOf(own), QStringList());
+        QCOMPARE(entriesOf(cache.copies()).size(), 1);
+        QCOMPARE(readFile(cache.copies() + u'/' + entriesOf(cache.copies()).first()),
+                 QByteArray("fremd"));
+    } else {
+        QCOMPARE(Umask::modeOf(cache.copies()), mode_t(0700));
+        QCOMPARE(cache.copyNames(), QStringList());
+    }
+}
+
+void TestTextFile::plantedCopiesAreNeverPutBack_data() {
+    QTest::addColumn<Planted>("planted");
+    QTest::newRow("a link to the user's secret") << Planted::LinkToASecret;
+    QTest::newRow("a copy of another user's") << Planted::AnotherUsersCopy;
+}
+
+// What stands in the place of a copy is taken only where it is a file of the user's own, never
+// through a link: the file keeps its bytes, and a secret stays where it is.
+void TestTextFile::plantedCopiesAreNeverPutBack() {
+    QFETCH(Planted, planted);
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    const QTemporaryDir elsewhere;
+    QVERIFY(QFile::setPermissions(elsewhere.path(), QFile::Permissions(0x7777)));
+    const QString secret = elsewhere.filePath(QStringLiteral("id_ed25519"));
+    writeFile(secret, "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    QCOMPARE(chown(QFile::encodeName(secret).constData(), 65534, 65534), 0);
+    QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
     directory.write(Name, version("alt", 2'000'000));
     directory.writeProtect(QString());
-    const QByteArray newer = version("neu", 4'000'000);
-    const pid_t child = startSavingInPlace(Name, {newer});
-    QVERIFY(child > 0);
-    QVERIFY2(waitForRewriting(Name, newer.left(64)), "no save began to write the file");
-    QVERIFY(killSaving(child));
-    QCOMPARE(cache.copyNames().size(), 1);
-
-    writeFile(directory.filePath(QStringLiteral("other")), "andere Datei\r\n");
-    QCOMPARE(rename("other", "data.obm"), 0);
-    QCOMPARE(FileAccess::readAll(Name), QByteArray("andere Datei\r\n"));
-    QCOMPARE(cache.copyNames(), QStringList());
+    QVERIFY2(interruptSavingInPlace(Name, version("neu", 4'000'000), cache),
+             "no kill cut the save off");
+    const QByteArray cutOff = directory.read(Name);
+    for (const QString& copy : cache.copyNames()) {
+        const QByteArray path = QFile::encodeName(cache.copies() + u'/' + copy);
+        if (planted == Planted::AnotherUsersCopy) {
+            QCOMPARE(chown(path.constData(), 0, 0), 0);
+        } else {
+            QCOMPARE(unlink(path.constData()), 0);
+            QCOMPARE(symlink(QFile::encodeName(secret).constData(), path.constData()), 0);
+        }
+    }
+    const QStringList copies = cache.copyNames();
+    const Unprivileged unprivileged;
+    QCOMPARE(FileAccess::readAll(Name), cutOff);
+    QCOMPARE(FileAccess::settleInterruptedSave(Name), QString());
+    QCOMPARE(directory.read(Name), cutOff);
+    QCOMPARE(cache.copyNames(), copies);
+    QCOMPARE(entriesOf(directory), QStringList{Name});
 }
 
 // A program stopped in the middle of rewriting the file holds it locked: after a little while the
