@@ -101,8 +101,8 @@ private:
     QTemporaryDir m_directory;
 };
 
-// Stands in for the message boxes while it lives: every deletion is confirmed, and an error, which
-// would spoil the run, ends the program.
+// Stands in for the message boxes while it lives: every deletion is confirmed, and an error or a
+// notice, either of which would spoil the run, ends the program.
 class ConfirmingDialogs : public MessageDialogs {
 public:
     ConfirmingDialogs()
@@ -110,6 +110,9 @@ public:
 
     void error(QWidget*, const QString&, const QString& text) override {
         qFatal("error: %s", qPrintable(text));
+    }
+    void information(QWidget*, const QString&, const QString& text) override {
+        qFatal("notice: %s", qPrintable(text));
     }
     Answer question(QWidget*, const QString&, const QString&) override { return Answer::Yes; }
 

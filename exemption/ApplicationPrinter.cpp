@@ -18,11 +18,9 @@ public:
         : m_job(job)
         , m_painter(painter) {}
 
-    void counting(qint64, qint64) override {}
-    void take(PrintedPage::Page&& page, int number, int) override {
-        if (number > 1) {
-            m_job.newPage();
-        }
+    void counting(qint64 done, qint64 all) override { m_job.preparing(done, all); }
+    void take(PrintedPage::Page&& page, int number, int count) override {
+        m_job.beginPage(number, count);
         m_painter.draw(m_job.painter(), page);
     }
 
@@ -51,7 +49,7 @@ bool print(const ExemptionApplication& application, QWidget* parent) {
     const QRect content = ApplicationLayout::contentOf(metrics);
     PagePainter painter(printer, metrics);
 
-    PrintJob job(printer, jobTitle(application.year));
+    PrintJob job(printer, jobTitle(application.year), parent);
     JobPages pages(job, painter);
     ApplicationLayout::layOut(application, content, painter.textWidth(), pages);
     job.finish();

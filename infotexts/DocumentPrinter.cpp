@@ -149,19 +149,17 @@ void drawPage(QPainter& painter, const QTextDocument& pages, int page, const QRe
 namespace DocumentPrinter {
 
 void print(const QTextDocument& document, QPrinter& printer, const PageRect& rect,
-           const QString& title) {
+           const QString& title, QWidget* window) {
     const QRectF area = areaOf(rect, PrinterCaps::of(printer));
     const std::unique_ptr<QTextDocument> pages = laidOut(document, printer, area.size());
     pages->documentLayout()->documentSize(); // the whole layout, before the job starts
     const QList<int> numbers = pagesWithText(*pages, area.height());
 
-    PrintJob job(printer, title);
+    PrintJob job(printer, title, window);
     job.painter().setPen(Qt::black);
-    for (const int page : numbers) {
-        if (page != numbers.first()) {
-            job.newPage();
-        }
-        drawPage(job.painter(), *pages, page, area);
+    for (qsizetype index = 0; index < numbers.size(); ++index) {
+        job.beginPage(int(index) + 1, int(numbers.size()));
+        drawPage(job.painter(), *pages, numbers.at(index), area);
     }
     job.finish();
 }

@@ -6,6 +6,7 @@
 
 class QPrinter;
 class QTextDocument;
+class QWidget;
 
 // Prints a rich-text document as one titled job, laid out from its start into the page
 // rectangle page after page, every page the same rectangle, a new page started as long as text
@@ -14,7 +15,8 @@ class QTextDocument;
 // (paragraphs bold or coloured throughout, followed by text), which never end a page.
 namespace DocumentPrinter {
 
+// `window`: the one printed for, where the progress shows.
 void print(const QTextDocument& document, QPrinter& printer, const PageRect& rect,
-           const QString& title);
+           const QString& title, QWidget* window);
 
 } // namespace DocumentPrinter

@@ -26,7 +26,7 @@ void print(QTextEdit& view) {
     QPrinter& printer = printers.current();
     DocumentPrinter::print(*view.document(), printer,
                            MarginsToPageRect(PrinterCaps::of(printer), 20, 20, 20, 20),
-                           QStringLiteral("Obolmeter - Informationen"));
+                           QStringLiteral("Obolmeter - Informationen"), view.window());
 }
 
 } // namespace InfoText

@@ -36,11 +36,9 @@ void PrintGrid(const StringGrid& grid, const QString& title, QPageLayout::Orient
     const QList<int> widths = columnWidths(grid);
     PagePainter painter(printer, metrics);
 
-    PrintJob job(printer, title);
+    PrintJob job(printer, title, grid.window());
     for (int number = 1; number <= sheet.pageCount; ++number) {
-        if (number > 1) {
-            job.newPage();
-        }
+        job.beginPage(number, sheet.pageCount);
         painter.draw(job.painter(), GridPrintLayout::page(sheet, number, title, grid, widths,
                                                           painter.textWidth()));
     }

@@ -56,6 +56,10 @@ AppError AppError::printerUnavailable() {
     return printer(QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar"));
 }
 
+AppError AppError::cancelled(const QString& message) {
+    return AppError(Kind::Cancelled, message);
+}
+
 AppError AppError::aboutFile(const QString& path) const {
     AppError error = *this;
     error.m_path = path;

@@ -14,7 +14,8 @@ public:
         Refused,
         MissingResource,
         Printer,
-        Automation
+        Automation,
+        Cancelled
     };
 
     static AppError conversion(const QString& message);
@@ -39,6 +40,8 @@ public:
     static AppError noDefaultPrinter();
     // A printer whose settings cannot be had or that refuses the job.
     static AppError printerUnavailable();
+    // Work that the user stopped, with what was done: no failure, and told as a notice.
+    static AppError cancelled(const QString& message);
 
     // The same error about a file, whose full path the error dialog shows below the message.
     AppError aboutFile(const QString& path) const;

@@ -102,6 +102,15 @@ AppError folderInTheWay(const QString& path) {
         .aboutFile(QFileInfo(path).absoluteFilePath());
 }
 
+AppError linkInTheWay(const QString& path) {
+    return AppError::refused(QStringLiteral("Die Datei %1 ist eine symbolische Verknüpfung. Durch "
+                                            "eine Verknüpfung schreibt das Programm nicht, denn "
+                                            "die Datei, auf die sie zeigt, würde überschrieben. "
+                                            "Wählen Sie bitte einen anderen Namen")
+                                 .arg(QFileInfo(path).fileName()))
+        .aboutFile(QFileInfo(path).absoluteFilePath());
+}
+
 int keptAlready(const QString& path, const QString& file) {
     for (int age = 0; age < FileAccess::KeptBackups; ++age) {
         if (sameBytes(file, FileAccess::backupPath(path, age))) {

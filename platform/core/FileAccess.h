@@ -66,11 +66,24 @@ QString notReadWholeNotice(const QString& path, Keeping keeping, const QString& 
 // empty where there is nothing to say.
 QString settleInterruptedSave(const QString& path);
 
-// For a file that another writer fills, such as a printer's output: where nothing has the name
-// yet, makes an empty file of it, the user's alone (0600) whatever the umask, and tells whether it
-// did. A name that is taken keeps its file and its mode; a file that cannot be made is left to the
-// writer, which then reports its own failure.
-bool createPrivate(const QString& path);
+// For content written as a stream, too large to hold in memory (a printout into a PDF file): an
+// empty sibling of the file (its name and eight hex digits) that the writer fills through the
+// descriptor, and that takes the file's place only once it is whole, so that a writer that gives
+// up leaves the file as it was and makes none. A new file is the user's alone (0600) whatever the
+// umask; one that replaces a file gets that file's mode. Never through a symbolic link: a name
+// that is one, dangling or not, is refused, since the file it leads to is no place the user
+// chose, and so are a folder, a pipe or a device of that name, a file that may not be written
+// and a folder that may not be written. Throws AppError about the file.
+struct Sibling {
+    int descriptor = -1;
+    QString path;
+};
+Sibling openSibling(const QString& path);
+// Flushes the sibling to the disk, closes it and renames it over the file. Throws AppError about
+// the file, the sibling then removed.
+void putInPlace(Sibling& sibling, const QString& path);
+// Closes the sibling and removes it; the file stays as it was.
+void dropSibling(Sibling& sibling);
 
 // Where a file that has to be rewritten in place gets a copy of its old bytes until the new ones
 // are on the disk: $XDG_CACHE_HOME/obolmeter, by default ~/.cache/obolmeter; empty where neither

@@ -22,6 +22,8 @@ AppError tooLargeToRead(const QString& path);
 AppError notRegular(const QString& path, const QString& refusal);
 // Said in words of its own: "access denied" would send the user looking for permissions.
 AppError folderInTheWay(const QString& path);
+// A name to be written that is a symbolic link, which the program does not write through.
+AppError linkInTheWay(const QString& path);
 
 // The sibling pattern: the file's name, a dot and eight lowercase hex digits.
 QString siblingName(const QString& fileName);

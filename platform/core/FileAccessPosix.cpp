@@ -19,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 // FileAccess on the POSIX systems: what a name stands for, reading, and which replace a save
 // takes, the atomic one (PosixAtomicReplace) or, where the folder may not be written, the one in
@@ -181,17 +182,6 @@ QString settleInterruptedSave(const QString& path) {
     return PosixInPlaceCopy::settle(path);
 }
 
-// The mode is set again after the umask has had its say, so that the user may write the file.
-bool createPrivate(const QString& path) {
-    FileDescriptor file(::open(nameOf(path).constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!file.isOpen()) {
-        return false;
-    }
-    fchmod(file.get(), 0600);
-    return true;
-}
-
 void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (contents.size() > MaxFileBytes) {
         throw tooLargeToSave(contents.size());
@@ -241,6 +231,52 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
         failWriting(target);
     }
     PosixInPlaceReplace::rewrite(target, std::move(file), contents, old, path);
+}
+
+Sibling openSibling(const QString& path) {
+    struct stat status;
+    const bool exists = lstat(nameOf(path).constData(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        failWriting(path);
+    }
+    if (exists && S_ISLNK(status.st_mode)) {
+        throw linkInTheWay(path);
+    }
+    if (exists && S_ISDIR(status.st_mode)) {
+        throw folderInTheWay(path);
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        throw notRegular(path, QStringLiteral("überschrieben"))
+            .aboutFile(QFileInfo(path).absoluteFilePath());
+    }
+    if (exists && !PosixFiles::mayWrite(path)) {
+        failWriting(path);
+    }
+    PosixSiblings::Sibling sibling = PosixSiblings::create(path, exists ? &status : nullptr,
+                                                           exists ? status.st_mode & 07777 : 0600);
+    if (!sibling.file.isOpen()) {
+        failWriting(path);
+    }
+    return {sibling.file.release(), sibling.path};
+}
+
+void putInPlace(Sibling& sibling, const QString& path) {
+    FileDescriptor file(std::exchange(sibling.descriptor, -1));
+    if (fsync(file.get()) != 0 || !file.close() ||
+        ::rename(nameOf(sibling.path).constData(), nameOf(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(nameOf(sibling.path).constData());
+        errno = error;
+        failWriting(path);
+    }
+    const QFileInfo info(path);
+    PosixFiles::syncFolder(info.absolutePath());
+    PosixSiblings::removeLeftovers(info.absolutePath(), info.fileName());
+}
+
+void dropSibling(Sibling& sibling) {
+    FileDescriptor file(std::exchange(sibling.descriptor, -1));
+    ::unlink(nameOf(sibling.path).constData());
 }
 
 } // namespace FileAccess

@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <io.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 // FileAccess on Windows, on the C runtime and std::filesystem; FileAccess.cpp holds what every
 // system shares.
@@ -159,15 +162,6 @@ QString settleInterruptedSave(const QString&) {
     return {};
 }
 
-bool createPrivate(const QString& path) {
-    std::FILE* file = openFile(path, L"wbx");
-    if (!file) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
 void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (contents.size() > MaxFileBytes) {
         throw tooLargeToSave(contents.size());
@@ -208,6 +202,53 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
         throw ioError(error.value(), Direction::Writing)
             .aboutFile(QFileInfo(path).absoluteFilePath());
     }
+}
+
+Sibling openSibling(const QString& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(nativePath(path), ignored))) {
+        throw linkInTheWay(path);
+    }
+    const Kind kind = kindOf(path);
+    if (kind == Kind::Directory) {
+        throw folderInTheWay(path);
+    }
+    if (kind == Kind::Other) {
+        throw notRegular(path, QStringLiteral("überschrieben"));
+    }
+    if (kind == Kind::Regular && !mayWrite(path)) {
+        failWriting(path);
+    }
+    const QString sibling = siblingName(path);
+    const int descriptor = _wopen(reinterpret_cast<const wchar_t*>(sibling.utf16()),
+                                  _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) {
+        failWriting(path);
+    }
+    return {descriptor, sibling};
+}
+
+void putInPlace(Sibling& sibling, const QString& path) {
+    const int descriptor = std::exchange(sibling.descriptor, -1);
+    const bool written = _commit(descriptor) == 0;
+    std::error_code error;
+    if (_close(descriptor) == 0 && written) {
+        std::filesystem::rename(nativePath(sibling.path), nativePath(path), error);
+    } else {
+        error = std::error_code(errno, std::generic_category());
+    }
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(nativePath(sibling.path), ignored);
+        throw ioError(error.value(), Direction::Writing)
+            .aboutFile(QFileInfo(path).absoluteFilePath());
+    }
+}
+
+void dropSibling(Sibling& sibling) {
+    _close(std::exchange(sibling.descriptor, -1));
+    std::error_code ignored;
+    std::filesystem::remove(nativePath(sibling.path), ignored);
 }
 
 } // namespace FileAccess

@@ -29,6 +29,8 @@ public:
 
     int get() const { return m_descriptor; }
     bool isOpen() const { return m_descriptor >= 0; }
+    // The descriptor, which the caller closes from now on.
+    int release() { return std::exchange(m_descriptor, -1); }
     // Returns false with errno set when closing fails.
     bool close() {
         const int descriptor = std::exchange(m_descriptor, -1);

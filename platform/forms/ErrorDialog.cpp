@@ -20,12 +20,24 @@ QString textOf(const QString& message) {
     return message;
 }
 
-void show(QWidget* context, const QString& message, const QString& path) {
+namespace {
+
+QString withPath(const QString& message, const QString& path) {
     QString text = textOf(message);
     if (!path.isEmpty()) {
         text += u'\n' + QDir::toNativeSeparators(path);
     }
-    Seam<MessageDialogs>::get().error(context, caption(), text);
+    return text;
+}
+
+} // namespace
+
+void show(QWidget* context, const QString& message, const QString& path) {
+    Seam<MessageDialogs>::get().error(context, caption(), withPath(message, path));
+}
+
+void inform(QWidget* context, const QString& message, const QString& path) {
+    Seam<MessageDialogs>::get().information(context, caption(), withPath(message, path));
 }
 
 } // namespace ErrorDialog

@@ -12,5 +12,7 @@ namespace ErrorDialog {
 QString caption();
 QString textOf(const QString& message);
 void show(QWidget* context, const QString& message, const QString& path = {});
+// The same as a notice, with the information icon: for work the user stopped.
+void inform(QWidget* context, const QString& message, const QString& path = {});
 
 } // namespace ErrorDialog

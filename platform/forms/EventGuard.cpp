@@ -12,6 +12,7 @@ namespace EventGuard {
 bool run(QWidget* context, const std::function<void()>& handler) noexcept {
     QString message;
     QString path;
+    bool cancelled = false;
     try {
         handler();
         return true;
@@ -20,6 +21,7 @@ bool run(QWidget* context, const std::function<void()>& handler) noexcept {
     } catch (const AppError& error) {
         message = error.message();
         path = error.path();
+        cancelled = error.kind() == AppError::Kind::Cancelled;
     } catch (const std::bad_alloc&) {
         message = QStringLiteral("Zu wenig Arbeitsspeicher");
     } catch (const std::exception& error) {
@@ -28,7 +30,11 @@ bool run(QWidget* context, const std::function<void()>& handler) noexcept {
         message = QStringLiteral("Unbekannter Fehler");
     }
     try {
-        ErrorDialog::show(context, message, path);
+        if (cancelled) {
+            ErrorDialog::inform(context, message, path);
+        } else {
+            ErrorDialog::show(context, message, path);
+        }
     } catch (...) {
         qCritical("%s", qUtf8Printable(message));
     }

@@ -33,11 +33,11 @@ void showAsPlainText(QMessageBox& box, const QString& text) {
 class RealMessageDialogs : public MessageDialogs {
 public:
     void error(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Critical, caption, {}, QMessageBox::Ok, parent);
-        showAsPlainText(box, text);
-        // Not on its parent, which may not have its place yet while it is being created.
-        centreOnScreen(box, parent);
-        box.exec();
+        show(QMessageBox::Critical, parent, caption, text);
+    }
+
+    void information(QWidget* parent, const QString& caption, const QString& text) override {
+        show(QMessageBox::Information, parent, caption, text);
     }
 
     Answer question(QWidget* parent, const QString& caption, const QString& text) override {
@@ -53,6 +53,16 @@ public:
             return Answer::Yes;
         }
         return box.clickedButton() == no ? Answer::No : Answer::Cancel;
+    }
+
+private:
+    static void show(QMessageBox::Icon icon, QWidget* parent, const QString& caption,
+                     const QString& text) {
+        QMessageBox box(icon, caption, {}, QMessageBox::Ok, parent);
+        showAsPlainText(box, text);
+        // Not on its parent, which may not have its place yet while it is being created.
+        centreOnScreen(box, parent);
+        box.exec();
     }
 };
 

@@ -1,11 +1,16 @@
 #include "exemption/ApplicationLayout.h"
 #include "exemption/ApplicationPrinter.h"
+#include "platform/core/AppError.h"
 #include "platform/desktop/PagePainter.h"
 #include "platform/desktop/PrinterCaps.h"
 #include "tests/exemption/SampleApplication.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ProgressWatch.h"
 #include "tests/support/RecordingPrinters.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <algorithm>
@@ -61,6 +66,8 @@ class TestApplicationPrint : public QObject {
 private Q_SLOTS:
     void printsEveryTextWhereTheLayoutPutIt_data();
     void printsEveryTextWhereTheLayoutPutIt();
+    void cancelledWhileCountingOrPrintingLeavesNoFile_data();
+    void cancelledWhileCountingOrPrintingLeavesNoFile();
 };
 
 void TestApplicationPrint::printsEveryTextWhereTheLayoutPutIt_data() {
@@ -135,6 +142,40 @@ void TestApplicationPrint::printsEveryTextWhereTheLayoutPutIt() {
     for (const PdfReadBack::Word& word : pdf.words) {
         QVERIFY2(word.box.right() < sheet.width() - 15 * 72 / 25.4, qPrintable(describe(word)));
     }
+}
+
+void TestApplicationPrint::cancelledWhileCountingOrPrintingLeavesNoFile_data() {
+    QTest::addColumn<QString>("cancelAt");
+
+    QTest::newRow("while the pages are counted") << QStringLiteral("Der Druck wird vorbereitet");
+    QTest::newRow("while they are printed") << QStringLiteral("Seite 2 von ");
+}
+
+// A long statement shows its progress, first while its pages are counted, then page by page;
+// "Abbrechen" at either ends the job with no file and says so.
+void TestApplicationPrint::cancelledWhileCountingOrPrintingLeavesNoFile() {
+    QFETCH(QString, cancelAt);
+
+    RecordingPrinters printers;
+    FixedClock clock(QDate(2026, 12, 18));
+    clock.msPerReading = 1000;
+    ProgressWatch watch;
+    watch.cancelAt = cancelAt;
+    QString said;
+    try {
+        ApplicationPrinter::print(applicationWith(receipts(700)), nullptr);
+    } catch (const AppError& error) {
+        QCOMPARE(error.kind(), AppError::Kind::Cancelled);
+        said = error.message();
+        QCOMPARE(error.path(), printers.pdfPath());
+    }
+    QVERIFY(watch.pressed);
+    QCOMPARE(said,
+             QStringLiteral("Der Druck wurde abgebrochen; die PDF-Datei wurde nicht angelegt"));
+    QCOMPARE(watch.caption, QStringLiteral("Antrag auf Befreiung von Zuzahlungen 2026"));
+    QCOMPARE(watch.texts.value(0), QStringLiteral("Der Druck wird vorbereitet …"));
+    QVERIFY(!QFileInfo::exists(printers.pdfPath()));
+    QCOMPARE(QDir(QFileInfo(printers.pdfPath()).path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestApplicationPrint)

@@ -5,8 +5,10 @@
 #include "platform/core/RtfReader.h"
 #include "platform/desktop/PrinterCaps.h"
 #include "tests/infotexts/InfoTextDialog.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ProgressWatch.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
 
@@ -56,7 +58,7 @@ QByteArray afterFillerLines(const QByteArray& paragraphs) {
 PdfReadBack printedOnA4(const QTextDocument& document, RecordingPrinters& printers) {
     DocumentPrinter::print(document, printers.printer,
                            MarginsToPageRect(PrinterCaps::of(printers.printer), 20, 20, 20, 20),
-                           QStringLiteral("Probe"));
+                           QStringLiteral("Probe"), nullptr);
     return PdfReadBack::of(printers.pdfPath());
 }
 
@@ -101,7 +103,8 @@ private Q_SLOTS:
     void printsTheWholeDocumentInsideTheMargins();
     void cancelledDialogPrintsNothing_data();
     void cancelledDialogPrintsNothing();
-    void refusedJobIsShown();
+    void fileThatCannotBeMadeIsNamed();
+    void cancelledPrintoutLeavesNoFile();
     void keepsAParagraphWithTheNext_data();
     void keepsAParagraphWithTheNext();
     void headingGoesWithItsText_data();
@@ -196,7 +199,33 @@ void TestInfoTextPrint::cancelledDialogPrintsNothing() {
     QCOMPARE(boxes.errorTexts(), QStringList());
 }
 
-void TestInfoTextPrint::refusedJobIsShown() {
+// The rule catalogue printed slowly: its pages are counted for the user, and "Abbrechen" leaves no
+// file and says so.
+void TestInfoTextPrint::cancelledPrintoutLeavesNoFile() {
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    InfoTextDialog shown(Beside::Ledger);
+    FixedClock clock(QDate(2026, 3, 1));
+    clock.msPerReading = 1000;
+    ProgressWatch watch;
+    watch.cancelAt = QStringLiteral("Seite 2 von ");
+    QTest::mouseClick(shown.printButton, Qt::LeftButton);
+
+    QVERIFY(watch.pressed);
+    QCOMPARE(watch.caption, QStringLiteral("Obolmeter - Informationen"));
+    QVERIFY(QRegularExpression(QStringLiteral("^Seite 1 von \\d+ wird gedruckt …$"))
+                .match(watch.texts.value(0))
+                .hasMatch());
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(boxes.informationTexts(),
+             QStringList{QStringLiteral("Der Druck wurde abgebrochen; die PDF-Datei wurde nicht "
+                                        "angelegt.\n") +
+                         printers.pdfPath()});
+    QVERIFY(!QFileInfo::exists(printers.pdfPath()));
+    QVERIFY(shown.dialog->isVisible());
+}
+
+void TestInfoTextPrint::fileThatCannotBeMadeIsNamed() {
     RecordingPrinters printers;
     RecordingMessageDialogs boxes;
     InfoTextDialog shown(Beside::Ledger);
@@ -205,7 +234,7 @@ void TestInfoTextPrint::refusedJobIsShown() {
     QTest::mouseClick(shown.printButton, Qt::LeftButton);
 
     QCOMPARE(boxes.errorTexts(),
-             QStringList{QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar.")});
+             QStringList{QStringLiteral("Datei nicht gefunden.\n") + unreachable});
     QVERIFY(!QFileInfo::exists(unreachable));
     QVERIFY(shown.dialog->isVisible());
 }
@@ -329,7 +358,7 @@ void TestInfoTextPrint::paragraphSpacingKeepsItsPoints() {
     // 200 twips before the second line: 10 points more than between the second and the third.
     const auto document = documentOf(
         "{\\rtf1{\\fonttbl{\\f0 Verdana;}}\\fs18 Eins\\par\\sb200 Zwei\\par\\pard Drei\\par}");
-    DocumentPrinter::print(*document, printers.printer, {}, QStringLiteral("Probe"));
+    DocumentPrinter::print(*document, printers.printer, {}, QStringLiteral("Probe"), nullptr);
 
     const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));

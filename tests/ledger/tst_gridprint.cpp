@@ -1,7 +1,9 @@
 #include "ledger/GridPrintLayout.h"
 #include "platform/desktop/PrinterCaps.h"
 #include "tests/ledger/PrintedLedger.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ProgressWatch.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
 #include "tests/support/Umask.h"
@@ -90,6 +92,10 @@ private Q_SLOTS:
     void fileQuestionDecidesWhereTheLedgerGoes_data();
     void fileQuestionDecidesWhereTheLedgerGoes();
     void printingToAFileAsksForTheFile();
+    void progressShowsOnlyForALongPrintout_data();
+    void progressShowsOnlyForALongPrintout();
+    void cancelledPrintoutLeavesNoFile_data();
+    void cancelledPrintoutLeavesNoFile();
 };
 
 void TestGridPrint::cleanup() {
@@ -206,12 +212,12 @@ void TestGridPrint::failurePrintsNothingAndLeavesNoJob_data() {
                printers.printer.setOutputFileName({});
            })
         << QStringLiteral("Zur Zeit ist kein Standard-Drucker gewählt.");
-    QTest::newRow("a printer that refuses the job")
+    QTest::newRow("a file in a folder that is not there")
         << std::function([](RecordingPrinters& printers, const WorkingDirectory& directory) {
                printers.printer.setOutputFileName(
                    directory.filePath(QStringLiteral("fehlt/druck.pdf")));
            })
-        << QStringLiteral("Operation auf ausgewähltem Drucker nicht verfügbar.");
+        << QStringLiteral("Datei nicht gefunden.\n%1/fehlt/druck.pdf");
     QTest::newRow("a sheet under 45 mm")
         << std::function([](RecordingPrinters& printers, const WorkingDirectory&) {
                printers.printer.setPageSize(
@@ -232,6 +238,7 @@ void TestGridPrint::failurePrintsNothingAndLeavesNoJob() {
     const QPageLayout layout = printers.printer.pageLayout();
     spoil(printers, ledger.directory);
     ledger.print();
+    message = message.arg(ledger.directory.path());
 
     QCOMPARE(boxes.errorTexts(), QStringList{message});
     QVERIFY(!QFileInfo::exists(printers.pdfPath()));
@@ -346,6 +353,101 @@ void TestGridPrint::printingToAFileAsksForTheFile() {
     QCOMPARE(ledger.directory.read(printout), ledgerPrinted);
     QCOMPARE(QDir(ledger.directory.path()).entryList({QStringLiteral("*.pdf")}), both);
     QCOMPARE(boxes.errorTexts(), QStringList());
+}
+
+void TestGridPrint::progressShowsOnlyForALongPrintout_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("msPerReading");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("a page, at once") << 5 << 1 << false;
+    QTest::newRow("120 rows, at once") << 120 << 1 << false;
+    QTest::newRow("120 rows, seconds a page") << 120 << 2000 << true;
+}
+
+// The printout as it is with or without the dialog: whole.
+void TestGridPrint::progressShowsOnlyForALongPrintout() {
+    QFETCH(int, rows);
+    QFETCH(int, msPerReading);
+    QFETCH(bool, shown);
+
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(rows);
+    FixedClock clock(QDate(2026, 3, 1));
+    clock.msPerReading = msPerReading;
+    ProgressWatch watch;
+    ledger.print();
+
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(boxes.informationTexts(), QStringList());
+    QCOMPARE(watch.shown > 0, shown);
+    const int pages = (rows + 52) / 53;
+    if (shown) {
+        QCOMPARE(watch.caption, PrintedLedger::Title);
+        QCOMPARE(watch.texts.value(0), QStringLiteral("Seite 1 von %1 wird gedruckt …").arg(pages));
+    }
+    QCOMPARE(PdfReadBack::of(printers.pdfPath()).pages.size(), pages);
+    QCOMPARE(QDir(ledger.directory.path()).entryList({QStringLiteral("printed.pdf*")}),
+             QStringList());
+    QCOMPARE(QDir(QFileInfo(printers.pdfPath()).path()).entryList(QDir::Files),
+             QStringList{QStringLiteral("printed.pdf")});
+}
+
+void TestGridPrint::cancelledPrintoutLeavesNoFile_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("cancelAt");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a new file, at its first page")
+        << false << QStringLiteral("Seite 1 ")
+        << QStringLiteral("Der Druck wurde abgebrochen; die PDF-Datei wurde nicht angelegt.");
+    QTest::newRow("a new file, at its last page")
+        << false << QStringLiteral("Seite 3 ")
+        << QStringLiteral("Der Druck wurde abgebrochen; die PDF-Datei wurde nicht angelegt.");
+    QTest::newRow("a file that was there")
+        << true << QStringLiteral("Seite 2 ")
+        << QStringLiteral("Der Druck wurde abgebrochen; die PDF-Datei ist unverändert.");
+}
+
+// "Abbrechen" leaves the file as it was: none where there was none, the old one untouched, and
+// no sibling; the user is told what came of the job, and the ledger stays.
+void TestGridPrint::cancelledPrintoutLeavesNoFile() {
+    QFETCH(bool, existing);
+    QFETCH(QString, cancelAt);
+    QFETCH(QString, said);
+
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(120);
+    const QString path = printers.pdfPath();
+    const QByteArray before = "%PDF von gestern";
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(before) == before.size());
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup));
+    }
+    FixedClock clock(QDate(2026, 3, 1));
+    clock.msPerReading = 1000;
+    ProgressWatch watch;
+    watch.cancelAt = cancelAt;
+    ledger.print();
+
+    QVERIFY(watch.pressed);
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(boxes.informationTexts(), QStringList{said + u'\n' + path});
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files),
+             existing ? QStringList{QStringLiteral("printed.pdf")} : QStringList());
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(Umask::modeOf(path), mode_t(0640));
+    }
+    QVERIFY(ledger.dialog.isVisible());
+    QVERIFY(printers.printer.printerState() != QPrinter::Active);
 }
 
 QTEST_MAIN(TestGridPrint)

@@ -1,6 +1,8 @@
 #include "tests/ledger/PrintedLedger.h"
 #include "tests/support/CupsTestCase.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
+#include "tests/support/ProgressWatch.h"
 #include "tests/support/RecordingMessageDialogs.h"
 
 #include <QDialogButtonBox>
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void refusedJobIsReported();
     void stoppedQueueHoldsTheJob_data();
     void stoppedQueueHoldsTheJob();
+    void cancelledJobPrintsNothing_data();
+    void cancelledJobPrintsNothing();
     void removedQueueIsReported();
 };
 
@@ -143,6 +147,42 @@ void TestGridPrintCups::stoppedQueueHoldsTheJob() {
     QCOMPARE(cups().finishedJobs().last().name, title);
     printBy(ledger, button);
     QCOMPARE(boxes.errorTexts().size(), 1);
+}
+
+void TestGridPrintCups::cancelledJobPrintsNothing_data() {
+    refusedJobIsReported_data();
+}
+
+// "Abbrechen" in the middle of the job: no page of it reaches the printer, nothing is left in the
+// queue, and the next job prints as ever.
+void TestGridPrintCups::cancelledJobPrintsNothing() {
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+
+    QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
+    const QList<PrivateCups::FinishedJob> before = cups().finishedJobs();
+    RecordingMessageDialogs boxes;
+    PrintedLedger ledger(120);
+    {
+        FixedClock clock(QDate(2026, 3, 1));
+        clock.msPerReading = 1000;
+        ProgressWatch watch;
+        watch.cancelAt = QStringLiteral("Seite 2 ");
+        printBy(ledger, button);
+        QVERIFY(watch.pressed);
+    }
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    QCOMPARE(boxes.informationTexts(),
+             QStringList{QStringLiteral("Der Druck wurde abgebrochen; es wurde nichts gedruckt.")});
+    QVERIFY(!cups().jobsLeft());
+    QVERIFY2(cups().failure().isEmpty(), qPrintable(cups().failure()));
+
+    printBy(ledger, button);
+    QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
+    QTRY_COMPARE(cups().finishedJobs().size(), before.size() + 1);
+    QCOMPARE(cups().finishedJobs().mid(0, before.size()), before);
+    QCOMPARE(cups().finishedJobs().last().name, title);
+    QCOMPARE(boxes.errorTexts(), QStringList());
 }
 
 // The queue the current printer names is removed after it was chosen.

@@ -10,16 +10,32 @@ void RecordingMessageDialogs::error(QWidget*, const QString& caption, const QStr
     }
 }
 
+void RecordingMessageDialogs::information(QWidget*, const QString& caption, const QString& text) {
+    informations.append({caption, text});
+}
+
 MessageDialogs::Answer RecordingMessageDialogs::question(QWidget*, const QString& caption,
                                                          const QString& text) {
     questions.append({caption, text});
     return m_answers.isEmpty() ? Answer::Yes : m_answers.takeFirst();
 }
 
-QStringList RecordingMessageDialogs::errorTexts() const {
+namespace {
+
+QStringList textsOf(const QList<RecordingMessageDialogs::Box>& boxes) {
     QStringList texts;
-    for (const Box& box : errors) {
+    for (const RecordingMessageDialogs::Box& box : boxes) {
         texts.append(box.text);
     }
     return texts;
+}
+
+} // namespace
+
+QStringList RecordingMessageDialogs::errorTexts() const {
+    return textsOf(errors);
+}
+
+QStringList RecordingMessageDialogs::informationTexts() const {
+    return textsOf(informations);
 }

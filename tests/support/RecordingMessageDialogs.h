@@ -20,16 +20,19 @@ public:
     RecordingMessageDialogs();
 
     void error(QWidget* parent, const QString& caption, const QString& text) override;
+    void information(QWidget* parent, const QString& caption, const QString& text) override;
     Answer question(QWidget* parent, const QString& caption, const QString& text) override;
 
     void setNextAnswer(Answer answer) { m_answers.append(answer); }
 
     QList<Box> errors;
+    QList<Box> informations;
     QList<Box> questions;
     // Runs on every error box, e.g. to see what holds at the moment it would show.
     std::function<void(const QString& text)> onError;
     // The texts of the error boxes, in order.
     QStringList errorTexts() const;
+    QStringList informationTexts() const;
 
 private:
     QList<Answer> m_answers;

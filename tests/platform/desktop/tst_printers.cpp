@@ -1,3 +1,4 @@
+#include "platform/core/AppError.h"
 #include "platform/desktop/PrintJob.h"
 #include "platform/desktop/PrinterCaps.h"
 #include "platform/desktop/Printers.h"
@@ -6,6 +7,7 @@
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/RecordingPrinters.h"
 #include "tests/support/Umask.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -70,6 +74,8 @@ private Q_SLOTS:
     void fileIsAskedForBeforeEachJob();
     void outputFileIsTheUsersAlone_data();
     void outputFileIsTheUsersAlone();
+    void pdfFileGoesOnlyWhereTheUserChose_data();
+    void pdfFileGoesOnlyWhereTheUserChose();
     void metricsOfAPrinter();
 };
 
@@ -138,7 +144,7 @@ void TestPrinters::confirmedPrinterStaysCurrent() {
     QCOMPARE(next.printer, &current);
     QCOMPARE(next.outputFile, path);
     {
-        PrintJob job(current, QStringLiteral("Probe"));
+        PrintJob job(current, QStringLiteral("Probe"), nullptr);
         job.painter().drawText(100, 100, QStringLiteral("gedruckt"));
         job.finish();
     }
@@ -228,7 +234,7 @@ void TestPrinters::outputFileIsTheUsersAlone() {
     RecordingPrinters printers;
     printers.printer.setOutputFileName(path);
     {
-        PrintJob job(printers.current(), QStringLiteral("Probe"));
+        PrintJob job(printers.current(), QStringLiteral("Probe"), nullptr);
         job.painter().drawText(100, 100, QStringLiteral("gedruckt"));
         job.finish();
     }
@@ -236,6 +242,114 @@ void TestPrinters::outputFileIsTheUsersAlone() {
     const PdfReadBack pdf = PdfReadBack::of(path);
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.texts(), QStringList{QStringLiteral("gedruckt")});
+}
+
+void TestPrinters::pdfFileGoesOnlyWhereTheUserChose_data() {
+    // Makes what stands at the name in the folder, beside another folder.
+    QTest::addColumn<std::function<void(const QDir& folder, const QDir& other)>>("place");
+    QTest::addColumn<QString>("said");
+    // Root may write anything: these are tried with the rights of an ordinary user.
+    QTest::addColumn<bool>("unprivileged");
+
+    const auto forAnyone = [](const QString& folder, QFileDevice::Permissions write) {
+        return QFile::setPermissions(folder, write | QFileDevice::ReadOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther);
+    };
+    QTest::newRow("a link to another file")
+        << std::function([](const QDir& folder, const QDir& other) {
+               QFile notes(other.filePath(QStringLiteral("notizen.txt")));
+               QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("Notizen") == 7);
+               notes.close();
+               QVERIFY(QFile::link(notes.fileName(), folder.filePath(QStringLiteral("a.pdf"))));
+           })
+        << QStringLiteral("Die Datei a.pdf ist eine symbolische Verknüpfung. Durch eine "
+                          "Verknüpfung schreibt das Programm nicht, denn die Datei, auf die sie "
+                          "zeigt, würde überschrieben. Wählen Sie bitte einen anderen Namen.")
+        << false;
+    QTest::newRow("a link into another folder that leads nowhere")
+        << std::function([](const QDir& folder, const QDir& other) {
+               QVERIFY(QFile::link(other.filePath(QStringLiteral("neu.pdf")),
+                                   folder.filePath(QStringLiteral("a.pdf"))));
+           })
+        << QStringLiteral("Die Datei a.pdf ist eine symbolische Verknüpfung. Durch eine "
+                          "Verknüpfung schreibt das Programm nicht, denn die Datei, auf die sie "
+                          "zeigt, würde überschrieben. Wählen Sie bitte einen anderen Namen.")
+        << false;
+    QTest::newRow("a folder of that name")
+        << std::function([](const QDir& folder, const QDir&) {
+               QVERIFY(folder.mkdir(QStringLiteral("a.pdf")));
+           })
+        << QStringLiteral("An der Stelle der Datei a.pdf steht ein Ordner gleichen Namens. "
+                          "Benennen Sie den Ordner um oder verschieben Sie ihn, damit die Datei "
+                          "gespeichert werden kann.")
+        << false;
+    QTest::newRow("a folder that may not be written")
+        << std::function([forAnyone](const QDir& folder, const QDir&) {
+               QVERIFY(forAnyone(folder.path(), {}));
+           })
+        << QStringLiteral("Dateizugriff verweigert.") << true;
+    QTest::newRow("a file that may not be written")
+        << std::function([forAnyone](const QDir& folder, const QDir&) {
+               QFile file(folder.filePath(QStringLiteral("a.pdf")));
+               QVERIFY(file.open(QIODevice::WriteOnly) && file.write("alt") == 3);
+               file.close();
+               QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadOther));
+               QVERIFY(forAnyone(folder.path(), QFileDevice::WriteOther | QFileDevice::WriteOwner));
+           })
+        << QStringLiteral("Dateizugriff verweigert.") << true;
+}
+
+// A printout into a PDF file holds the user's data: it goes to the file the user named, never to
+// one a link leads to (in a shared folder it would be anyone's). Where it cannot go, the user is
+// told why, about the file, and nothing is written anywhere.
+void TestPrinters::pdfFileGoesOnlyWhereTheUserChose() {
+    using Place = std::function<void(const QDir&, const QDir&)>;
+    QFETCH(Place, place);
+    QFETCH(QString, said);
+    QFETCH(bool, unprivileged);
+
+    const QTemporaryDir folder;
+    const QTemporaryDir other;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("a.pdf"));
+    place(QDir(folder.path()), QDir(other.path()));
+    const auto listing = [](const QString& where) {
+        return QDir(where).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                     QDir::NoDotAndDotDot);
+    };
+    const QStringList inFolder = listing(folder.path());
+    const QStringList inOther = listing(other.path());
+    const QByteArray notes = QDir(other.path()).exists(QStringLiteral("notizen.txt"))
+                                 ? QByteArray("Notizen")
+                                 : QByteArray();
+    RecordingPrinters printers;
+    printers.printer.setOutputFileName(path);
+    QString shown;
+    QString about;
+    {
+        const std::optional<Unprivileged> user =
+            unprivileged ? std::make_optional<Unprivileged>() : std::nullopt;
+        try {
+            PrintJob job(printers.current(), QStringLiteral("Probe"), nullptr);
+            job.finish();
+        } catch (const AppError& error) {
+            shown = error.message() + u'.';
+            about = error.path();
+        }
+    }
+    QFile::setPermissions(folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QCOMPARE(shown, said);
+    QCOMPARE(about, path);
+    QCOMPARE(listing(folder.path()), inFolder);
+    QCOMPARE(listing(other.path()), inOther);
+    if (!notes.isEmpty()) {
+        QFile file(QDir(other.path()).filePath(QStringLiteral("notizen.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), notes);
+    }
 }
 
 void TestPrinters::metricsOfAPrinter() {
