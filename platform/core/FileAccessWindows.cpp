@@ -81,6 +81,22 @@ bool sameContent(std::FILE* one, std::FILE* other) {
     }
 }
 
+// What has the name, once it is known that a new version may take its place: nothing, or a
+// regular file the user may write.
+FileAccess::Kind writableKind(const QString& path) {
+    const FileAccess::Kind kind = FileAccess::kindOf(path);
+    if (kind == FileAccess::Kind::Directory) {
+        throw folderInTheWay(path);
+    }
+    if (kind == FileAccess::Kind::Other) {
+        throw notRegular(path, QStringLiteral("überschrieben"));
+    }
+    if (kind == FileAccess::Kind::Regular && !mayWrite(path)) {
+        failWriting(path);
+    }
+    return kind;
+}
+
 } // namespace
 
 bool FileAccessCommon::nameTaken(const QString& path) {
@@ -166,16 +182,7 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (contents.size() > MaxFileBytes) {
         throw tooLargeToSave(contents.size());
     }
-    const Kind kind = kindOf(path);
-    if (kind == Kind::Directory) {
-        throw folderInTheWay(path);
-    }
-    if (kind == Kind::Other) {
-        throw notRegular(path, QStringLiteral("überschrieben"));
-    }
-    if (kind == Kind::Regular && !mayWrite(path)) {
-        failWriting(path);
-    }
+    const Kind kind = writableKind(path);
     const QString sibling = siblingName(path);
     std::FILE* file = openFile(sibling, L"wbx");
     if (!file) {
@@ -209,16 +216,7 @@ Sibling openSibling(const QString& path) {
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(nativePath(path), ignored))) {
         throw linkInTheWay(path);
     }
-    const Kind kind = kindOf(path);
-    if (kind == Kind::Directory) {
-        throw folderInTheWay(path);
-    }
-    if (kind == Kind::Other) {
-        throw notRegular(path, QStringLiteral("überschrieben"));
-    }
-    if (kind == Kind::Regular && !mayWrite(path)) {
-        failWriting(path);
-    }
+    writableKind(path);
     const QString sibling = siblingName(path);
     const int descriptor = _wopen(reinterpret_cast<const wchar_t*>(sibling.utf16()),
                                   _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
