@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -25,6 +26,15 @@ const QList<std::pair<QString, QStringList>>& standIns() {
     return table;
 }
 
+QStringList standInsFor(const QString& family) {
+    for (const auto& [windowsFace, freeFaces] : standIns()) {
+        if (windowsFace.compare(family, Qt::CaseInsensitive) == 0) {
+            return freeFaces;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 namespace FontSubstitutes {
@@ -40,24 +50,21 @@ void install() {
 }
 
 QString face(const QString& family) {
-    // The installed faces do not change while the dialogs are open.
+    // Looked up once a face for the run, as each dialog's controls ask again.
     static QHash<QString, QString> shown;
     if (const auto known = shown.constFind(family); known != shown.cend()) {
         return *known;
     }
     const QStringList installed = QFontDatabase::families();
+    const auto isInstalled = [&installed](const QString& name) {
+        return installed.contains(name, Qt::CaseInsensitive);
+    };
     QString result = family;
-    if (!installed.contains(family, Qt::CaseInsensitive)) {
-        for (const auto& [windowsFace, freeFaces] : standIns()) {
-            if (windowsFace.compare(family, Qt::CaseInsensitive) != 0) {
-                continue;
-            }
-            for (const QString& freeFace : freeFaces) {
-                if (installed.contains(freeFace, Qt::CaseInsensitive)) {
-                    result = freeFace;
-                    break;
-                }
-            }
+    if (!isInstalled(family)) {
+        const QStringList freeFaces = standInsFor(family);
+        const auto first = std::find_if(freeFaces.cbegin(), freeFaces.cend(), isInstalled);
+        if (first != freeFaces.cend()) {
+            result = *first;
         }
     }
     shown.insert(family, result);
