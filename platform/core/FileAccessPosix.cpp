@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +77,46 @@ QByteArray readConsistently(int file, const QString& path, const struct stat& st
         flock(file, LOCK_UN);
     }
     throw AppError::inputOutput(5).aboutFile(QFileInfo(path).absoluteFilePath());
+}
+
+// Where a save of the name writes: the file the name leads to, with its status where there is
+// one, a save cut off settled first.
+struct SavedFile {
+    QString target;
+    std::optional<struct stat> status;
+};
+
+// A pipe or a device, itself or behind a link, is never written into: kept when asked, by moving
+// the name away, link and all, else refused. A folder in the way, or a file the user may not
+// write, is refused before anything changes.
+SavedFile savedFileOf(const QString& path, FileAccess::OldFile old) {
+    const QString target = FileAccess::resolved(path);
+    struct stat status;
+    if (!PosixFiles::statusOf(target, status)) {
+        if (errno != ENOENT) {
+            failWriting(target);
+        }
+        return {target, std::nullopt};
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw folderInTheWay(target);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        if (old != FileAccess::OldFile::KeepAsBackup) {
+            throw notRegular(path, QStringLiteral("überschrieben"))
+                .aboutFile(QFileInfo(path).absoluteFilePath());
+        }
+        PosixBackups::moveAside(path);
+        return {path, std::nullopt};
+    }
+    if (!PosixFiles::mayWrite(target)) {
+        failWriting(target);
+    }
+    PosixInPlaceCopy::settle(path);
+    if (!PosixFiles::statusOf(target, status)) {
+        failWriting(target);
+    }
+    return {target, status};
 }
 
 } // namespace
@@ -186,51 +227,23 @@ void replace(const QString& path, const QByteArray& contents, OldFile old) {
     if (contents.size() > MaxFileBytes) {
         throw tooLargeToSave(contents.size());
     }
-    QString target = resolved(path);
-    struct stat status;
-    bool exists = PosixFiles::statusOf(target, status);
-    if (!exists && errno != ENOENT) {
-        failWriting(target);
-    }
-    if (exists && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
-        // A pipe or a device, itself or behind a link, is never written into: kept when asked,
-        // by moving the name away, link and all, else refused.
-        if (old != OldFile::KeepAsBackup) {
-            throw notRegular(path, QStringLiteral("überschrieben"))
-                .aboutFile(QFileInfo(path).absoluteFilePath());
-        }
-        PosixBackups::moveAside(path);
-        target = path;
-        exists = false;
-    }
-    if (exists && S_ISDIR(status.st_mode)) {
-        throw folderInTheWay(target);
-    }
-    if (exists && !PosixFiles::mayWrite(target)) {
-        failWriting(target);
-    }
-    if (exists) {
-        PosixInPlaceCopy::settle(path);
-        if (!PosixFiles::statusOf(target, status)) {
-            failWriting(target);
-        }
-    }
-    PosixSiblings::Sibling sibling = PosixSiblings::create(target, exists ? &status : nullptr,
-                                                           exists ? status.st_mode & 07777 : 0600);
+    const SavedFile saved = savedFileOf(path, old);
+    const struct stat* status = saved.status ? &*saved.status : nullptr;
+    PosixSiblings::Sibling sibling =
+        PosixSiblings::create(saved.target, status, status ? status->st_mode & 07777 : 0600);
     if (sibling.file.isOpen()) {
-        PosixAtomicReplace::replace(std::move(sibling), target, exists ? &status : nullptr,
-                                    contents, old, path);
+        PosixAtomicReplace::replace(std::move(sibling), saved.target, status, contents, old, path);
         return;
     }
-    if ((errno != EACCES && errno != EPERM) || !exists) {
-        failWriting(target);
+    if ((errno != EACCES && errno != EPERM) || !status) {
+        failWriting(saved.target);
     }
     // The folder may not be written, the file may: it is rewritten where it is.
-    FileDescriptor file = PosixFiles::openRegular(target, O_RDWR);
+    FileDescriptor file = PosixFiles::openRegular(saved.target, O_RDWR);
     if (!file.isOpen()) {
-        failWriting(target);
+        failWriting(saved.target);
     }
-    PosixInPlaceReplace::rewrite(target, std::move(file), contents, old, path);
+    PosixInPlaceReplace::rewrite(saved.target, std::move(file), contents, old, path);
 }
 
 Sibling openSibling(const QString& path) {
