@@ -98,7 +98,12 @@ QList<Line> linesOf(const BurdenLimit::Household& household, const BurdenLimit::
     } else {
         addIncomes(lines, household, result);
         addAllowances(lines, household, result);
-        lines.addEuros(QStringLiteral("Maßgebliche Einnahmen"), result.income - result.allowance);
+        // Allowances above the incomes leave nothing that counts, not less than nothing.
+        const qint64 counted = result.income - result.allowance;
+        lines.addEuros(counted < 0 ? QStringLiteral("Maßgebliche Einnahmen (die Freibeträge "
+                                                    "übersteigen die Einnahmen)")
+                                   : QStringLiteral("Maßgebliche Einnahmen"),
+                       qMax<qint64>(0, counted));
     }
     lines.add(limitLabel(result), limitCents, true);
     return lines.lines();
@@ -131,7 +136,15 @@ ExemptionApplication of(const BurdenLimit::Household& household, const YearFees&
                  .arg(receiptsCounted(fees.year(year).receipts)),
              standing.paidCents);
     const qint64 above = standing.aboveCents();
-    if (standing.reached()) {
+    if (standing.limitCents == 0) {
+        paid.add(QStringLiteral("Über der Belastungsgrenze gezahlt"), above, true);
+        const QString none = QStringLiteral("Die Belastungsgrenze beträgt %1: ")
+                                 .arg(MoneyText::ofCents(0, separator));
+        application.outcome = above == 0
+                                  ? none + QStringLiteral("Es ist nichts zuzuzahlen")
+                                  : none + QStringLiteral("Alle %1 wurden darüber hinaus gezahlt")
+                                               .arg(MoneyText::ofCents(above, separator));
+    } else if (standing.reached()) {
         paid.add(QStringLiteral("Über der Belastungsgrenze gezahlt"), above, true);
         application.outcome =
             QStringLiteral("Die Belastungsgrenze ist erreicht: %1 wurden darüber hinaus gezahlt")

@@ -243,7 +243,8 @@ void TestAntragDlg::workedHouseholdsLineByLine_data() {
                        QStringLiteral("Maßgebliche Einnahmen | 28.357,00 €"),
                        QStringLiteral("Belastungsgrenze: 1 % davon (chronische Erkrankung), auf "
                                       "volle Euro abgerundet | 283,00 €")};
-    // The 2004 rule gives -140 €: nothing beyond what was paid is refunded.
+    // The 2004 rule gives -140 €: nothing beyond what was paid is refunded, and nothing that
+    // counts is less than nothing.
     QTest::newRow("2004, allowances above the income")
         << QList<QByteArray>{"1000", "0", "0", "2", "0", "0"}
         << QStringList{QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 1.000,00 €"),
@@ -251,7 +252,8 @@ void TestAntragDlg::workedHouseholdsLineByLine_data() {
                        QStringLiteral("Summe der Bruttoeinnahmen | 1.000,00 €"),
                        QStringLiteral("abzüglich Freibeträge der Angehörigen (4.347 € für den "
                                       "ersten, je 3.648 € für jeden weiteren) | 7.995,00 €"),
-                       QStringLiteral("Maßgebliche Einnahmen | -6.995,00 €"),
+                       QStringLiteral("Maßgebliche Einnahmen (die Freibeträge übersteigen die "
+                                      "Einnahmen) | 0,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon, auf volle Euro abgerundet | "
                                       "0,00 €")};
 }
@@ -275,8 +277,7 @@ void TestAntragDlg::workedHouseholdsLineByLine() {
                       : QStringLiteral("Bis zur Belastungsgrenze fehlen | ") + limit);
     QCOMPARE(antrag.lines(), expected);
     QCOMPARE(antrag.result(),
-             none ? QStringLiteral("Die Belastungsgrenze ist erreicht: 0,00 € "
-                                   "wurden darüber hinaus gezahlt")
+             none ? QStringLiteral("Die Belastungsgrenze beträgt 0,00 €: Es ist nichts zuzuzahlen")
                   : QStringLiteral("Bis zur Belastungsgrenze fehlen noch ") + limit);
 }
 
@@ -368,6 +369,7 @@ void TestAntragDlg::yearsOfTheReceiptsAndTheCalculator() {
 
 void TestAntragDlg::requestByYearAndState_data() {
     QTest::addColumn<QByteArray>("year");
+    QTest::addColumn<QByteArray>("ownIncome");
     QTest::addColumn<QStringList>("fees");
     QTest::addColumn<QString>("request");
     // Before the limit is reached, printing waits for the choice of prepayment.
@@ -376,44 +378,55 @@ void TestAntragDlg::requestByYearAndState_data() {
 
     // 2025: 40,000 € less 6,741 € and 2 × 9,600 €, 1 %: 140,59 €; 2026: 133,69 €.
     QTest::newRow("a past year above its limit: the refund alone")
-        << QByteArray("2025") << QStringList{QStringLiteral("120"), QStringLiteral("80")}
+        << QByteArray("2025") << QByteArray("30000")
+        << QStringList{QStringLiteral("120"), QStringLiteral("80")}
         << QStringLiteral("Beantragt wird die Erstattung von 59,41 €, die 2025 über der "
                           "Belastungsgrenze gezahlt wurden.")
         << false << true;
     QTest::newRow("a past year below its limit: nothing, not even a prepayment")
-        << QByteArray("2025") << QStringList{QStringLiteral("100")}
+        << QByteArray("2025") << QByteArray("30000") << QStringList{QStringLiteral("100")}
         << QStringLiteral("Für 2025 ist nichts zu beantragen: Die Zuzahlungen liegen nicht über "
                           "der Belastungsgrenze.")
         << false << false;
     QTest::newRow("the current year above its limit")
-        << QByteArray("2026") << QStringList{QStringLiteral("150")}
+        << QByteArray("2026") << QByteArray("30000") << QStringList{QStringLiteral("150")}
         << QStringLiteral("Beantragt wird die Befreiung für den Rest des Jahres 2026 und die "
                           "Erstattung von 16,31 €.")
         << false << true;
     QTest::newRow("the current year below its limit: the rest in advance")
-        << QByteArray("2026") << QStringList{QStringLiteral("60"), QStringLiteral("50")}
+        << QByteArray("2026") << QByteArray("30000")
+        << QStringList{QStringLiteral("60"), QStringLiteral("50")}
         << QStringLiteral("Beantragt wird die Befreiung für 2026 im Voraus gegen Vorauszahlung "
                           "des Rests von 23,69 € (Belastungsgrenze 133,69 € abzüglich 110,00 € "
                           "laut Belegen).")
         << true << false;
     QTest::newRow("the current year without receipts: the whole limit in advance")
-        << QByteArray("2026") << QStringList()
+        << QByteArray("2026") << QByteArray("30000") << QStringList()
         << QStringLiteral("Beantragt wird die Befreiung für 2026 im Voraus gegen Vorauszahlung "
                           "der Belastungsgrenze von 133,69 €.")
         << true << false;
+    // 10,000 € less 7,119 € and 2 × 9,756 €: nothing counts.
+    QTest::newRow("the current year with a limit of 0: the exemption at once")
+        << QByteArray("2026") << QByteArray("10000") << QStringList{QStringLiteral("45")}
+        << QStringLiteral("Die Belastungsgrenze beträgt 0,00 €. Beantragt wird die sofortige "
+                          "Befreiung für 2026 und die Erstattung von 45,00 €.")
+        << false << true;
 }
 
 // The request the dialog will print, said before printing, by the year chosen against the
-// clock's and by the year's receipts.
+// clock's and by the year's receipts; a limit of 0 says so and asks for the exemption at once.
 void TestAntragDlg::requestByYearAndState() {
     QFETCH(QByteArray, year);
+    QFETCH(QByteArray, ownIncome);
     QFETCH(QStringList, fees);
     QFETCH(QString, request);
     QFETCH(bool, prepayment);
     QFETCH(bool, printable);
 
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour(year)));
+    QList<QByteArray> saved = calculationOfFour(year);
+    saved[0] = ownIncome;
+    directory.write(CalculatorStateFile::FileName, calculation(saved));
     const Antrag antrag(feesOf(QStringLiteral("02.03.") + QString::fromLatin1(year), fees) +
                         feesOf(QStringLiteral("02.03.2024"), {QStringLiteral("999")}));
     QCOMPARE(antrag.request(), request);
@@ -427,7 +440,9 @@ void TestAntragDlg::requestByYearAndState() {
     }
 }
 
-// A limit of 0 says so and asks for the exemption at once, never for a refund of 0,00 €.
+// The persons the calculation counts, each as entered: a partner's relation is the user's to
+// choose, a child's insurer is the applicant's unless another is named, and what is changed is
+// kept in the applicant's file.
 void TestAntragDlg::householdAsTheCalculationCountsIt() {
     const WorkingDirectory directory;
     directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour("2026")));
