@@ -37,6 +37,14 @@ constexpr int Gap = 28;
 constexpr int ItemIndent = 50;
 constexpr int AmountGap = 40;
 constexpr int SignatureRoom = 130;
+// The address field of a letter after DIN 5008 (form B), which a window envelope shows: 45 mm from
+// the sheet's top, 45 mm high, the sender's line at the foot of its first 17.7 mm, the recipient
+// below it; the text begins where the letter's does, 25 mm from the left. From the top margin,
+// where the content begins unless the printer cannot print there.
+constexpr int ReturnAddressTop = 590 - TopMargin;
+constexpr int ReturnAddressHeight = 28;
+constexpr int RecipientTop = 627 - TopMargin;
+constexpr int AddressFieldBottom = 900 - TopMargin;
 constexpr int SignatureWidthPercent = 42;
 constexpr int TablePitch = 42;
 constexpr int RowGap = 8;
@@ -229,6 +237,7 @@ class LetterLayout {
 public:
     LetterLayout(PageFlow& flow, const QList<Block>& blocks)
         : m_flow(flow)
+        , m_top(flow.y)
         , m_blocks(blocks) {
         for (const Block& block : blocks) {
             if (block.kind == Block::Kind::Amount) {
@@ -273,16 +282,30 @@ private:
     }
 
     int height(const Block& block) const {
-        if (block.kind == Block::Kind::Signature) {
-            return SignatureRoom + RuleWidth + TablePitch;
+        switch (block.kind) {
+        case Block::Kind::Signature:
+            return SignatureRoom + RuleWidth + int(signatureCaptions(block).size()) * TablePitch;
+        case Block::Kind::ReturnAddress:
+        case Block::Kind::Recipient:
+            return 0;
+        default:
+            return int(lines(block).size()) * TextPitch;
         }
-        return int(lines(block).size()) * TextPitch;
     }
 
     void place(const Block& block) {
-        if (block.kind == Block::Kind::Signature) {
+        switch (block.kind) {
+        case Block::Kind::Signature:
             placeSignature(block);
             return;
+        case Block::Kind::ReturnAddress:
+            placeReturnAddress(block);
+            return;
+        case Block::Kind::Recipient:
+            placeRecipient(block);
+            return;
+        default:
+            break;
         }
         const int left = m_flow.left() + (block.kind == Block::Kind::Item ? ItemIndent : 0);
         placeLines(m_flow, lines(block), TextPitch, [&](int index, const QString& line) {
@@ -300,21 +323,63 @@ private:
         });
     }
 
+    int signatureWidth() const { return m_flow.width() * SignatureWidthPercent / 100; }
+
+    // The two captions line by line, each wrapped to the width of its line.
+    QList<std::pair<QString, QString>> signatureCaptions(const Block& block) const {
+        const QStringList left = m_flow.wrap(block.text, signatureWidth(), TableHeight, false);
+        const QStringList right = m_flow.wrap(block.amount, signatureWidth(), TableHeight, false);
+        QList<std::pair<QString, QString>> captions;
+        for (qsizetype line = 0; line < qMax(left.size(), right.size()); ++line) {
+            captions.append({left.value(line), right.value(line)});
+        }
+        return captions;
+    }
+
     // Two lines to write on side by side, the place and date on the left, the signature on the
     // right, each with its caption beneath.
     void placeSignature(const Block& block) {
         m_flow.y += SignatureRoom;
-        const int lineWidth = m_flow.width() * SignatureWidthPercent / 100;
+        const int lineWidth = signatureWidth();
         const int rightStart = m_flow.right() - lineWidth;
-        m_flow.rule(m_flow.left(), m_flow.left() + lineWidth);
+        if (!block.text.isEmpty()) {
+            m_flow.rule(m_flow.left(), m_flow.left() + lineWidth);
+        }
         m_flow.rule(rightStart, m_flow.right());
         m_flow.y += RuleWidth;
-        m_flow.text(m_flow.left(), block.text, TableHeight);
-        m_flow.text(rightStart, block.amount, TableHeight);
-        m_flow.y += TablePitch;
+        for (const auto& [left, right] : signatureCaptions(block)) {
+            m_flow.text(m_flow.left(), left, TableHeight);
+            m_flow.text(rightStart, right, TableHeight);
+            m_flow.y += TablePitch;
+        }
+    }
+
+    // The field's lines stand where the window shows them, below what came before on the first
+    // page; what follows begins below the field.
+    // A sender too long for one line takes the lines above it.
+    void placeReturnAddress(const Block& block) {
+        const QStringList lines =
+            m_flow.wrap(block.text, m_flow.width(), ReturnAddressHeight, false);
+        m_flow.y =
+            qMax(m_flow.y, m_top + ReturnAddressTop - int(lines.size() - 1) * ReturnAddressHeight);
+        for (const QString& line : lines) {
+            m_flow.text(m_flow.left(), line, ReturnAddressHeight);
+            m_flow.y += ReturnAddressHeight;
+        }
+    }
+
+    void placeRecipient(const Block& block) {
+        m_flow.y = qMax(m_flow.y, m_top + RecipientTop);
+        for (const QString& line : block.text.split(u'\n')) {
+            m_flow.text(m_flow.left(), line, TextHeight);
+            m_flow.y += TextPitch;
+        }
+        m_flow.y = qMax(m_flow.y, m_top + AddressFieldBottom);
     }
 
     PageFlow& m_flow;
+    // Where the first page's content begins.
+    int m_top;
     const QList<Block>& m_blocks;
     int m_amountWidth = 0;
 };

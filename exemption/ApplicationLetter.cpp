@@ -126,19 +126,23 @@ private:
     QString m_year;
 };
 
+// The sender at the top, then the insurer's address where a window envelope shows it, with the
+// sender's line above it, then the date.
 QList<Block> senderAndRecipient(const Applicant& applicant, const QDate& written) {
     QList<Block> blocks{paragraph(fullName(applicant)), paragraph(applicant.street),
                         paragraph(applicant.place)};
     if (!applicant.phone.trimmed().isEmpty()) {
         blocks.append(paragraph(QStringLiteral("Telefon ") + applicant.phone.trimmed()));
     }
-    blocks += {paragraph(applicant.insurer, 2),
-               paragraph(applicant.insurerStreet),
-               paragraph(applicant.insurerPlace),
+    QStringList sender{fullName(applicant), applicant.street.trimmed(), applicant.place.trimmed()};
+    sender.removeAll(QString());
+    const QStringList recipient{applicant.insurer.trimmed(), applicant.insurerStreet.trimmed(),
+                                applicant.insurerPlace.trimmed()};
+    blocks += {{.kind = Kind::ReturnAddress, .text = sender.join(QStringLiteral(" · "))},
+               {.kind = Kind::Recipient, .text = recipient.join(u'\n')},
                {.kind = Kind::Text,
                 .text = written.toString(QStringLiteral("dd.MM.yyyy")),
-                .right = true,
-                .gapBefore = 2}};
+                .right = true}};
     return blocks;
 }
 
@@ -276,6 +280,24 @@ QList<Block> declaration() {
                       1)};
 }
 
+// Place and date, and a line to sign for the applicant and every other person of age on the day
+// the letter is written, as each gives the data of their own.
+QList<Block> signatures(const ExemptionApplication& application) {
+    const Words words(application);
+    QList<Block> blocks;
+    for (const HouseholdMember& person : application.persons) {
+        const std::optional<QDate> birth = ApplicationHousehold::dateOf(person.birthDate);
+        const bool adult = birth && birth->addYears(18) <= application.written;
+        if (person.relation != HouseholdMember::Relation::Applicant && !adult) {
+            continue;
+        }
+        blocks.append({.kind = Kind::Signature,
+                       .text = blocks.isEmpty() ? QStringLiteral("Ort, Datum") : QString(),
+                       .amount = QStringLiteral("Unterschrift ") + words.nameOf(person)});
+    }
+    return blocks;
+}
+
 } // namespace
 
 QList<Block> of(const ExemptionApplication& application) {
@@ -287,9 +309,7 @@ QList<Block> of(const ExemptionApplication& application) {
     blocks += attachments(application);
     blocks += declaration();
     blocks.append(paragraph(QStringLiteral("Mit freundlichen Grüßen"), 1));
-    blocks.append({.kind = Kind::Signature,
-                   .text = QStringLiteral("Ort, Datum"),
-                   .amount = QStringLiteral("Unterschrift")});
+    blocks += signatures(application);
     return blocks;
 }
 

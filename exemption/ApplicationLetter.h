@@ -17,8 +17,13 @@ struct Block {
         Item,
         // A label on the left and its amount on the right.
         Amount,
-        // Lines to write on, with their captions in `text` and `amount` beneath.
+        // Lines to write on, with their captions in `text` and `amount` beneath; without a
+        // text, the line on the right alone.
         Signature,
+        // The sender in one small line, above the recipient in a window envelope's window.
+        ReturnAddress,
+        // The recipient's lines, one per line of the text, in the window.
+        Recipient,
     };
 
     Kind kind = Kind::Text;

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void undatedRowsFollowTheTotalUnsummed();
     void letterAsksForWhatTheHouseholdNeeds_data();
     void letterAsksForWhatTheHouseholdNeeds();
+    void recipientInTheWindowOfAnEnvelope_data();
+    void recipientInTheWindowOfAnEnvelope();
     void pagesAreCountedThenHandedOverOneByOne_data();
     void pagesAreCountedThenHandedOverOneByOne();
 
@@ -547,10 +549,70 @@ void TestApplicationLayout::letterAsksForWhatTheHouseholdNeeds() {
     const Text* subject = find(letter, ApplicationLetter::subject(2026));
     QVERIFY(subject && subject->bold);
     const Text* closing = find(letter, QStringLiteral("Mit freundlichen Grüßen"));
-    const Text* signature = find(letter, QStringLiteral("Unterschrift"));
+    const Text* signature = find(letter, QStringLiteral("Unterschrift Erika Muster"));
     QVERIFY(closing && signature && find(letter, QStringLiteral("Ort, Datum")));
     QVERIFY(signature->topLeft.y() > closing->topLeft.y());
     QCOMPARE(letter.lines.size(), 2);
+}
+
+void TestApplicationLayout::recipientInTheWindowOfAnEnvelope_data() {
+    QTest::addColumn<PrinterMetrics>("printer");
+    QTest::addColumn<QStringList>("sender");
+    QTest::newRow("A4") << A4 << QStringList{QStringLiteral("Erika Muster")};
+    // More lines above the field than the letterhead has room for push the field down.
+    QTest::newRow("Letter, a sender of twelve lines")
+        << Letter << QStringList(60, QStringLiteral("Erika Muster"));
+}
+
+// DIN 5008, form B: the field 45 mm from the sheet's top and 20 mm from its left, its text from
+// 25 mm; the sender's line at the foot of its first 17.7 mm, the insurer's address of three lines
+// below, then the date and the subject below the field's 45 mm.
+void TestApplicationLayout::recipientInTheWindowOfAnEnvelope() {
+    QFETCH(PrinterMetrics, printer);
+    QFETCH(QStringList, sender);
+
+    ExemptionApplication application = applicationWith(receipts(2));
+    application.applicant.firstName = sender.join(u' ');
+    application.applicant.name.clear();
+    application.applicant.insurerStreet = QStringLiteral("Postfach 10 05 55");
+    application.applicant.insurerPlace = QStringLiteral("40005 Düsseldorf");
+    const Page letter = laidOut(application, printer).first();
+    const QRect content = ApplicationLayout::contentOf(printer);
+    // The content begins at the top margin of 20 mm and the left one of 25 mm.
+    const QPoint sheet = content.topLeft() - QPoint(250, 200);
+
+    const Text* insurer = find(letter, QStringLiteral("AOK Rheinland"));
+    const Text* street = find(letter, QStringLiteral("Postfach 10 05 55"));
+    const Text* place = find(letter, QStringLiteral("40005 Düsseldorf"));
+    const Text* back = find(
+        letter,
+        QStringLiteral("%1 · Heidestraße 17 · 51147 Köln").arg(application.applicant.firstName));
+    QVERIFY(insurer && street && place);
+    QCOMPARE(insurer->topLeft.x(), sheet.x() + 250);
+    QVERIFY(street->topLeft.y() > insurer->topLeft.y());
+    QVERIFY(place->topLeft.y() > street->topLeft.y());
+    const Text* date = find(letter, QStringLiteral("18.12.2026"));
+    const Text* subject = find(letter, ApplicationLetter::subject(2026));
+    QVERIFY(date && subject);
+    QVERIFY(subject->topLeft.y() > date->topLeft.y());
+    if (sender.size() == 1) {
+        QCOMPARE(insurer->topLeft.y(), sheet.y() + 627);
+        QVERIFY(back);
+        QVERIFY(back->height < insurer->height);
+        QVERIFY(back->topLeft.y() >= sheet.y() + 450);
+        QVERIFY(back->topLeft.y() + back->height <= insurer->topLeft.y());
+        QVERIFY(place->topLeft.y() + place->height <= sheet.y() + 900);
+        QVERIFY(date->topLeft.y() >= sheet.y() + 900);
+    } else {
+        // Below what the letterhead holds, as far as it reaches, nothing overlapping.
+        QVERIFY(insurer->topLeft.y() > sheet.y() + 627);
+        for (const Text& text : letter.texts) {
+            if (text.topLeft.y() < insurer->topLeft.y()) {
+                QVERIFY2(text.topLeft.y() + text.height <= insurer->topLeft.y(),
+                         qPrintable(describe(text)));
+            }
+        }
+    }
 }
 
 void TestApplicationLayout::pagesAreCountedThenHandedOverOneByOne_data() {
@@ -568,8 +630,8 @@ void TestApplicationLayout::pagesAreCountedThenHandedOverOneByOne() {
 
     const ExemptionApplication application = applicationWith(receipts(receiptCount));
     KeptPages kept;
-    ApplicationLayout::layOut(application, ApplicationLayout::contentOf(A4),
-                              halfHeightPerCharacter, kept);
+    ApplicationLayout::layOut(application, ApplicationLayout::contentOf(A4), halfHeightPerCharacter,
+                              kept);
     const int count = int(kept.pages.size());
     QVERIFY(count >= 2);
     QCOMPARE(kept.counts, QList<int>(count, count));
