@@ -53,7 +53,7 @@ public:
     }
 
     QPrinter& current() override { return m_printer; }
-    bool showPrintDialog(QWidget*) override { return true; }
+    bool showPrintDialog(QWidget*, const QString&) override { return true; }
     bool chooseOutputFile(QWidget*) override { return true; }
 
 private:

@@ -39,7 +39,7 @@ bool print(const ExemptionApplication& application, QWidget* parent) {
     // A letter, which the dialog may turn; cancelled, the printer stays as it was.
     const QPageLayout::Orientation before = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Portrait);
-    if (!printers.showPrintDialog(parent)) {
+    if (!printers.showPrintDialog(parent, fileName(application.year))) {
         printer.setPageOrientation(before);
         return false;
     }
@@ -54,6 +54,10 @@ bool print(const ExemptionApplication& application, QWidget* parent) {
     ApplicationLayout::layOut(application, content, painter.textWidth(), pages);
     job.finish();
     return true;
+}
+
+QString fileName(int year) {
+    return QStringLiteral("Antrag-Zuzahlungsbefreiung-%1.pdf").arg(year);
 }
 
 QString jobTitle(int year) {

@@ -16,5 +16,7 @@ namespace ApplicationPrinter {
 bool print(const ExemptionApplication& application, QWidget* parent);
 
 QString jobTitle(int year);
+// "Antrag-Zuzahlungsbefreiung-JJJJ.pdf", the file the print dialog proposes.
+QString fileName(int year);
 
 } // namespace ApplicationPrinter

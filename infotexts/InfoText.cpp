@@ -20,7 +20,7 @@ void load(QTextEdit& view, const QString& resourceName) {
 
 void print(QTextEdit& view) {
     Printers& printers = Seam<Printers>::get();
-    if (!printers.showPrintDialog(view.window())) {
+    if (!printers.showPrintDialog(view.window(), {})) {
         return;
     }
     QPrinter& printer = printers.current();

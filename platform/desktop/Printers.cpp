@@ -1,13 +1,29 @@
 #include "platform/desktop/Printers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <memory>
 
 namespace {
+
+QString proposedPath(const QPrinter& printer, const QString& name) {
+    const QString last = printer.outputFileName();
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!last.isEmpty() && QFileInfo(last).absoluteDir() != QDir::current()) {
+        folder = QFileInfo(last).absolutePath();
+    }
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    return QDir(folder).filePath(name);
+}
 
 class SystemPrinters : public Printers {
 public:
@@ -21,10 +37,15 @@ public:
         return *m_printer;
     }
 
-    bool showPrintDialog(QWidget* parent) override {
+    bool showPrintDialog(QWidget* parent, const QString& proposedFile) override {
         QPrintDialog dialog(&current(), parent);
         // Jobs print the whole document, so the dialog offers no page range to choose.
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        // The dialog takes the file it offers from its field of that name.
+        auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (file && !proposedFile.isEmpty()) {
+            file->setText(proposedPath(current(), proposedFile));
+        }
         return dialog.exec() == QDialog::Accepted;
     }
 

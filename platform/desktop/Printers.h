@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 
@@ -16,8 +18,11 @@ public:
     virtual QPrinter& current() = 0;
 
     // Shows the print dialog for the current printer, modal to the parent; true when the user
-    // confirmed. A cancelled dialog leaves the current printer as it was.
-    virtual bool showPrintDialog(QWidget* parent) = 0;
+    // confirmed. A cancelled dialog leaves the current printer as it was. Where the user chooses
+    // to print into a PDF file, the dialog offers a file of the proposed name, if one is given: in
+    // the folder of the printer's last file, unless that is the current directory, where the
+    // program keeps its own files, else in the user's documents.
+    virtual bool showPrintDialog(QWidget* parent, const QString& proposedFile) = 0;
 
     // Before a job that no print dialog came before. Where the current printer writes to a file,
     // asks for that file as a printer port to a file does: a save dialog modal to the parent,

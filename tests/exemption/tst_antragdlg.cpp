@@ -928,6 +928,8 @@ void TestAntragDlg::cancelledOrFailedPrintChangesNothing() {
     antrag.press("btnDrucken");
     QCOMPARE(printers.dialogParents.size(), 1);
     QCOMPARE(printers.dialogParents.first().data(), &antrag.dialog);
+    QCOMPARE(printers.proposedFiles,
+             QStringList{QStringLiteral("Antrag-Zuzahlungsbefreiung-2026.pdf")});
     QVERIFY(!QFileInfo::exists(printers.pdfPath()));
     QCOMPARE(printers.printer.pageLayout().orientation(), QPageLayout::Landscape);
 

@@ -11,8 +11,9 @@ RecordingPrinters::RecordingPrinters()
     printer.setOutputFileName(pdfPath());
 }
 
-bool RecordingPrinters::showPrintDialog(QWidget* parent) {
+bool RecordingPrinters::showPrintDialog(QWidget* parent, const QString& proposedFile) {
     dialogParents.append(parent);
+    proposedFiles.append(proposedFile);
     return m_answers.isEmpty() || m_answers.takeFirst();
 }
 

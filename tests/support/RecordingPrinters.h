@@ -31,7 +31,7 @@ public:
     RecordingPrinters();
 
     QPrinter& current() override { return printer; }
-    bool showPrintDialog(QWidget* parent) override;
+    bool showPrintDialog(QWidget* parent, const QString& proposedFile) override;
     bool chooseOutputFile(QWidget* parent) override;
 
     void answerNextDialog(bool confirm) { m_answers.append(confirm); }
@@ -41,6 +41,8 @@ public:
     QPrinter printer;
     bool writesToFile = false;
     QList<QPointer<QWidget>> dialogParents;
+    // The file each dialog proposed.
+    QStringList proposedFiles;
     QList<FileQuestion> fileQuestions;
 
 private:

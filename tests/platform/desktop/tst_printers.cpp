@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void currentIsTheSystemDefault();
     void cancelledDialogChangesNothing();
     void confirmedPrinterStaysCurrent();
+    void proposedFileBesideTheLastOrInTheDocuments();
     void fileIsAskedForBeforeEachJob();
     void outputFileIsTheUsersAlone_data();
     void outputFileIsTheUsersAlone();
@@ -114,7 +117,7 @@ void TestPrinters::cancelledDialogChangesNothing() {
     answerPrintDialog(shown, QDialogButtonBox::Cancel, [&directory](QPrintDialog& dialog) {
         chooseFile(dialog, directory.filePath(QStringLiteral("nie.pdf")));
     });
-    QVERIFY(!Printers::real().showPrintDialog(nullptr));
+    QVERIFY(!Printers::real().showPrintDialog(nullptr, {}));
 
     QVERIFY(shown.printDialog);
     QCOMPARE(shown.printer, &current);
@@ -130,7 +133,7 @@ void TestPrinters::confirmedPrinterStaysCurrent() {
     Shown chosen;
     answerPrintDialog(chosen, QDialogButtonBox::Ok,
                       [&path](QPrintDialog& dialog) { chooseFile(dialog, path); });
-    QVERIFY(Printers::real().showPrintDialog(nullptr));
+    QVERIFY(Printers::real().showPrintDialog(nullptr, {}));
     QVERIFY(chosen.printDialog);
 
     QPrinter& current = Printers::real().current();
@@ -140,7 +143,7 @@ void TestPrinters::confirmedPrinterStaysCurrent() {
     // The next dialog of the run starts from the chosen printer, and a job goes to it.
     Shown next;
     answerPrintDialog(next, QDialogButtonBox::Cancel);
-    QVERIFY(!Printers::real().showPrintDialog(nullptr));
+    QVERIFY(!Printers::real().showPrintDialog(nullptr, {}));
     QCOMPARE(next.printer, &current);
     QCOMPARE(next.outputFile, path);
     {
@@ -152,6 +155,34 @@ void TestPrinters::confirmedPrinterStaysCurrent() {
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
     QCOMPARE(pdf.title, QStringLiteral("Probe"));
     QCOMPARE(pdf.texts(), QStringList{QStringLiteral("gedruckt")});
+}
+
+// A file of the name the job proposes, in the folder of the last one; never in the current
+// directory, where the program keeps its own files, but in the user's documents.
+void TestPrinters::proposedFileBesideTheLastOrInTheDocuments() {
+    const QString name = QStringLiteral("Antrag-Zuzahlungsbefreiung-2026.pdf");
+    QTemporaryDir directory;
+    QPrinter& current = Printers::real().current();
+    current.setOutputFileName(directory.filePath(QStringLiteral("vorher.pdf")));
+    Shown beside;
+    answerPrintDialog(beside, QDialogButtonBox::Cancel);
+    QVERIFY(!Printers::real().showPrintDialog(nullptr, name));
+    QCOMPARE(beside.outputFile, directory.filePath(name));
+
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists()) {
+        documents = QDir::homePath();
+    }
+    current.setOutputFileName(QDir::current().filePath(QStringLiteral("print.pdf")));
+    Shown inDocuments;
+    answerPrintDialog(inDocuments, QDialogButtonBox::Cancel);
+    QVERIFY(!Printers::real().showPrintDialog(nullptr, name));
+    QCOMPARE(inDocuments.outputFile, QDir(documents).filePath(name));
+    // No proposal: the dialog's own.
+    Shown own;
+    answerPrintDialog(own, QDialogButtonBox::Cancel);
+    QVERIFY(!Printers::real().showPrintDialog(nullptr, {}));
+    QCOMPARE(own.outputFile, QDir::current().filePath(QStringLiteral("print.pdf")));
 }
 
 // Printing into a file, as confirmedPrinterStaysCurrent left it, each job asks for the file, as a
