@@ -49,7 +49,8 @@ KeyPressHook::KeyPressHook(QLineEdit* field, Handler handler, QObject* parent)
 
 bool KeyPressHook::eventFilter(QObject* watched, QEvent* event) {
     bool used = false;
-    if (watched == m_field) {
+    // A field being destroyed is a line edit no more when its last focus-out comes.
+    if (watched == m_field && qobject_cast<QLineEdit*>(watched)) {
         EventGuard::run(m_field, [&] { used = take(event); });
     }
     return used;

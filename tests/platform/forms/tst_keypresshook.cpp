@@ -39,6 +39,7 @@ private Q_SLOTS:
     void editingKeysOfADigitField_data();
     void editingKeysOfADigitField();
     void escapeGivesBackTheTextOnEntry();
+    void fieldDestroyedWithTheFocus();
 
 private:
     // A field whose handler discards "x", turns "y" into "Y", fails on "!" and keeps the rest,
@@ -279,6 +280,20 @@ void TestKeyPressHook::escapeGivesBackTheTextOnEntry() {
     GuiTest::pressKey(first, Qt::Key_Escape);
     QCOMPARE(first->text(), QStringLiteral("45"));
     QVERIFY(window.isVisible());
+    window.hide();
+}
+
+// A dialog closed with the focus in a field: the field's last focus-out passes the hook while the
+// field is being destroyed (the sanitizer build sees a call into a line edit that is gone).
+void TestKeyPressHook::fieldDestroyedWithTheFocus() {
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("30000"), &window);
+    KeyPressHook::install(field, [](QChar& key) { DigitFilter::apply(key); });
+    window.show();
+    QVERIFY(GuiTest::waitUntilActive(&window));
+    QCOMPARE(QApplication::focusWidget(), field);
+    delete field;
+    QVERIFY(!QApplication::focusWidget() || QApplication::focusWidget() == &window);
     window.hide();
 }
 
