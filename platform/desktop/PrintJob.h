@@ -33,11 +33,12 @@ public:
 
     QPainter& painter() { return m_painter; }
     // While the pages are counted before the first is drawn: how far the counting has come.
+    // Throws AppError::cancelled, with what came of the job, once the user has cancelled it; the
+    // job is given up then.
     void preparing(qint64 done, qint64 all);
-    // Before page `number` (from 1) of `count` is drawn; begins the page.
+    // Before page `number` (from 1) of `count` is drawn; begins the page. Throws as preparing()
+    // does.
     void beginPage(int number, int count);
-    // Once the user has cancelled the job, preparing() and beginPage() give it up and throw
-    // AppError::cancelled with what was done.
     void finish();
 
     // Throws AppError::noDefaultPrinter where the printer names none (no printer installed and
