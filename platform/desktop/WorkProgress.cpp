@@ -39,6 +39,7 @@ void WorkProgress::begin(const QString& stepText, qint64 steps) {
     m_steps = steps;
     m_done = 0;
     if (m_dialog) {
+        makeRoom();
         update();
     }
 }
@@ -82,14 +83,26 @@ void WorkProgress::show() {
             Q_EMIT cancelled();
         }
     });
+    makeRoom();
     update();
     m_dialog->show();
 }
 
+// Room for the widest text of the part from its start, so that the dialog does not grow as the
+// numbers do.
+void WorkProgress::makeRoom() {
+    m_dialog->setLabelText(textAt(m_steps));
+    m_dialog->resize(m_dialog->size().expandedTo(m_dialog->sizeHint()));
+}
+
 void WorkProgress::update() {
-    m_dialog->setLabelText(QString(m_stepText)
-                               .replace(QStringLiteral("%1"), grouped(m_done))
-                               .replace(QStringLiteral("%2"), grouped(m_steps)));
+    m_dialog->setLabelText(textAt(m_done));
     m_bar->setRange(0, barValue(m_steps));
     m_bar->setValue(barValue(m_done));
+}
+
+QString WorkProgress::textAt(qint64 done) const {
+    return QString(m_stepText)
+        .replace(QStringLiteral("%1"), grouped(done))
+        .replace(QStringLiteral("%2"), grouped(m_steps));
 }

@@ -29,7 +29,7 @@ class QWidget;
 // Germans write numbers ("Seite 120 von 3.850 wird gedruckt …"); a text may have neither. begin()
 // again starts another part of the same work with its own text and count (the pages counted
 // before they are printed), the dialog staying. step() lets the windows paint and answer every
-// 50 ms, so no pass of the event loop waits longer than that and one step; until the dialog shows,
+// 25 ms, so no pass of the event loop waits longer than that and one step; until the dialog shows,
 // the user's input waits, and once it shows, it keeps the input from the other windows. step()
 // returns false, and so does every call after it, once the user has clicked "Abbrechen", pressed
 // Esc or closed the dialog.
@@ -45,7 +45,7 @@ class WorkProgress : public QObject {
 
 public:
     static constexpr qint64 ShowAfterMs = 500;
-    static constexpr qint64 PassEveryMs = 50;
+    static constexpr qint64 PassEveryMs = 25;
 
     // `window`: the dialog's parent, which it is centred on. `title`: its caption.
     WorkProgress(QWidget* window, QString title);
@@ -63,7 +63,9 @@ Q_SIGNALS:
 
 private:
     void show();
+    void makeRoom();
     void update();
+    QString textAt(qint64 done) const;
 
     QPointer<QWidget> m_window;
     QString m_title;

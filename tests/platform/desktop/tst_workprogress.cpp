@@ -156,7 +156,8 @@ void TestWorkProgress::windowsAnswerWhileTheWorkGoesOn() {
         }
     }
     QVERIFY(shownDialog());
-    // A pass every 50 ms of the work's 2 s or more, half of them before half a second.
+    // A pass every 25 ms or so by the clock: several before the dialog comes at half a second,
+    // dozens in the work's two seconds and more.
     QVERIFY2(beforeTheDialog >= 3, qPrintable(QString::number(beforeTheDialog)));
     QVERIFY2(ticks >= 30, qPrintable(QString::number(ticks)));
 }
