@@ -40,20 +40,6 @@ QList<int> yearsOffered(const YearFees& fees, int calculatorYear, QDate today) {
     return QList<int>(years.begin(), years.end());
 }
 
-// Who the calculation counts, a partner and the children, does not depend on the year's figures;
-// none where the inputs do not convert in any year.
-ApplicationHousehold::Counted countedBy(const std::optional<SavedBurdenLimit::Inputs>& saved) {
-    if (!saved) {
-        return {};
-    }
-    for (const int year : {saved->inputs.rules.year, BurdenYears::last().year}) {
-        if (const std::optional<SavedBurdenLimit::Saved> inYear = saved->inYear(year)) {
-            return {inYear->household.partner, inYear->household.children};
-        }
-    }
-    return {};
-}
-
 QString undatedNote(qsizetype count) {
     if (count == 0) {
         return {};
@@ -113,7 +99,7 @@ TAntragDlg::TAntragDlg(LedgerReceipts receipts, QWidget* parent)
     setUpFields();
     connectHandlers();
     m_saved = SavedBurdenLimit::readInputs(CalculatorStateFile::FileName);
-    m_counted = countedBy(m_saved);
+    m_counted = ApplicationHousehold::countedBy(m_saved);
     fillYears();
     runFormCreate([this] { FormCreate(); });
     if (!m_applicantFile.settled.isEmpty()) {

@@ -42,6 +42,18 @@ int countedChildren(Counted counted) {
 
 } // namespace
 
+Counted countedBy(const std::optional<SavedBurdenLimit::Inputs>& saved) {
+    if (!saved) {
+        return {};
+    }
+    for (const int year : {saved->inputs.rules.year, BurdenYears::last().year}) {
+        if (const std::optional<SavedBurdenLimit::Saved> inYear = saved->inYear(year)) {
+            return {inYear->household.partner, inYear->household.children};
+        }
+    }
+    return {};
+}
+
 QList<HouseholdMember> persons(const Applicant& applicant, Counted counted) {
     QList<HouseholdMember> persons{applicantAsPerson(applicant)};
     if (counted.partner) {

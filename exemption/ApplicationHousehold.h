@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculator/BurdenLimit.h"
+#include "calculator/SavedBurdenLimit.h"
 #include "exemption/Applicant.h"
 #include "exemption/HouseholdMember.h"
 
@@ -23,6 +24,10 @@ struct Counted {
     bool partner = false;
     int children = 0;
 };
+
+// Who the calculator's saved inputs count, a partner and the children; that does not depend on the
+// year's figures. None where the inputs do not convert.
+Counted countedBy(const std::optional<SavedBurdenLimit::Inputs>& saved);
 
 QList<HouseholdMember> persons(const Applicant& applicant, Counted counted);
 // Puts the person at that place of persons() back into the applicant's data; a member still as

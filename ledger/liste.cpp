@@ -3,6 +3,8 @@
 #include "calculator/CalculatorStateFile.h"
 #include "calculator/SavedBurdenLimit.h"
 #include "exemption/Antrag.h"
+#include "exemption/ApplicantFile.h"
+#include "exemption/ApplicationHousehold.h"
 #include "infotexts/InfoText.h"
 #include "ledger/BurdenProgress.h"
 #include "ledger/FeeKeyFilter.h"
@@ -25,8 +27,10 @@
 #include "platform/forms/StorableTextValidator.h"
 #include "ui_liste.h"
 
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringListModel>
 
 #include <algorithm>
 #include <utility>
@@ -63,6 +67,32 @@ int widthBesidePurpose(const StringGrid& grid) {
     return width;
 }
 
+const QString PersonHeader = QStringLiteral("Person");
+
+// The first names of the household as the application names it; none where its file cannot be
+// read. Only read: the application keeps its file.
+QStringList householdNames(const std::optional<SavedBurdenLimit::Inputs>& saved) {
+    Applicant applicant;
+    try {
+        ApplicantFile::restore(applicant, ApplicantFile::FileName);
+    } catch (const AppError&) {
+        return {};
+    }
+    QStringList names;
+    for (const HouseholdMember& person :
+         ApplicationHousehold::persons(applicant, ApplicationHousehold::countedBy(saved))) {
+        const QString name = ApplicationHousehold::shortName(person, applicant);
+        if (!name.isEmpty() && !names.contains(name)) {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+bool isBlank(QStringView text) {
+    return text.trimmed().isEmpty();
+}
+
 } // namespace
 
 TListDlg::TListDlg(QWidget* parent)
@@ -77,6 +107,8 @@ TListDlg::TListDlg(QWidget* parent)
     setUpForm();
     connectHandlers();
     m_savedInputs = SavedBurdenLimit::readInputs(CalculatorStateFile::FileName);
+    m_names = new QCompleter(new QStringListModel(householdNames(m_savedInputs), this), this);
+    m_names->setCaseSensitivity(Qt::CaseInsensitive);
     ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
     ui->lblBurdenLimit->setToolTipMaker([this] {
         return BurdenProgress::toolTip(m_savedInputs, m_total->years(), Seam<Clock>::get().today(),
@@ -163,6 +195,8 @@ void TListDlg::connectHandlers() {
         {ui->btnAntrag, &TListDlg::applyForExemption},
         {ui->Button1, &TListDlg::Button1Click},
     };
+    EventGuard::connect(ui->personen, &QCheckBox::clicked, this,
+                        [this](bool shown) { showPersonColumn(shown); });
     for (const auto& [button, handler] : clickHandlers) {
         EventGuard::connect(button, &QPushButton::clicked, this,
                             [this, handler = handler](auto&&...) { (this->*handler)(); });
@@ -175,6 +209,7 @@ void TListDlg::FormCreate() {
     FitColumns();
     lockLedger();
     LoadLedger();
+    followPersonColumn();
     // Without a file the total announced nothing yet, and the label still holds its design text.
     showTotal();
     FLastRow = FLastCol = 0;
@@ -278,6 +313,46 @@ void TListDlg::DataGridKeyDown(QObject*, int& key, Qt::KeyboardModifiers) {
     ui->DataGrid->setCurrentColumn(1);
 }
 
+bool TListDlg::hasPersonColumn() const {
+    const StringGrid& grid = *ui->DataGrid;
+    return grid.columnCount() == PersonColumn + 1 && grid.cell(PersonColumn, 0) == PersonHeader;
+}
+
+void TListDlg::followPersonColumn() {
+    const bool shown = hasPersonColumn();
+    ui->personen->setChecked(shown);
+    ui->personen->setEnabled(shown || ui->DataGrid->columnCount() == PersonColumn);
+}
+
+// The column comes empty; taken away with what it holds only after a clear yes.
+void TListDlg::showPersonColumn(bool shown) {
+    StringGrid& grid = *ui->DataGrid;
+    if (shown && grid.columnCount() == PersonColumn) {
+        grid.setColumnCount(PersonColumn + 1);
+        grid.setCell(PersonColumn, 0, PersonHeader);
+    } else if (!shown && hasPersonColumn()) {
+        bool empty = true;
+        for (int row = 1; row < grid.rowCount() && empty; ++row) {
+            empty = isBlank(grid.text(PersonColumn, row));
+        }
+        if (empty || Seam<MessageDialogs>::get().question(
+                         this, QStringLiteral("Bestätigung"),
+                         QStringLiteral("Die Spalte „Person“ mit ihren Einträgen entfernen?")) ==
+                         MessageDialogs::Answer::Yes) {
+            grid.setColumnCount(PersonColumn);
+        }
+    }
+    followPersonColumn();
+    FitColumns();
+    keepPanelsWhole();
+}
+
+// The household's names are offered as the user types a person.
+void TListDlg::offerNamesIn(int column) {
+    QLineEdit& editor = *ui->DataGrid->cellEditor();
+    editor.setCompleter(column == PersonColumn && hasPersonColumn() ? m_names : nullptr);
+}
+
 // Only the fee column filters what is typed.
 void TListDlg::DataGridKeyPress(QObject*, QChar& key) {
     if (ui->DataGrid->currentColumn() == FeeColumn) {
@@ -302,6 +377,7 @@ void TListDlg::DataGridSelectCell(QObject*, int column, int row) {
     }
     FLastCol = column;
     FLastRow = row;
+    offerNamesIn(column);
 }
 
 void TListDlg::showTotal() {
@@ -430,9 +506,11 @@ void TListDlg::btnWordClick() {
 void TListDlg::applyForExemption() {
     const StringGrid& grid = *ui->DataGrid;
     TAntragDlg dialog({m_total->years(),
-                       [&grid](int row) {
+                       [this, &grid](int row) {
                            return Receipt{grid.cell(DateColumn, row), grid.cell(PurposeColumn, row),
-                                          grid.cell(FeeColumn, row)};
+                                          grid.cell(FeeColumn, row),
+                                          hasPersonColumn() ? grid.cell(PersonColumn, row)
+                                                            : QString()};
                        }},
                       this);
     dialog.exec();

@@ -10,6 +10,7 @@
 #include <optional>
 
 class FeeTotal;
+class QCompleter;
 class FileLock;
 class WordExport;
 
@@ -30,6 +31,8 @@ public:
     static constexpr int FeeColumn = 3;
     static constexpr int DateColumn = 1;
     static constexpr int PurposeColumn = 2;
+    // Appended after the fee where the user asks for it, headed "Person".
+    static constexpr int PersonColumn = 4;
 
     // True when another window holds the ledger's file: the dialog then loads and saves nothing
     // and is not to be shown.
@@ -72,6 +75,12 @@ protected:
 
 private:
     void connectHandlers();
+    // The column of the persons, shown or taken away as the user asks; its box offered only while
+    // the grid has the four columns or those and that one.
+    bool hasPersonColumn() const;
+    void followPersonColumn();
+    void showPersonColumn(bool shown);
+    void offerNamesIn(int column);
     // The application for exemption, with the ledger's rows as its receipts.
     void applyForExemption();
     void lockLedger();
@@ -93,4 +102,6 @@ private:
     std::unique_ptr<FileLock> m_lock;
     // The export that runs, a child of the dialog; none when none runs.
     WordExport* m_wordExport = nullptr;
+    // The household's first names, offered in the column of the persons.
+    QCompleter* m_names = nullptr;
 };

@@ -603,7 +603,7 @@ void TestDialogLayouts::everyControlHasAnAccessibleName_data() {
     QTest::newRow("info") << QStringLiteral("info") << 12;
     QTest::newRow("calculator") << QStringLiteral("calculator") << 34;
     // The grid's cell editor is the one control the form file does not name.
-    QTest::newRow("ledger") << QStringLiteral("ledger") << 21;
+    QTest::newRow("ledger") << QStringLiteral("ledger") << 22;
     QTest::newRow("antrag") << QStringLiteral("antrag") << 67;
     QTest::newRow("werte") << QStringLiteral("werte") << 13;
 }

@@ -180,7 +180,7 @@ void TestListe::tabOrder_data() {
         QStringLiteral("Edit"),     QStringLiteral("Button1"), QStringLiteral("OKBtn"),
         QStringLiteral("DataGrid"), QStringLiteral("btnAdd"),  QStringLiteral("btnDel"),
         QStringLiteral("btnPrint"), QStringLiteral("btnWord"), QStringLiteral("btnAntrag"),
-        QStringLiteral("btnUp"),    QStringLiteral("btnDown")};
+        QStringLiteral("personen"), QStringLiteral("btnUp"),   QStringLiteral("btnDown")};
     QStringList backwards(forwards.crbegin(), forwards.crend());
     backwards.move(backwards.size() - 1, 0);
     QTest::newRow("Tab, Ctrl+Tab out of the grid") << false << forwards;

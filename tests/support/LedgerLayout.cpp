@@ -49,6 +49,11 @@ const QList<Control>& controls() {
         place("btnAntrag", "QPushButton", "Panel2", {162, 464, 75, 25}, Left | Bottom,
               QStringLiteral("Antrag…"),
               QStringLiteral("Antrag auf Befreiung von Zuzahlungen bei der Krankenkasse")),
+        // Beside the buttons, clear of "Schließen" however narrow the panel gets.
+        place("personen", "QCheckBox", "Panel2", {244, 468, 76, 17}, Left | Bottom,
+              QStringLiteral("&Personen"),
+              QStringLiteral("Spalte „Person“: zu jeder Zahlung angeben, für wen im Haushalt sie "
+                             "geleistet wurde")),
         place("OKBtn", "QPushButton", "Panel2", {408, 465, 75, 25}, Right | Bottom,
               QStringLiteral("Schließen")),
         // Between the grid and the total, and under the total inside the bevel.

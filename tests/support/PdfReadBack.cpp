@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace {
 
 // Standard output of the tool, or a null array when it fails.
@@ -83,6 +85,30 @@ QStringList PdfReadBack::texts() const {
         all.append(word.text);
     }
     return all;
+}
+
+QStringList PdfReadBack::linesOnPage(int page) const {
+    QList<Word> sorted = wordsOnPage(page);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Word& a, const Word& b) { return a.box.top() < b.box.top(); });
+    QList<QList<Word>> lines;
+    for (const Word& word : std::as_const(sorted)) {
+        if (lines.isEmpty() || word.box.top() - lines.last().first().box.top() >= 1) {
+            lines.append(QList<Word>());
+        }
+        lines.last().append(word);
+    }
+    QStringList texts;
+    for (QList<Word>& line : lines) {
+        std::sort(line.begin(), line.end(),
+                  [](const Word& a, const Word& b) { return a.box.left() < b.box.left(); });
+        QStringList inLine;
+        for (const Word& word : std::as_const(line)) {
+            inLine.append(word.text);
+        }
+        texts.append(inLine.join(u' '));
+    }
+    return texts;
 }
 
 QList<PdfReadBack::Word> PdfReadBack::wordsOnPage(int page) const {

@@ -29,4 +29,7 @@ struct PdfReadBack {
 
     QStringList texts() const;
     QList<Word> wordsOnPage(int page) const;
+    // The lines of a page as a reader sees them, top to bottom, each its words left to right:
+    // words whose tops lie within a point of each other share a line.
+    QStringList linesOnPage(int page) const;
 };
