@@ -524,6 +524,8 @@ ExemptionApplication TAntragDlg::application() const {
     application.receipts = YearReceipts::of(m_receipts, application.year);
     application.applicant = m_entered;
     application.persons = persons();
+    application.sumsByPerson =
+        PersonSums::of(application.receipts, application.persons, application.applicant);
     application.childrenIncomeUnassigned =
         ApplicationHousehold::markIncomes(application.persons, *m_household);
     application.written = Seam<Clock>::get().today();

@@ -1,6 +1,7 @@
 #include "exemption/ApplicationLayout.h"
 
 #include "exemption/ApplicationLetter.h"
+#include "exemption/PersonSums.h"
 #include "platform/core/AppError.h"
 #include "platform/core/MoneyText.h"
 #include "platform/core/PrinterUnits.h"
@@ -392,6 +393,7 @@ struct Row {
     QString purpose;
     QString fee;
     std::optional<qint64> cents;
+    QString person = {};
 };
 
 struct Columns {
@@ -400,8 +402,13 @@ struct Columns {
     int dateWidth = 0;
     int purposeLeft = 0;
     int purposeWidth = 0;
+    // Where the receipts name their persons; none else.
+    int personLeft = 0;
+    int personWidth = 0;
     int feeRight = 0;
     int feeWidth = 0;
+
+    bool persons() const { return personWidth > 0; }
 };
 
 // The statement's rows, made as they are placed rather than held, since a long statement would
@@ -417,17 +424,39 @@ public:
     // Numbered from 1 in the order of their dates.
     Row dated(qsizetype index) {
         const YearReceipts::Entry& entry = m_application.receipts.dated.at(index);
-        return {QString::number(index + 1) + u'.', dateText(entry.date), entry.receipt.purpose,
-                feeText(entry), entry.cents};
+        return {QString::number(index + 1) + u'.',
+                dateText(entry.date),
+                entry.receipt.purpose,
+                feeText(entry),
+                entry.cents,
+                personText(entry)};
     }
     // With the ledger's row number, so that the user finds the row to mend.
-    Row undated(qsizetype index) const {
+    Row undated(qsizetype index) {
         const YearReceipts::Entry& entry = m_application.receipts.undated.at(index);
-        return {QString::number(entry.row) + u'.', entry.receipt.date.simplified(),
-                entry.receipt.purpose, feeText(entry), entry.cents};
+        return {QString::number(entry.row) + u'.',
+                entry.receipt.date.simplified(),
+                entry.receipt.purpose,
+                feeText(entry),
+                entry.cents,
+                personText(entry)};
     }
 
 private:
+    // A person's name as the sums by person give it, each written once.
+    QString personText(const YearReceipts::Entry& entry) {
+        if (m_application.sumsByPerson.isEmpty() || entry.receipt.person.isEmpty()) {
+            return {};
+        }
+        auto found = m_persons.constFind(entry.receipt.person);
+        if (found == m_persons.constEnd()) {
+            found = m_persons.insert(entry.receipt.person,
+                                     PersonSums::nameOf(entry.receipt.person, m_application.persons,
+                                                        m_application.applicant));
+        }
+        return *found;
+    }
+
     // The days of one year, each written once.
     QString dateText(const QDate& date) {
         auto found = m_dates.constFind(date.toJulianDay());
@@ -444,6 +473,7 @@ private:
 
     const ExemptionApplication& m_application;
     QHash<qint64, QString> m_dates;
+    QHash<QString, QString> m_persons;
 };
 
 const QString NumberHeader = QStringLiteral("Nr.");
@@ -451,6 +481,7 @@ const QString RowHeader = QStringLiteral("Zeile");
 const QString DateHeader = QStringLiteral("Datum");
 const QString PurposeHeader = QStringLiteral("Zuzahlung für");
 const QString FeeHeader = QStringLiteral("Betrag");
+const QString PersonHeader = QStringLiteral("Person");
 const QString SubtotalLabel = QStringLiteral("Zwischensumme");
 
 // How often the counting of pages is told how far it has come while the columns are measured.
@@ -466,6 +497,7 @@ Columns columnsOf(const PageFlow& flow, StatementRows& rows,
     };
     int numbers = qMax(measure(NumberHeader), measure(RowHeader));
     int dates = measure(DateHeader);
+    int persons = measure(PersonHeader);
     int fees = qMax(measure(FeeHeader),
                     measure(MoneyText::ofCents(application.paidCents, application.separator)));
     const qsizetype count = rows.datedCount() + rows.undatedCount();
@@ -478,6 +510,7 @@ Columns columnsOf(const PageFlow& flow, StatementRows& rows,
         numbers = qMax(numbers, measure(row.number));
         dates = qMax(dates, measure(row.date));
         fees = qMax(fees, measure(row.fee));
+        persons = qMax(persons, measure(row.person));
     }
     Columns columns;
     const int width = flow.width();
@@ -487,7 +520,14 @@ Columns columnsOf(const PageFlow& flow, StatementRows& rows,
     columns.dateLeft = columns.numberRight + ColumnGap;
     columns.purposeLeft = columns.dateLeft + columns.dateWidth + ColumnGap;
     columns.feeRight = flow.right();
-    columns.purposeWidth = columns.feeRight - columns.feeWidth - ColumnGap - columns.purposeLeft;
+    int purposeRight = columns.feeRight - columns.feeWidth - ColumnGap;
+    // The persons' column beside the fees, at most a fifth of the width.
+    if (!application.sumsByPerson.isEmpty()) {
+        columns.personWidth = qMin(persons, width / 5);
+        columns.personLeft = purposeRight - columns.personWidth;
+        purposeRight = columns.personLeft - ColumnGap;
+    }
+    columns.purposeWidth = purposeRight - columns.purposeLeft;
     return columns;
 }
 
@@ -526,6 +566,7 @@ public:
             m_flow.y += TablePitch;
         }
         placeSum(totalLabel(), carried, true);
+        placeSumsByPerson();
         placeUndated();
     }
 
@@ -574,6 +615,9 @@ private:
         m_flow.rightAligned(m_columns.numberRight, numberHeader, TableHeight, true);
         m_flow.text(m_columns.dateLeft, DateHeader, TableHeight, true);
         m_flow.text(m_columns.purposeLeft, PurposeHeader, TableHeight, true);
+        if (m_columns.persons()) {
+            m_flow.text(m_columns.personLeft, PersonHeader, TableHeight, true);
+        }
         m_flow.rightAligned(m_columns.feeRight, FeeHeader, TableHeight, true);
         m_flow.y += TablePitch;
         m_flow.rule(m_flow.left(), m_flow.right());
@@ -622,7 +666,11 @@ private:
         const QStringList purposes =
             m_flow.wrap(row.purpose, m_columns.purposeWidth, TableHeight, false);
         const QStringList fees = m_flow.wrap(row.fee, m_columns.feeWidth, TableHeight, false);
-        const qsizetype lines = qMax(dates.size(), qMax(purposes.size(), fees.size()));
+        const QStringList persons =
+            m_columns.persons() ? m_flow.wrap(row.person, m_columns.personWidth, TableHeight, false)
+                                : QStringList();
+        const qsizetype lines =
+            qMax(qMax(dates.size(), persons.size()), qMax(purposes.size(), fees.size()));
         // A row moves to the next page whole, unless it is longer than a page.
         if (!m_flow.fits(int(lines) * TablePitch + RowGap + m_sumHeight) && !m_firstRowOfPage) {
             breakPage();
@@ -638,11 +686,39 @@ private:
             }
             m_flow.text(m_columns.dateLeft, dates.value(line), TableHeight);
             m_flow.text(m_columns.purposeLeft, purposes.value(line), TableHeight);
+            if (m_columns.persons()) {
+                m_flow.text(m_columns.personLeft, persons.value(line), TableHeight);
+            }
             m_flow.rightAligned(m_columns.feeRight, fees.value(line), TableHeight);
             m_flow.y += TablePitch;
         }
         m_flow.y += RowGap;
         m_firstRowOfPage = false;
+    }
+
+    // Under the total, each person's part of it, "davon Erika Müller"; continued on the next
+    // page under the statement's title where the page is full.
+    void placeSumsByPerson() {
+        for (const PersonSum& sum : m_application.sumsByPerson) {
+            const QString label =
+                QStringLiteral("davon ") +
+                (sum.person.isEmpty() ? QStringLiteral("ohne Angabe der Person") : sum.person);
+            const QStringList lines = sumLabel(label, false);
+            if (!m_flow.fits(int(lines.size()) * TablePitch)) {
+                m_flow.newPage();
+                placeParagraph(statementTitle(m_application.year) +
+                                   QStringLiteral(" (Fortsetzung)"),
+                               HeadingHeight, HeadingHeight, true);
+                m_flow.y += Gap;
+            }
+            m_flow.rightAligned(m_columns.feeRight,
+                                MoneyText::ofCents(sum.cents, m_application.separator),
+                                TableHeight);
+            for (const QString& line : lines) {
+                m_flow.text(m_columns.purposeLeft, line, TableHeight);
+                m_flow.y += TablePitch;
+            }
+        }
     }
 
     void placeUndated() {

@@ -204,6 +204,25 @@ QList<Block> calculation(const ExemptionApplication& application) {
     return blocks;
 }
 
+// Where the receipts name their persons.
+QList<Block> sumsByPerson(const ExemptionApplication& application) {
+    if (application.sumsByPerson.isEmpty()) {
+        return {};
+    }
+    QList<Block> blocks{
+        heading(QStringLiteral("Zuzahlungen %1 nach Personen").arg(application.year))};
+    for (const PersonSum& sum : application.sumsByPerson) {
+        const QString receipts = sum.receipts == 1 ? QStringLiteral("1 Beleg")
+                                                   : QStringLiteral("%1 Belege").arg(sum.receipts);
+        const QString person =
+            sum.person.isEmpty() ? QStringLiteral("ohne Angabe der Person") : sum.person;
+        blocks.append({.kind = Kind::Amount,
+                       .text = QStringLiteral("%1 (%2)").arg(person, receipts),
+                       .amount = MoneyText::ofCents(sum.cents, application.separator)});
+    }
+    return blocks;
+}
+
 QString receiptsItem(const ExemptionApplication& application) {
     const qsizetype count = application.receipts.dated.size();
     const QString receipts = count == 1 ? QStringLiteral("1 Originalbeleg")
@@ -306,6 +325,7 @@ QList<Block> of(const ExemptionApplication& application) {
     blocks += requestParagraphs(application);
     blocks += household(application);
     blocks += calculation(application);
+    blocks += sumsByPerson(application);
     blocks += attachments(application);
     blocks += declaration();
     blocks.append(paragraph(QStringLiteral("Mit freundlichen Grüßen"), 1));

@@ -3,6 +3,7 @@
 #include "exemption/Applicant.h"
 #include "exemption/ExemptionRequest.h"
 #include "exemption/HouseholdMember.h"
+#include "exemption/PersonSums.h"
 #include "exemption/YearReceipts.h"
 
 #include <QChar>
@@ -42,8 +43,9 @@ struct ExemptionApplication {
     bool benefit = false;
     // The children have an income, but none of them is marked with one.
     bool childrenIncomeUnassigned = false;
-    // The statement, filled for printing.
+    // The statement, filled for printing, and what each person paid where the receipts name them.
     YearReceipts receipts;
+    QList<PersonSum> sumsByPerson;
     QChar separator = u',';
 
     // The year's fees against the limit.

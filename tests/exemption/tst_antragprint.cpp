@@ -1,14 +1,19 @@
 #include "calculator/CalculatorStateFile.h"
 #include "exemption/ApplicantFile.h"
+#include "ledger/LedgerFile.h"
 #include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Ledger.h"
+#include "tests/support/LedgerRows.h"
 #include "tests/support/PdfReadBack.h"
+#include "tests/support/ProbeListDlg.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/RecordingPrinters.h"
+#include "tests/support/WorkingDirectory.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QLocale>
@@ -88,6 +93,8 @@ class TestAntragPrint : public QObject {
 private Q_SLOTS:
     void cleanup();
     void applicationOfTheYearFromTheLedger();
+    void householdOfFourForAPastAndTheCurrentYear_data();
+    void householdOfFourForAPastAndTheCurrentYear();
 };
 
 void TestAntragPrint::cleanup() {
@@ -226,6 +233,158 @@ void TestAntragPrint::applicationOfTheYearFromTheLedger() {
                                    "Zeile Datum Zuzahlung für Betrag\n"
                                    "125. Ende März Taxi zur Klinik 12,00 €"));
     QVERIFY2(undated > all.indexOf(QStringLiteral("Summe der Zuzahlungen 2026")), qPrintable(all));
+}
+
+void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear_data() {
+    QTest::addColumn<QByteArray>("year");
+    QTest::addColumn<QList<QStringList>>("receipts");
+    QTest::addColumn<QStringList>("letter");
+    QTest::addColumn<QStringList>("statement");
+
+    // The year's receipts as the ledger holds them, each with its person or none.
+    const auto receiptsOf = [](const QString& year, bool further) {
+        QList<QStringList> rows{
+            {QStringLiteral("04.02.") + year, QStringLiteral("Apotheke"), QStringLiteral("12,30"),
+             QStringLiteral("Erika")},
+            {QStringLiteral("11.03.") + year, QStringLiteral("Krankengymnastik"),
+             QStringLiteral("38,40"), QStringLiteral("lena")},
+            {QStringLiteral("02.05.") + year, QStringLiteral("Fahrkosten"), QStringLiteral("10,00"),
+             QString()},
+            {QStringLiteral("20.06.") + year, QStringLiteral("Krankenhaus, 5 Tage"),
+             QStringLiteral("50,00"), QStringLiteral("Hans")}};
+        if (further) {
+            rows.append({QStringLiteral("01.09.") + year, QStringLiteral("Hilfsmittel"),
+                         QStringLiteral("90,00"), QStringLiteral("Lena")});
+        }
+        return rows;
+    };
+    const QStringList everyYear{
+        QStringLiteral("AOK Rheinland/Hamburg Kasernenstraße 61 40213 Düsseldorf"),
+        QStringLiteral("Zum Haushalt gehören "
+                       "– Erika Müller, geboren am 12.08.1964, Antragsteller/in; AOK "
+                       "Rheinland/Hamburg, Versichertennummer A123456780 "
+                       "– Hans Müller, geboren am 03.05.1961, Ehepartner/in; Techniker "
+                       "Krankenkasse, Versichertennummer H987654321 "
+                       "– Lena Müller, geboren am 14.02.2010, Kind; AOK Rheinland/Hamburg, "
+                       "Versichertennummer L123123123; schwerwiegend chronisch krank "
+                       "– Tim Müller, geboren am 30.09.2013, Kind; AOK Rheinland/Hamburg, "
+                       "Versichertennummer T456456456"),
+        QStringLiteral("Summe der Bruttoeinnahmen 40.000,00 €"),
+        QStringLiteral("– Nachweise der Bruttoeinnahmen zum Lebensunterhalt von Erika Müller "
+                       "– Nachweise der Bruttoeinnahmen zum Lebensunterhalt von Hans Müller "
+                       "– Bescheinigung des Arztes über die schwerwiegende chronische Erkrankung "
+                       "von Lena Müller (Muster 55) "
+                       "– Bescheid über den Grad der Behinderung oder die Minderung der "
+                       "Erwerbsfähigkeit von Lena Müller (Kopie)"),
+        QStringLiteral("Ich versichere, dass die Angaben vollständig und richtig sind. "
+                       "Änderungen der Einnahmen oder des Haushalts teile ich der Krankenkasse "
+                       "unverzüglich mit. Mit freundlichen Grüßen"),
+        QStringLiteral("Ort, Datum Unterschrift Erika Müller Unterschrift Hans Müller")};
+    QTest::newRow("2025, a year that is over: the refund alone")
+        << QByteArray("2025") << receiptsOf(QStringLiteral("2025"), true)
+        << everyYear +
+               QStringList{QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in "
+                                          "meinem Haushalt die Erstattung der Zuzahlungen des "
+                                          "Jahres 2025, die über die Belastungsgrenze von "
+                                          "140,59 € hinaus gezahlt wurden: 60,11 €."),
+                           QStringLiteral("Bitte überweisen Sie den Betrag auf das Konto mit der "
+                                          "IBAN DE02120300000000202051."),
+                           QStringLiteral("abzüglich Freibetrag für 2 Kinder (je 9.600 €) "
+                                          "19.200,00 €"),
+                           QStringLiteral("Zuzahlungen 2025 nach Personen "
+                                          "Erika Müller (1 Beleg) 12,30 € "
+                                          "Hans Müller (1 Beleg) 50,00 € "
+                                          "Lena Müller (2 Belege) 128,40 € "
+                                          "ohne Angabe der Person (1 Beleg) 10,00 €"),
+                           QStringLiteral("– 5 Originalbelege der Zuzahlungen 2025")}
+        << QStringList{QStringLiteral("Nr. Datum Zuzahlung für Person Betrag"),
+                       QStringLiteral("2. 11.03.2025 Krankengymnastik Lena Müller 38,40 €"),
+                       QStringLiteral("3. 02.05.2025 Fahrkosten 10,00 €"),
+                       QStringLiteral("Summe der Zuzahlungen 2025 200,70 €"),
+                       QStringLiteral("davon Lena Müller 128,40 €"),
+                       QStringLiteral("davon ohne Angabe der Person 10,00 €")};
+    QTest::newRow("2026, the current year: in advance, the rest")
+        << QByteArray("2026") << receiptsOf(QStringLiteral("2026"), false)
+        << everyYear +
+               QStringList{QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in "
+                                          "meinem Haushalt die Befreiung von den Zuzahlungen für "
+                                          "das Jahr 2026 im Voraus. Von der Belastungsgrenze von "
+                                          "133,69 € habe ich im Jahr 2026 bereits 110,70 € "
+                                          "gezahlt (Belege anbei); den Rest von 22,99 € zahle "
+                                          "ich im Voraus."),
+                           QStringLiteral("abzüglich Freibetrag für 2 Kinder (je 9.756 €) "
+                                          "19.512,00 €"),
+                           QStringLiteral("Zuzahlungen 2026 nach Personen "
+                                          "Erika Müller (1 Beleg) 12,30 € "
+                                          "Hans Müller (1 Beleg) 50,00 € "
+                                          "Lena Müller (1 Beleg) 38,40 €"),
+                           QStringLiteral("– 4 Originalbelege der Zuzahlungen 2026")}
+        << QStringList{QStringLiteral("1. 04.02.2026 Apotheke Erika Müller 12,30 €"),
+                       QStringLiteral("Summe der Zuzahlungen 2026 110,70 €"),
+                       QStringLiteral("davon Hans Müller 50,00 €")};
+}
+
+// The household of four applies from the ledger, whose receipts name their persons: on a day of
+// 2026, for the year before and for the current one.
+void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear() {
+    QFETCH(QByteArray, year);
+    QFETCH(QList<QStringList>, receipts);
+    QFETCH(QStringList, letter);
+    QFETCH(QStringList, statement);
+
+    const WorkingDirectory directory;
+    const FixedClock clock(QDate(2026, 11, 16));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour(year)));
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    QList<QStringList> rows{LedgerRows::header() + QStringList{QStringLiteral("Person")}};
+    for (const QStringList& receipt : std::as_const(receipts)) {
+        rows.append(QStringList{QStringLiteral("%1.").arg(rows.size())} + receipt);
+    }
+    // A receipt of another year is no part of either.
+    rows.append({QStringLiteral("%1.").arg(rows.size()), QStringLiteral("01.01.2024"),
+                 QStringLiteral("Vorjahr"), QStringLiteral("99,00"), QStringLiteral("Tim")});
+    LedgerFile::SaveGridToFile(LedgerRows::tableOf(rows), LedgerFile::FileName);
+    RecordingPrinters printers;
+    RecordingMessageDialogs boxes;
+    ProbeListDlg ledger;
+    ledger.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ledger));
+    QVERIFY(GuiTest::find<QCheckBox>(ledger, "personen")->isChecked());
+
+    GuiTest::onNextModal([](QWidget* antrag) {
+        auto* prepayment = GuiTest::find<QCheckBox>(*antrag, "vorauszahlung");
+        if (prepayment->isEnabled()) {
+            prepayment->setFocus();
+            QTest::keyClick(prepayment, Qt::Key_Space);
+        }
+        QTest::mouseClick(GuiTest::find<QPushButton>(*antrag, "btnDrucken"), Qt::LeftButton);
+        QTest::mouseClick(GuiTest::find<QPushButton>(*antrag, "btnSchliessen"), Qt::LeftButton);
+    });
+    QTest::mouseClick(GuiTest::find<QPushButton>(ledger, "btnAntrag"), Qt::LeftButton);
+    ledger.close();
+
+    QCOMPARE(boxes.errorTexts(), QStringList());
+    const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
+    QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QStringList letterLines;
+    QStringList statementLines;
+    for (int page = 0; page < pdf.pages.size(); ++page) {
+        const QStringList lines = pdf.linesOnPage(page);
+        const bool ofStatement = lines.value(0) == QStringLiteral("Aufstellung der Zuzahlungen ") +
+                                                       QString::fromLatin1(year);
+        (ofStatement || !statementLines.isEmpty() ? statementLines : letterLines) += lines;
+    }
+    // A text wrapped onto the next line reads on there.
+    const QString reading = letterLines.join(u' ');
+    for (const QString& part : std::as_const(letter)) {
+        QVERIFY2(reading.contains(part), qPrintable(part));
+    }
+    QVERIFY(!reading.contains(QStringLiteral("Vorjahr")));
+    for (const QString& line : std::as_const(statement)) {
+        QVERIFY2(statementLines.contains(line),
+                 qPrintable(line + u'\n' + statementLines.join(u'\n')));
+    }
+    QVERIFY(!statementLines.join(u'\n').contains(QStringLiteral("Tim")));
 }
 
 QTEST_MAIN(TestAntragPrint)

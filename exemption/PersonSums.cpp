@@ -1,0 +1,76 @@
+#include "exemption/PersonSums.h"
+
+#include "exemption/ApplicationHousehold.h"
+
+#include <QHash>
+
+namespace PersonSums {
+
+namespace {
+
+QString keyOf(const QString& name) {
+    return name.simplified().toCaseFolded();
+}
+
+} // namespace
+
+QString nameOf(const QString& written, const QList<HouseholdMember>& persons,
+               const Applicant& applicant) {
+    const QString key = keyOf(written);
+    if (key.isEmpty()) {
+        return {};
+    }
+    for (const HouseholdMember& person : persons) {
+        const QString full = ApplicationHousehold::fullName(person, applicant);
+        if (key == keyOf(person.firstName) || key == keyOf(full)) {
+            return full;
+        }
+    }
+    return written.simplified();
+}
+
+QList<PersonSum> of(const YearReceipts& receipts, const QList<HouseholdMember>& persons,
+                    const Applicant& applicant) {
+    QList<PersonSum> sums;
+    for (const HouseholdMember& person : persons) {
+        sums.append({ApplicationHousehold::fullName(person, applicant)});
+    }
+    const qsizetype household = sums.size();
+    QHash<QString, qsizetype> places;
+    for (qsizetype place = 0; place < sums.size(); ++place) {
+        places.insert(keyOf(sums.at(place).person), place);
+    }
+    PersonSum nobody;
+    bool named = false;
+    for (const YearReceipts::Entry& entry : receipts.dated) {
+        const QString name = nameOf(entry.receipt.person, persons, applicant);
+        PersonSum* sum = &nobody;
+        if (!name.isEmpty()) {
+            named = true;
+            auto found = places.constFind(keyOf(name));
+            if (found == places.constEnd()) {
+                found = places.insert(keyOf(name), sums.size());
+                sums.append({name});
+            }
+            sum = &sums[*found];
+        }
+        sum->cents += entry.cents.value_or(0);
+        ++sum->receipts;
+    }
+    if (!named) {
+        return {};
+    }
+    // The household's persons without a receipt are left out, the others kept as they came.
+    QList<PersonSum> paid;
+    for (qsizetype place = 0; place < sums.size(); ++place) {
+        if (place >= household || sums.at(place).receipts > 0) {
+            paid.append(sums.at(place));
+        }
+    }
+    if (nobody.receipts > 0) {
+        paid.append(nobody);
+    }
+    return paid;
+}
+
+} // namespace PersonSums
