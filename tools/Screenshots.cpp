@@ -82,9 +82,8 @@ std::unique_ptr<QWidget> ledgerDialog() {
     return std::make_unique<TListDlg>();
 }
 
-// The worked household of 2026 (a limit of 133,69 €), the receipts of a ledger that also holds
-// one of the year before and one without a date, and the household's data as entered once.
-std::unique_ptr<QWidget> applicationDialog() {
+// The calculator's inputs of the household of four by the rules of 2026.
+CalculatorInputs householdOf2026() {
     CalculatorInputs household;
     household.ownIncome = QStringLiteral("30000");
     household.partner = true;
@@ -92,7 +91,13 @@ std::unique_ptr<QWidget> applicationDialog() {
     household.children = QStringLiteral("2");
     household.chronic = true;
     household.rules = *BurdenYears::find(2026);
-    CalculatorStateFile::save(household, CalculatorStateFile::FileName);
+    return household;
+}
+
+// The worked household of 2026 (a limit of 133,69 €), the receipts of a ledger that also holds
+// one of the year before and one without a date, and the household's data as entered once.
+std::unique_ptr<QWidget> applicationDialog() {
+    CalculatorStateFile::save(householdOf2026(), CalculatorStateFile::FileName);
     ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     const QList<Receipt> receipts = {
         {QStringLiteral("12.12.25"), QStringLiteral("Apotheke"), QStringLiteral("10,00")},
@@ -104,6 +109,32 @@ std::unique_ptr<QWidget> applicationDialog() {
         {QStringLiteral("02.07.26"), QStringLiteral("Hilfsmittel"), QStringLiteral("31,40")},
     };
     return std::make_unique<TAntragDlg>(receiptsOf(receipts));
+}
+
+// The household of four's receipts of 2026, each with the person it was paid for, as the column
+// "Person" holds them.
+std::unique_ptr<QWidget> ledgerWithPersons() {
+    CalculatorStateFile::save(householdOf2026(), CalculatorStateFile::FileName);
+    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    const QList<QStringList> payments = {
+        {QStringLiteral("04.02.26"), QStringLiteral("Apotheke"), QStringLiteral("12,30"),
+         QStringLiteral("Erika")},
+        {QStringLiteral("11.03.26"), QStringLiteral("Krankengymnastik"), QStringLiteral("38,40"),
+         QStringLiteral("Lena")},
+        {QStringLiteral("02.05.26"), QStringLiteral("Fahrkosten"), QStringLiteral("10,00"),
+         QString()},
+        {QStringLiteral("20.06.26"), QStringLiteral("Krankenhaus, 5 Tage"), QStringLiteral("50,00"),
+         QStringLiteral("Hans")},
+    };
+    CellTable ledger(5, int(payments.size()) + 1);
+    ledger.setRowTexts(0, {QStringLiteral("Nr."), QStringLiteral("Datum"),
+                           QStringLiteral("Zuzahlung für"), QStringLiteral("Gebühr"),
+                           QStringLiteral("Person")});
+    for (int row = 1; row <= payments.size(); ++row) {
+        ledger.setRowTexts(row, QStringList{QString::number(row) + u'.'} + payments[row - 1]);
+    }
+    LedgerFile::SaveGridToFile(ledger, LedgerFile::FileName);
+    return std::make_unique<TListDlg>();
 }
 
 // The household's page with its third person, the child named seriously chronically ill.
@@ -119,6 +150,7 @@ const QList<Screenshot>& screenshots() {
         {QStringLiteral("start"), [] { return std::make_unique<TStartDlg>(); }, firstAdvert},
         {QStringLiteral("calculator"), [] { return std::make_unique<TMainDlg>(); }},
         {QStringLiteral("ledger"), ledgerDialog},
+        {QStringLiteral("ledger-personen"), ledgerWithPersons},
         {QStringLiteral("info"), infoDialog},
         {QStringLiteral("antrag"), applicationDialog},
         {QStringLiteral("antrag-haushalt"), applicationDialog, householdOfThree},
