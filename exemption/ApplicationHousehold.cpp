@@ -171,12 +171,11 @@ QStringList notesFor(const HouseholdMember& person, int year) {
     const bool men = *birth > QDate(1962, 4, 1) && age >= 50;
     if (person.chronic != HouseholdMember::Chronic::No && (women || men)) {
         notes.append(QStringLiteral(
-            "Frauen, die nach dem 1. April 1987, und Männer, die nach dem 1. April 1962 geboren "
-            "sind, erhalten die 1 % nur nach einer einmaligen ärztlichen Beratung zur "
-            "Krebsfrüherkennung (Gebärmutterhalskrebs ab 20, Darm- und Brustkrebs ab 50 Jahren, "
-            "binnen zwei Jahren nach Erreichen des Alters). Ausgenommen sind schwer psychisch "
-            "Kranke und geistig Behinderte und wer die Krankheit schon hat. Das Programm prüft "
-            "das nicht."));
+            "Frauen, geboren nach dem 1. April 1987, und Männer, geboren nach dem 1. April 1962, "
+            "erhalten die 1 % nur nach einer einmaligen ärztlichen Beratung zur "
+            "Krebsfrüherkennung (Gebärmutterhals ab 20, Darm und Brust ab 50 Jahren, binnen zwei "
+            "Jahren). Ausgenommen: schwer psychisch Kranke, geistig Behinderte, bereits Erkrankte. "
+            "Das Programm prüft das nicht."));
     }
     if (person.relation == HouseholdMember::Relation::Child && age > 18) {
         notes.append(QStringLiteral("%1 wird %2 Jahre alt: Ein Kind über 18 zählt nur mit, "

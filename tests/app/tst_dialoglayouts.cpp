@@ -370,7 +370,7 @@ void TestDialogLayouts::controlsAtTheirPlaces_data() {
     row("person_nachweis", "QComboBox", "SeiteHaushalt", {88, 336, 260, 21});
     row("person_einnahmen", "QCheckBox", "SeiteHaushalt", {10, 364, 338, 17},
         QStringLiteral("hat eigene &Einnahmen (Nachweis liegt bei)"));
-    row("lblHinweis", "QLabel", "SeiteHaushalt", {10, 386, 338, 76});
+    row("lblHinweis", "QLabel", "SeiteHaushalt", {10, 384, 338, 80});
     row("Label21", "QLabel", "SeiteKrankenkasse", {10, 16, 132, 13}, QStringLiteral("&Name:"));
     row("ed_kasse", "QLineEdit", "SeiteKrankenkasse", {146, 12, 202, 21});
     row("Label22", "QLabel", "SeiteKrankenkasse", {10, 44, 132, 13},

@@ -535,7 +535,7 @@ void TestAntragDlg::notesFromTheDateOfBirth() {
     QTest::keyClick(ill, Qt::Key_Space);
     QVERIFY2(notes->text().startsWith(QStringLiteral("Die Berechnung rechnet mit 2 %")),
              qPrintable(notes->text()));
-    QVERIFY(notes->text().contains(QStringLiteral("Männer, die nach dem 1. April 1962 geboren")));
+    QVERIFY(notes->text().contains(QStringLiteral("Männer, geboren nach dem 1. April 1962")));
     antrag.choosePerson(1);
     QCOMPARE(notes->text(), QString());
     antrag.choosePerson(3);
@@ -619,19 +619,29 @@ void TestAntragDlg::textsFitTheDialog() {
 
     const WorkingDirectory directory;
     directory.write(CalculatorStateFile::FileName, calculation(saved));
-    ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
+    // The longest notes: Erika's counselling, and Tim over 18.
+    Applicant applicant = householdOfFour();
+    applicant.chronic = HouseholdMember::Chronic::CareGrade;
+    applicant.members[2].birthDate = QStringLiteral("30.09.2005");
+    ApplicantFile::save(applicant, ApplicantFile::FileName);
     Antrag antrag(feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("10")}) +
                   feesOf(QStringLiteral("irgendwann"), {QStringLiteral("5")}));
     auto* pages = antrag.control<QTabWidget>("seiten");
     QStringList cut;
-    for (int page = 0; page < pages->count(); ++page) {
+    // Each page, the household's with each of its persons.
+    const QList<std::pair<int, int>> views{{0, 0}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}};
+    for (const auto& [page, person] : views) {
         pages->setCurrentIndex(page);
-        antrag.choosePerson(page == 1 ? 2 : 0);
+        antrag.choosePerson(person);
+        pages->setCurrentIndex(page);
         for (const QLabel* label : antrag.dialog.findChildren<QLabel*>()) {
             const QRect needed = label->fontMetrics().boundingRect(
                 label->contentsRect(), Qt::TextWordWrap | Qt::TextShowMnemonic, label->text());
             if (label->isVisible() && needed.height() > label->contentsRect().height()) {
-                cut.append(label->objectName());
+                cut.append(QStringLiteral("%1 %2 of %3")
+                               .arg(label->objectName())
+                               .arg(needed.height())
+                               .arg(label->contentsRect().height()));
             }
         }
         for (const QCheckBox* box : antrag.dialog.findChildren<QCheckBox*>()) {

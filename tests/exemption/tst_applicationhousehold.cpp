@@ -147,7 +147,7 @@ void TestApplicationHousehold::notesFromTheDateOfBirth_data() {
     QTest::addColumn<int>("year");
     QTest::addColumn<QStringList>("starts");
 
-    const QString counselling = QStringLiteral("Frauen, die nach dem 1. April 1987");
+    const QString counselling = QStringLiteral("Frauen, geboren nach dem 1. April 1987");
     const QString adultChild = QStringLiteral("2027 wird 19 Jahre alt");
     const auto ill = [](Relation relation, const QString& birthDate) {
         return HouseholdMember{
