@@ -25,8 +25,9 @@ public:
     WordExport(CellTable table, QWidget* dialog);
 
     // The export's calls, in order, on the thread that calls this. Does nothing when the word
-    // processor cannot be started. A later failure ends the export at the failing call and leaves
-    // as AppError; what was written so far stays in the document. The grid is only read.
+    // processor cannot be started; one that the user named and that cannot be reached, and a
+    // later failure, end the export at the failing call and leave as AppError; what was written so
+    // far stays in the document. The grid is only read.
     static void exportGrid(Automation& automation, AutomationWatch& watch, const CellGrid& grid);
 
 Q_SIGNALS:

@@ -11,6 +11,9 @@
 #include <thread>
 
 struct AutomationTask::Shared {
+    explicit Shared(qint64 answerMs)
+        : watch(answerMs) {}
+
     AutomationWatch watch;
     QMutex reporting;
     // None once the task has gone or has given the work up: the work's end is then told no one.
@@ -98,8 +101,8 @@ public:
             return nullptr;
         }
         watch.waiting();
+        const auto answered = qScopeGuard([&watch] { watch.answered(); });
         AutomationRef created = m_real.create(programmaticId, watch);
-        watch.answered();
         return created ? std::make_shared<WatchedObject>(std::move(created), watch) : nullptr;
     }
 
@@ -111,14 +114,14 @@ private:
 
 AutomationTask::AutomationTask(Work work, QObject* parent)
     : QObject(parent)
-    , m_shared(std::make_shared<Shared>())
     , m_watchdog(new QTimer(this)) {
+    Automation& automation = Seam<Automation>::get();
+    m_shared = std::make_shared<Shared>(automation.answerMs());
     m_shared->task = this;
-    m_watchdog->setSingleShot(true);
     connect(m_watchdog, &QTimer::timeout, this, &AutomationTask::watchOver);
-    m_watchdog->start(AutomationWatch::AnswerMs);
+    m_watchdog->start(int(qMax<qint64>(1, automation.answerMs() / LooksPerBound)));
 
-    std::thread([shared = m_shared, &automation = Seam<Automation>::get(), work = std::move(work)] {
+    std::thread([shared = m_shared, &automation, work = std::move(work)] {
         std::exception_ptr error;
         try {
             WatchedAutomation watchedAutomation(automation);
@@ -143,14 +146,13 @@ AutomationTask::~AutomationTask() {
     m_shared->giveUp();
 }
 
-// Checks when the answer is due, not every so often: the watch knows.
+// A server that works meanwhile has its answer due later.
 void AutomationTask::watchOver() {
-    const QDeadlineTimer due = m_shared->watch.due();
-    if (!due.hasExpired()) {
-        m_watchdog->start(due.isForever() ? AutomationWatch::AnswerMs
-                                          : qMax<qint64>(1, due.remainingTime()));
+    m_shared->watch.look();
+    if (!m_shared->watch.due().hasExpired()) {
         return;
     }
+    m_watchdog->stop();
     m_shared->giveUp();
     Q_EMIT notAnswering();
 }

@@ -13,9 +13,9 @@ class QTimer;
 // Automation work done on a thread of its own, so that the program stays usable while a server
 // works, and is never held by one that hangs. The work creates its objects through the automation
 // it is given, with the watch it is given; every call on those objects is watched. When the server
-// leaves one call unanswered for AutomationWatch::AnswerMs (a server that starts, longer), the work
-// is given up: its connections are cut, every later call of it fails, and nothing more is heard
-// of it.
+// leaves one call unanswered for the automation's bound (a server that starts, longer) without
+// working meanwhile, the work is given up: its connections are cut, every later call of it fails,
+// and nothing more is heard of it.
 class AutomationTask : public QObject {
     Q_OBJECT
 
@@ -35,6 +35,9 @@ Q_SIGNALS:
 
 private:
     struct Shared;
+
+    // How often the watchdog looks at the server within one bound.
+    static constexpr qint64 LooksPerBound = 4;
 
     void watchOver();
 

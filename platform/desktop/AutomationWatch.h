@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 
@@ -10,19 +11,30 @@
 // What automation work on one thread shares with the thread that watches over it: when the
 // server's next answer is due, and whether the watcher has given the work up. Whoever connects to
 // a server registers how to cut that connection; giving up cuts it, so that a call still waiting
-// on a server that hangs fails at once instead of holding its thread for good. Thread-safe.
+// on a server that hangs fails at once instead of holding its thread for good. Where the server's
+// use of the processor can be read, a server that works is not taken for one that hangs: however
+// long a call takes it, its answer is due a bound after the server last worked. Thread-safe.
 class AutomationWatch {
 public:
-    // What a server is given to answer one call.
+    // What a server is given by default to answer one call...
     static constexpr qint64 AnswerMs = 10000;
-    // What a server that does not run yet is given to start, on top of that.
+    // ... and, one that does not run yet, to start, on top of that.
     static constexpr qint64 StartMs = 30000;
+    // A server works while it uses at least this share of the processor's time (1 / WorkShare).
+    static constexpr qint64 WorkShare = 10;
 
-    // The work waits on the server from now on: its answer is due within AnswerMs, plus startMs
+    explicit AutomationWatch(qint64 answerMs = AnswerMs)
+        : m_answerMs(answerMs) {
+        m_sinceLook.start();
+    }
+
+    qint64 answerMs() const { return m_answerMs; }
+
+    // The work waits on the server from now on: its answer is due within the bound, plus startMs
     // for a server that is starting.
     void waiting(qint64 startMs = 0) {
         const QMutexLocker lock(&m_mutex);
-        m_due = QDeadlineTimer(AnswerMs + startMs);
+        m_due = QDeadlineTimer(m_answerMs + startMs);
     }
     // Nothing is due until the work waits again.
     void answered() {
@@ -32,6 +44,31 @@ public:
     QDeadlineTimer due() const {
         const QMutexLocker lock(&m_mutex);
         return m_due;
+    }
+
+    // How the server's processor time so far, in milliseconds, can be read; from any thread, and
+    // neither throwing nor waiting on the server.
+    void measureWorkBy(std::function<qint64()> processorMs) {
+        const qint64 now = processorMs();
+        const QMutexLocker lock(&m_mutex);
+        m_processorMs = std::move(processorMs);
+        m_lastProcessorMs = now;
+        m_sinceLook.start();
+    }
+    // For the watcher, every so often: a server that has worked since the last look has its answer
+    // due a bound from now.
+    void look() {
+        const QMutexLocker lock(&m_mutex);
+        const qint64 elapsed = m_sinceLook.restart();
+        if (!m_processorMs) {
+            return;
+        }
+        const qint64 now = m_processorMs();
+        const qint64 used = now - std::exchange(m_lastProcessorMs, now);
+        const bool worked = used > 0 && used * WorkShare >= elapsed;
+        if (worked && !m_due.isForever()) {
+            m_due = QDeadlineTimer(m_answerMs);
+        }
     }
 
     // Every cut registered runs now, on the calling thread; one registered later runs at once.
@@ -63,8 +100,12 @@ public:
     }
 
 private:
+    const qint64 m_answerMs;
     mutable QMutex m_mutex;
     QDeadlineTimer m_due{QDeadlineTimer::Forever};
     bool m_abandoned = false;
     QList<std::function<void()>> m_cuts;
+    std::function<qint64()> m_processorMs;
+    qint64 m_lastProcessorMs = 0;
+    QElapsedTimer m_sinceLook;
 };

@@ -1,3 +1,4 @@
+#include "platform/core/AppError.h"
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/WriterModule.h"
 
@@ -24,11 +25,21 @@ public:
             }
             loaded = m_create;
         }
-        return AutomationRef(loaded ? loaded(watch) : nullptr);
+        if (!loaded) {
+            return nullptr;
+        }
+        QString failure;
+        AutomationRef created(loaded(watch, failure));
+        if (!failure.isEmpty()) {
+            throw AppError::automation(ServerUnavailable, failure);
+        }
+        return created;
     }
 
 private:
     using Create = decltype(&obolmeter_createWordApplication);
+
+    static constexpr quint32 ServerUnavailable = 0x800706BA;
 
     // Never unloaded: its objects and the office connection's threads live in it.
     static Create load() {

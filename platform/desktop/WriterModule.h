@@ -2,6 +2,8 @@
 
 #include "platform/desktop/AutomationObject.h"
 
+#include <QString>
+
 class AutomationWatch;
 
 // The module that drives LibreOffice Writer through UNO is loaded only when the export needs it,
@@ -14,5 +16,8 @@ constexpr const char* EntryName = "obolmeter_createWordApplication";
 } // namespace WriterModule
 
 // The "Word.Application" object on a new connection to the office, owned by the caller; none when
-// no office can be reached. Giving the watch up cuts the connection.
-extern "C" AutomationObject* obolmeter_createWordApplication(AutomationWatch& watch) noexcept;
+// no office can be reached, and then, for an office the user named, why in `failure`. Giving the
+// watch up cuts the connection. Errors cannot leave a module loaded on its own as exceptions: its
+// types are not the program's.
+extern "C" AutomationObject* obolmeter_createWordApplication(AutomationWatch& watch,
+                                                             QString& failure) noexcept;

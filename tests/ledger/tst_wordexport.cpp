@@ -48,6 +48,9 @@ using WordExportSteps::exportEnded;
 
 const RecordingAutomation::Hold TablesAdd{QStringLiteral("Add"), 2};
 
+// What a word processor is given to answer in the tests that wait for the watchdog.
+constexpr qint64 ShortBoundMs = 100;
+
 } // namespace
 
 class TestWordExport : public QObject {
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void failureEndsExportAtFailingCall();
     void ledgerStaysUsableWhileTheExportRuns();
     void wordProcessorThatStopsAnsweringIsGivenUp();
+    void wordProcessorThatWorksIsWaitedFor_data();
+    void wordProcessorThatWorksIsWaitedFor();
     void closingTheLedgerGivesTheExportUp();
 };
 
@@ -214,10 +219,11 @@ void TestWordExport::ledgerStaysUsableWhileTheExportRuns() {
     QCOMPARE(ledger.grid->cell(2, 2), QStringLiteral("Apotheke"));
 }
 
-// Ten seconds without an answer end the export with a message; the call that hangs is left
+// A call left unanswered for the bound ends the export with a message; the call that hangs is left
 // behind, and what it gives once it returns is not used. The next export starts anew.
 void TestWordExport::wordProcessorThatStopsAnsweringIsGivenUp() {
     RecordingAutomation word;
+    word.answerWithinMs = ShortBoundMs;
     word.hold = RecordingAutomation::Hold{QStringLiteral("Add"), 1};
     Ledger ledger;
     RecordingMessageDialogs boxes;
@@ -229,8 +235,8 @@ void TestWordExport::wordProcessorThatStopsAnsweringIsGivenUp() {
     ledger.press(QStringLiteral("btnWord"));
     QVERIFY(word.waitUntilHeld());
     QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
-    QTRY_COMPARE_WITH_TIMEOUT(boxes.errors.size(), 1, 60000);
-    QCOMPARE_GE(clock.elapsed(), 10000);
+    QTRY_COMPARE(boxes.errors.size(), 1);
+    QCOMPARE_GE(clock.elapsed(), ShortBoundMs);
     QCOMPARE(boxes.errorTexts(),
              QStringList{QStringLiteral("LibreOffice antwortet nicht. Der Export wurde "
                                         "abgebrochen.")});
@@ -248,6 +254,47 @@ void TestWordExport::wordProcessorThatStopsAnsweringIsGivenUp() {
     QCOMPARE(word.calls.value(0), QStringLiteral("#4 = create Word.Application"));
     QCOMPARE(word.calls.size(), 8 + 5 * 4 * 3);
     QCOMPARE(boxes.errors.size(), 1);
+}
+
+void TestWordExport::wordProcessorThatWorksIsWaitedFor_data() {
+    QTest::addColumn<bool>("stopsWorking");
+    QTest::newRow("then answers") << false;
+    QTest::newRow("then stops") << true;
+}
+
+// A word processor that takes many times the bound for a call, working all along, is waited for;
+// once it stops working, the bound counts from there.
+void TestWordExport::wordProcessorThatWorksIsWaitedFor() {
+    QFETCH(bool, stopsWorking);
+    RecordingAutomation word;
+    word.answerWithinMs = ShortBoundMs;
+    word.hold = TablesAdd;
+    word.setWorking(true);
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+
+    ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(word.waitUntilHeld());
+    QTest::qWait(int(5 * ShortBoundMs));
+    QCOMPARE(boxes.errors.size(), 0);
+    QVERIFY(busy());
+
+    if (!stopsWorking) {
+        word.release();
+        QVERIFY(exportEnded());
+        QCOMPARE(word.calls, exportCalls(LedgerRows::defaultRows()));
+        QCOMPARE(boxes.errors.size(), 0);
+        return;
+    }
+    QElapsedTimer sinceStopped;
+    sinceStopped.start();
+    word.setWorking(false);
+    QTRY_COMPARE(boxes.errors.size(), 1);
+    // The watchdog looks at the work a quarter of the bound apart.
+    QCOMPARE_GE(sinceStopped.elapsed(), ShortBoundMs * 3 / 4);
+    QVERIFY(!busy());
+    word.release();
+    QTRY_COMPARE(word.liveObjects(), 0);
 }
 
 // The ledger closed from the start dialog while the word processor works is saved and destroyed as

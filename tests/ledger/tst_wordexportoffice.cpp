@@ -25,6 +25,11 @@ using Rows = QList<QStringList>;
 using WordExportSteps::busy;
 using WordExportSteps::exportEnded;
 
+// What the office is given to answer where the tests stop it: short, so that the test waits little,
+// and yet several times what the office needs for a call while it works on something else than
+// the processor (it reads its files when it makes a document).
+constexpr qint64 StoppedBoundMs = 1000;
+
 // Passes every call on to the real automation object, and just before the given call of a member
 // does to the office what a user might do during the export, on the test's own thread.
 class InterruptingAutomation : public Automation {
@@ -39,6 +44,8 @@ public:
         AutomationRef real = Automation::real().create(programmaticId, watch);
         return real ? std::make_shared<Forward>(*this, std::move(real)) : nullptr;
     }
+
+    qint64 answerMs() const override { return StoppedBoundMs; }
 
     bool interrupted() const { return m_interrupted; }
     // The export's objects not yet released.
@@ -95,7 +102,7 @@ private:
 
 // Long enough for several blocks of rows and a last one cut short; texts that a word processor
 // might take for something else than text.
-Rows longLedger() {
+Rows longLedger(int dataRows) {
     Rows rows = {LedgerRows::header()};
     const QStringList purposes = {QStringLiteral("Apotheke, Zuzahlung für Arznei"),
                                   QStringLiteral("=1+1"),
@@ -103,7 +110,7 @@ Rows longLedger() {
                                   QStringLiteral("zwei\nZeilen"),
                                   QStringLiteral("mit\tTabulator"),
                                   {}};
-    for (int row = 1; row <= 250; ++row) {
+    for (int row = 1; row <= dataRows; ++row) {
         rows.append({QString::number(row) + u'.', QStringLiteral("%1.02.04").arg(row % 28 + 1),
                      purposes[row % purposes.size()],
                      row % 7 ? QStringLiteral("%1,50").arg(row % 100) : QString()});
@@ -123,6 +130,7 @@ private Q_SLOTS:
     void ledgerBecomesTableOfNewDocument_data();
     void ledgerBecomesTableOfNewDocument();
     void secondClickGivesSecondDocument();
+    void officeNamedThatIsNotThere();
     void officeThatStopsIsGivenUp();
     void closingTheLedgerWhileTheOfficeHangs();
     void officeEndedDuringExport();
@@ -156,7 +164,9 @@ void TestWordExportOffice::cleanup() {
 void TestWordExportOffice::ledgerBecomesTableOfNewDocument_data() {
     QTest::addColumn<Rows>("table");
     QTest::newRow("twelve rows with euro and umlauts") << LedgerRows::twelveRows();
-    QTest::newRow("250 rows") << longLedger();
+    QTest::newRow("250 rows") << longLedger(250);
+    // Large enough for the office to read the table in whole, rather than fill its cells.
+    QTest::newRow("1,500 rows") << longLedger(1500);
 }
 
 void TestWordExportOffice::ledgerBecomesTableOfNewDocument() {
@@ -197,7 +207,25 @@ void TestWordExportOffice::secondClickGivesSecondDocument() {
     }
 }
 
-// The office stops while the table is being added: after ten seconds the export is given up with
+// OBOLMETER_UNO_URL names an office that does not answer there: the export says so.
+void TestWordExportOffice::officeNamedThatIsNotThere() {
+    const QByteArray nobody =
+        "uno:pipe,name=obolmeter_nobody_listens;urp;StarOffice.ComponentContext";
+    qputenv("OBOLMETER_UNO_URL", nobody);
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+    ledger.press(QStringLiteral("btnWord"));
+    const bool ended = exportEnded();
+    qputenv("OBOLMETER_UNO_URL", m_office.url().toUtf8());
+    QVERIFY(ended);
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("LibreOffice ist unter „%1“ (OBOLMETER_UNO_URL) nicht zu "
+                                        "erreichen.")
+                             .arg(QString::fromUtf8(nobody))});
+    QVERIFY(m_office.textDocuments().isEmpty());
+}
+
+// The office stops while the table is being added: after the bound the export is given up with
 // a message, its connection cut at once, so that nothing of it waits on the office any more, and
 // the ledger was usable all along. Once the office goes on, the next export connects anew and
 // gives a whole table; the export given up has added nothing to its document.
@@ -213,7 +241,7 @@ void TestWordExportOffice::officeThatStopsIsGivenUp() {
         QVERIFY(busy());
         QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
         QVERIFY(exportEnded());
-        QCOMPARE_GE(clock.elapsed(), 10000);
+        QCOMPARE_GE(clock.elapsed(), StoppedBoundMs);
         QCOMPARE(boxes.errorTexts(),
                  QStringList{QStringLiteral("LibreOffice antwortet nicht. Der Export wurde "
                                             "abgebrochen.")});
@@ -264,10 +292,12 @@ void TestWordExportOffice::officeEndedDuringExport() {
     QCOMPARE(LedgerRows::rowsOf(*ledger.grid), LedgerRows::defaultRows());
     QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
 
-    // With the office gone the next export cannot start, and says nothing.
+    // With the office named gone, the next export says so.
     ledger.press(QStringLiteral("btnWord"));
     QVERIFY(exportEnded());
-    QCOMPARE(boxes.errors.size(), 1);
+    QCOMPARE(boxes.errorTexts().value(1),
+             QStringLiteral("LibreOffice ist unter „%1“ (OBOLMETER_UNO_URL) nicht zu erreichen.")
+                 .arg(m_office.url()));
 }
 
 QTEST_MAIN(TestWordExportOffice)

@@ -1,5 +1,7 @@
 #include "tests/support/HeadlessOffice.h"
 
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
 #include <com/sun/star/bridge/XBridge.hpp>
 #include <com/sun/star/connection/Connector.hpp>
@@ -15,11 +17,13 @@
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiComponentFactory.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
-#include <com/sun/star/table/XCellRange.hpp>
-#include <com/sun/star/table/XTableColumns.hpp>
-#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/text/TableColumnSeparator.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
@@ -30,7 +34,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -230,6 +238,58 @@ void HeadlessOffice::quit() {
     m_connection.reset();
 }
 
+namespace {
+
+QList<int> columnSeparatorsOf(const Reference<css::text::XTextTable>& table) {
+    css::uno::Sequence<css::text::TableColumnSeparator> separators;
+    Reference<css::beans::XPropertySet>(table, UNO_QUERY_THROW)
+        ->getPropertyValue(rtl::OUString("TableColumnSeparators")) >>= separators;
+    QList<int> positions;
+    for (const css::text::TableColumnSeparator& separator : separators) {
+        positions.append(separator.Position);
+    }
+    return positions;
+}
+
+// Every cell in one call. A cell the office holds as a number rather than a text says so.
+QList<QStringList> textsOf(const Reference<css::text::XTextTable>& table) {
+    QList<QStringList> rows;
+    const css::uno::Sequence<css::uno::Sequence<css::uno::Any>> cells =
+        Reference<css::sheet::XCellRangeData>(table, UNO_QUERY_THROW)->getDataArray();
+    for (const css::uno::Sequence<css::uno::Any>& row : cells) {
+        QStringList texts;
+        for (const css::uno::Any& cell : row) {
+            rtl::OUString text;
+            double number = 0;
+            if (cell >>= text) {
+                texts.append(toQString(text));
+            } else if (cell >>= number) {
+                texts.append(QStringLiteral("number %1").arg(number));
+            } else {
+                texts.append(QStringLiteral("neither text nor number"));
+            }
+        }
+        rows.append(texts);
+    }
+    return rows;
+}
+
+// The document of that title, which must be there.
+Reference<css::frame::XModel> documentTitled(const Reference<css::frame::XDesktop2>& desktop,
+                                             const QString& title) {
+    const Reference<css::container::XEnumeration> components =
+        desktop->getComponents()->createEnumeration();
+    while (components->hasMoreElements()) {
+        const Reference<css::frame::XTitle> component(components->nextElement(), UNO_QUERY);
+        if (component.is() && toQString(component->getTitle()) == title) {
+            return Reference<css::frame::XModel>(component, UNO_QUERY_THROW);
+        }
+    }
+    throw std::runtime_error("no document of that title: " + title.toStdString());
+}
+
+} // namespace
+
 QList<HeadlessOffice::TextDocument> HeadlessOffice::textDocuments() const {
     QList<TextDocument> documents;
     try {
@@ -258,19 +318,8 @@ QList<HeadlessOffice::TextDocument> HeadlessOffice::textDocuments() const {
             for (sal_Int32 index = 0; index < tables->getCount(); ++index) {
                 const Reference<css::text::XTextTable> table(tables->getByIndex(index),
                                                              UNO_QUERY_THROW);
-                const Reference<css::table::XCellRange> cells(table, UNO_QUERY_THROW);
-                QList<QStringList> rows;
-                for (sal_Int32 row = 0; row < table->getRows()->getCount(); ++row) {
-                    QStringList texts;
-                    for (sal_Int32 column = 0; column < table->getColumns()->getCount(); ++column) {
-                        texts.append(
-                            toQString(Reference<css::text::XText>(
-                                          cells->getCellByPosition(column, row), UNO_QUERY_THROW)
-                                          ->getString()));
-                    }
-                    rows.append(texts);
-                }
-                document.tables.append(rows);
+                document.tables.append(textsOf(table));
+                document.columnSeparators.append(columnSeparatorsOf(table));
             }
             documents.append(document);
         }
@@ -295,4 +344,60 @@ void HeadlessOffice::closeDocuments() {
     } catch (const css::uno::Exception& exception) {
         throw failure(exception);
     }
+}
+
+void HeadlessOffice::addTableDocument(const QList<QStringList>& rows) {
+    try {
+        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> cells(sal_Int32(rows.size()));
+        for (qsizetype row = 0; row < rows.size(); ++row) {
+            css::uno::Sequence<css::uno::Any> texts(sal_Int32(rows[row].size()));
+            for (qsizetype column = 0; column < rows[row].size(); ++column) {
+                texts.getArray()[column] <<= toOUString(rows[row][column]);
+            }
+            cells.getArray()[row] = texts;
+        }
+        css::uno::Sequence<css::beans::PropertyValue> properties(1);
+        properties.getArray()[0].Name = rtl::OUString("Hidden");
+        properties.getArray()[0].Value <<= false;
+        const Reference<css::frame::XModel> document(
+            m_connection->desktop()->loadComponentFromURL(rtl::OUString("private:factory/swriter"),
+                                                          rtl::OUString("_blank"), 0, properties),
+            UNO_QUERY_THROW);
+        document->lockControllers();
+        const Reference<css::text::XTextTable> table(
+            Reference<css::lang::XMultiServiceFactory>(document, UNO_QUERY_THROW)
+                ->createInstance(rtl::OUString("com.sun.star.text.TextTable")),
+            UNO_QUERY_THROW);
+        table->initialize(sal_Int32(rows.size()), sal_Int32(rows.value(0).size()));
+        const Reference<css::text::XText> text =
+            Reference<css::text::XTextDocument>(document, UNO_QUERY_THROW)->getText();
+        text->insertTextContent(text->getEnd(), Reference<css::text::XTextContent>(table.get()),
+                                false);
+        Reference<css::sheet::XCellRangeData>(table, UNO_QUERY_THROW)->setDataArray(cells);
+        document->unlockControllers();
+    } catch (const css::uno::Exception& exception) {
+        throw failure(exception);
+    }
+}
+
+QString HeadlessOffice::flatXml(const QString& title) const {
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/obolmeter-XXXXXX.fodt"));
+    if (!file.open()) {
+        throw std::runtime_error("no temporary file for the document");
+    }
+    try {
+        css::uno::Sequence<css::beans::PropertyValue> properties(1);
+        properties.getArray()[0].Name = rtl::OUString("FilterName");
+        properties.getArray()[0].Value <<= rtl::OUString("OpenDocument Text Flat XML");
+        Reference<css::frame::XStorable>(documentTitled(m_connection->desktop(), title),
+                                         UNO_QUERY_THROW)
+            ->storeToURL(toOUString(QUrl::fromLocalFile(file.fileName()).toString()), properties);
+    } catch (const css::uno::Exception& exception) {
+        throw failure(exception);
+    }
+    static const QRegularExpression changing(
+        QStringLiteral("<office:meta>.*</office:meta>|<office:settings>.*</office:settings>"),
+        QRegularExpression::DotMatchesEverythingOption |
+            QRegularExpression::InvertedGreedinessOption);
+    return QString::fromUtf8(file.readAll()).remove(changing);
 }

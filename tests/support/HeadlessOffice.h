@@ -20,8 +20,10 @@ public:
         bool modified = false;
         // Its views do not follow changes.
         bool viewLocked = false;
-        // Each table as its rows of cell texts.
+        // Each table as its rows of cell texts...
         QList<QList<QStringList>> tables;
+        // ... and where its columns part, in ten-thousandths of its width.
+        QList<QList<int>> columnSeparators;
     };
 
     HeadlessOffice();
@@ -48,6 +50,13 @@ public:
     QList<TextDocument> textDocuments() const;
     // Closes every document, as the user closes its window.
     void closeDocuments();
+
+    // A new text document with a table of these rows, made through the office's API alone: the
+    // view locked, an empty table inserted, its texts set in one call, the view unlocked.
+    void addTableDocument(const QList<QStringList>& rows);
+    // The document of that title as the office writes it into a flat XML file, less its metadata
+    // and its view's settings, which change from one saving to the next.
+    QString flatXml(const QString& title) const;
 
 private:
     struct Connection;

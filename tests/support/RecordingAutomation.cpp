@@ -3,6 +3,34 @@
 #include "platform/core/AppError.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+class RecordingAutomation::ProcessorTime {
+public:
+    ProcessorTime() { m_sinceRead.start(); }
+
+    void setWorking(bool working) {
+        const QMutexLocker lock(&m_mutex);
+        read();
+        m_working = working;
+    }
+    qint64 ms() {
+        const QMutexLocker lock(&m_mutex);
+        return read();
+    }
+
+private:
+    qint64 read() {
+        const qint64 elapsed = m_sinceRead.restart();
+        m_ms += m_working ? elapsed : 0;
+        return m_ms;
+    }
+
+    QMutex m_mutex;
+    QElapsedTimer m_sinceRead;
+    qint64 m_ms = 0;
+    bool m_working = false;
+};
 
 class RecordingAutomation::Object : public AutomationObject {
 public:
@@ -83,7 +111,8 @@ private:
 };
 
 RecordingAutomation::RecordingAutomation()
-    : m_scope(*this) {}
+    : m_processorTime(std::make_shared<ProcessorTime>())
+    , m_scope(*this) {}
 
 RecordingAutomation::~RecordingAutomation() {
     release();
@@ -96,7 +125,8 @@ RecordingAutomation::~RecordingAutomation() {
     }
 }
 
-AutomationRef RecordingAutomation::create(const QString& programmaticId, AutomationWatch&) {
+AutomationRef RecordingAutomation::create(const QString& programmaticId, AutomationWatch& watch) {
+    watch.measureWorkBy([time = m_processorTime] { return time->ms(); });
     if (failCreation) {
         log(QStringLiteral("create ") + programmaticId + QStringLiteral(" fails"));
         return nullptr;
@@ -104,6 +134,10 @@ AutomationRef RecordingAutomation::create(const QString& programmaticId, Automat
     auto object = std::make_shared<Object>(*this);
     log(object->name() + QStringLiteral(" = create ") + programmaticId);
     return object;
+}
+
+void RecordingAutomation::setWorking(bool working) {
+    m_processorTime->setWorking(working);
 }
 
 bool RecordingAutomation::waitUntilHeld(int timeoutMs) {

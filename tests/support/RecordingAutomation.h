@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWaitCondition>
 
+#include <memory>
 #include <optional>
 
 // Stands in for the automation servers while it lives. Every object it makes records each member
@@ -43,8 +44,11 @@ public:
     ~RecordingAutomation() override;
 
     AutomationRef create(const QString& programmaticId, AutomationWatch& watch) override;
+    qint64 answerMs() const override { return answerWithinMs; }
 
     QStringList calls;
+    // What the server is given to answer one call.
+    qint64 answerWithinMs = AutomationWatch::AnswerMs;
     bool failCreation = false;
     // Members that no object knows.
     QStringList unknownMembers;
@@ -54,12 +58,16 @@ public:
     // Until the held call has come; false when it has not within the time.
     bool waitUntilHeld(int timeoutMs = 10000);
     void release();
+    // The server's processor time grows with the clock while it works, as a busy server's does,
+    // and stands still while it does not (from the start), as a stopped server's does.
+    void setWorking(bool working);
     QStringList callsSoFar() const;
     // Objects not yet released.
     int liveObjects() const;
 
 private:
     class Object;
+    class ProcessorTime;
 
     void log(const QString& line);
     void waitIfHeld(const QString& member, int occurrence);
@@ -71,5 +79,7 @@ private:
     bool m_held = false;
     bool m_released = false;
     QMap<QString, int> m_callsOf;
+    // Shared with the watches, which may outlive this.
+    std::shared_ptr<ProcessorTime> m_processorTime;
     Seam<Automation>::Scope m_scope;
 };

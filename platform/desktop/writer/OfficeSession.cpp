@@ -2,6 +2,7 @@
 
 #include "platform/core/AppError.h"
 #include "platform/desktop/AutomationWatch.h"
+#include "platform/desktop/writer/OfficeProcess.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -93,14 +94,17 @@ bool running(qint64 pid) {
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-// As the office's own bootstrap does it, but with a bounded wait: a pipe of a fresh random name
-// that no one else can know beforehand, and an office started to accept on it. An office that
-// runs already takes the request over from the one started, which then exits.
+// A name no one else can know beforehand.
+QString freshPipeName() {
+    return QStringLiteral("obolmeter%1")
+        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+// As the office's own bootstrap does it, but with a bounded wait: an office started to accept on
+// the pipe. An office that runs already takes the request over from the one started, which then
+// exits.
 Reference<XComponentContext> startOffice(const Reference<XComponentContext>& local,
-                                         AutomationWatch& watch) {
-    const QString pipe =
-        QStringLiteral("obolmeter%1")
-            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+                                         const QString& pipe, AutomationWatch& watch) {
     qint64 pid = 0;
     if (!QProcess::startDetached(
             ProgramDir + QStringLiteral("/soffice"),
@@ -142,6 +146,7 @@ rtl::OUString toOUString(const QString& text) {
 }
 
 std::shared_ptr<OfficeSession> OfficeSession::open(AutomationWatch& watch) {
+    const QString url = qEnvironmentVariable("OBOLMETER_UNO_URL");
     try {
         auto session = std::make_shared<OfficeSession>(localContext());
         watch.onAbandon([weak = std::weak_ptr<const OfficeSession>(session)] {
@@ -149,23 +154,32 @@ std::shared_ptr<OfficeSession> OfficeSession::open(AutomationWatch& watch) {
                 cut->cut();
             }
         });
-        const QString url = qEnvironmentVariable("OBOLMETER_UNO_URL");
-        session->m_remote =
-            url.isEmpty() ? startOffice(session->m_local, watch) : resolve(session->m_local, url);
+        const QString pipe = url.isEmpty() ? freshPipeName() : OfficeProcess::pipeOf(url);
+        session->m_remote = url.isEmpty() ? startOffice(session->m_local, pipe, watch)
+                                          : resolve(session->m_local, url);
         if (!session->m_remote.is()) {
             return nullptr;
+        }
+        if (const qint64 office = OfficeProcess::onPipe(pipe)) {
+            watch.measureWorkBy([office] { return OfficeProcess::processorMs(office); });
         }
         session->m_desktop = css::frame::Desktop::create(session->m_remote);
         return session;
     } catch (...) {
         // The office's bootstrap throws types of its own that are neither UNO nor standard
         // exceptions; every failure here means the same.
-        return nullptr;
+        if (url.isEmpty()) {
+            return nullptr;
+        }
     }
+    throw AppError::automation(
+        ServerUnavailable, QStringLiteral("LibreOffice ist unter „%1“ (OBOLMETER_UNO_URL) nicht "
+                                          "zu erreichen")
+                               .arg(AppError::quoted(url)));
 }
 
-OfficeSession::OfficeSession(Reference<XComponentContext> local)
-    : m_local(std::move(local)) {}
+OfficeSession::OfficeSession(const Reference<XComponentContext>& local)
+    : m_local(local) {}
 
 // Our side of the connection goes; the office keeps running with its documents.
 OfficeSession::~OfficeSession() {

@@ -19,16 +19,20 @@ class AutomationWatch;
 class OfficeSession {
 public:
     // The office named by OBOLMETER_UNO_URL when that is set, else the user's LibreOffice, started
-    // if it does not run yet. None when it cannot be reached within a bounded wait, or when the
-    // watch is given up meanwhile; from then on, giving it up cuts the connection.
+    // if it does not run yet. None when the user's cannot be reached within a bounded wait, or
+    // when the watch is given up meanwhile; an office named that cannot be reached throws
+    // AppError. From then on, giving the watch up cuts the connection, and the watch measures the
+    // office's work where its process can be found.
     static std::shared_ptr<OfficeSession> open(AutomationWatch& watch);
 
-    explicit OfficeSession(css::uno::Reference<css::uno::XComponentContext> local);
+    explicit OfficeSession(const css::uno::Reference<css::uno::XComponentContext>& local);
     ~OfficeSession();
     OfficeSession(const OfficeSession&) = delete;
     OfficeSession& operator=(const OfficeSession&) = delete;
 
     const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return m_desktop; }
+    // The office's own, for services that it is to run.
+    const css::uno::Reference<css::uno::XComponentContext>& context() const { return m_remote; }
 
     // The document that Documents.Add made last, where the selection lies.
     css::uno::Reference<css::frame::XModel> activeDocument;

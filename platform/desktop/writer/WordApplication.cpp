@@ -4,25 +4,18 @@
 #include "platform/core/AppError.h"
 #include "platform/desktop/WriterModule.h"
 #include "platform/desktop/writer/OfficeSession.h"
+#include "platform/desktop/writer/TableTexts.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XController.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/sheet/XCellRangeData.hpp>
-#include <com/sun/star/table/XCell.hpp>
-#include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/text/XText.hpp>
-#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 
-#include <limits>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -37,9 +30,9 @@ enum class Kind { Property, Method, Writable };
 class WriterObject : public AutomationObject {
 public:
     explicit WriterObject(std::shared_ptr<OfficeSession> session,
-                          Reference<css::frame::XModel> document = {})
+                          const Reference<css::frame::XModel>& document = {})
         : m_session(std::move(session))
-        , m_document(std::move(document)) {}
+        , m_document(document) {}
 
 protected:
     template <typename Action>
@@ -118,10 +111,11 @@ protected:
 
 class WriterTextRange : public WriterRange {
 public:
-    WriterTextRange(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                    Reference<css::text::XTextRange> range)
-        : WriterRange(std::move(session), std::move(document))
-        , m_range(std::move(range)) {}
+    WriterTextRange(std::shared_ptr<OfficeSession> session,
+                    const Reference<css::frame::XModel>& document,
+                    const Reference<css::text::XTextRange>& range)
+        : WriterRange(std::move(session), document)
+        , m_range(range) {}
 
     Reference<css::text::XTextRange> textRange() const override { return m_range; }
 
@@ -134,110 +128,6 @@ private:
     Reference<css::text::XTextRange> m_range;
 };
 
-// The texts of a new table's cells, held here and handed to the office a block of rows at a time,
-// in one call: once the last cell of a block has its text, and when the table's last object goes.
-// One call per cell would cost a round trip to the office for each; a failure in the middle still
-// leaves the blocks before it in the document. The document's view stays locked meanwhile, which
-// makes the office's own work several times faster; the lock goes last, on every path.
-class TableTexts {
-public:
-    static constexpr qint32 BlockRows = 100;
-
-    TableTexts(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-               Reference<css::table::XCellRange> cells, qint32 rows, qint32 columns)
-        : m_session(std::move(session))
-        , m_document(std::move(document))
-        , m_cells(std::move(cells))
-        , m_rows(rows)
-        , m_columns(columns)
-        , m_texts(std::size_t(rows) * std::size_t(columns)) {}
-
-    // What is still held cannot fail to the user from here; it goes as far as the office takes it.
-    ~TableTexts() {
-        try {
-            handOver();
-        } catch (...) {
-        }
-        if (m_locked) {
-            try {
-                m_document->unlockControllers();
-            } catch (...) {
-            }
-        }
-    }
-    TableTexts(const TableTexts&) = delete;
-    TableTexts& operator=(const TableTexts&) = delete;
-
-    void lockView() {
-        m_session->call(m_document, [&] { m_document->lockControllers(); });
-        m_locked = true;
-    }
-
-    // Rows and columns count from 1, as for Word's cells.
-    bool contains(qint32 row, qint32 column) const {
-        return row >= 1 && row <= m_rows && column >= 1 && column <= m_columns;
-    }
-
-    void put(qint32 row, qint32 column, const QString& text) {
-        m_texts[index(row, column)] = text;
-        m_firstHeld = qMin(m_firstHeld, row);
-        m_lastHeld = qMax(m_lastHeld, row);
-        if (column == m_columns && (row % BlockRows == 0 || row == m_rows)) {
-            handOver();
-        }
-    }
-
-    // The cell as the office has it, with every text put so far.
-    Reference<css::text::XTextRange> cellRange(qint32 row, qint32 column) {
-        handOver();
-        return m_session->call(m_document, [&] {
-            return Reference<css::text::XTextRange>(m_cells->getCellByPosition(column - 1, row - 1),
-                                                    UNO_QUERY_THROW);
-        });
-    }
-
-private:
-    std::size_t index(qint32 row, qint32 column) const {
-        return std::size_t(row - 1) * std::size_t(m_columns) + std::size_t(column - 1);
-    }
-
-    // The rows held, whole, in one call. A failed call takes its rows with it, as a failed put
-    // takes its text.
-    void handOver() {
-        if (m_lastHeld < m_firstHeld) {
-            return;
-        }
-        const qint32 first = std::exchange(m_firstHeld, std::numeric_limits<qint32>::max());
-        const qint32 last = std::exchange(m_lastHeld, 0);
-        css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(last - first + 1);
-        css::uno::Sequence<css::uno::Any>* row = rows.getArray();
-        for (qint32 at = first; at <= last; ++at, ++row) {
-            row->realloc(m_columns);
-            css::uno::Any* cell = row->getArray();
-            for (qint32 column = 1; column <= m_columns; ++column, ++cell) {
-                *cell <<= toOUString(m_texts[index(at, column)]);
-            }
-        }
-        m_session->call(m_document, [&] {
-            const Reference<css::sheet::XCellRangeData> block(
-                m_cells->getCellRangeByPosition(0, first - 1, m_columns - 1, last - 1),
-                UNO_QUERY_THROW);
-            block->setDataArray(rows);
-        });
-    }
-
-    std::shared_ptr<OfficeSession> m_session;
-    Reference<css::frame::XModel> m_document;
-    Reference<css::table::XCellRange> m_cells;
-    qint32 m_rows;
-    qint32 m_columns;
-    // Row by row; every text put so far, so that a block handed over again stays whole.
-    std::vector<QString> m_texts;
-    qint32 m_firstHeld = std::numeric_limits<qint32>::max();
-    qint32 m_lastHeld = 0;
-    bool m_locked = false;
-};
-
 // One cell of a table whose texts are held, counted from 1 as Word's cells are.
 struct TableCell {
     std::shared_ptr<TableTexts> texts;
@@ -248,9 +138,9 @@ struct TableCell {
 // A cell's range holds its text with the table's other texts until the office takes them.
 class WriterCellRange : public WriterRange {
 public:
-    WriterCellRange(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                    TableCell cell)
-        : WriterRange(std::move(session), std::move(document))
+    WriterCellRange(std::shared_ptr<OfficeSession> session,
+                    const Reference<css::frame::XModel>& document, TableCell cell)
+        : WriterRange(std::move(session), document)
         , m_cell(std::move(cell)) {}
 
     Reference<css::text::XTextRange> textRange() const override {
@@ -268,9 +158,9 @@ private:
 
 class WriterCell : public WriterObject {
 public:
-    WriterCell(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-               TableCell cell)
-        : WriterObject(std::move(session), std::move(document))
+    WriterCell(std::shared_ptr<OfficeSession> session,
+               const Reference<css::frame::XModel>& document, TableCell cell)
+        : WriterObject(std::move(session), document)
         , m_cell(std::move(cell)) {}
 
     AutomationValue invoke(Call call, const QString& member,
@@ -287,9 +177,9 @@ private:
 
 class WriterTable : public WriterObject {
 public:
-    WriterTable(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                std::shared_ptr<TableTexts> texts)
-        : WriterObject(std::move(session), std::move(document))
+    WriterTable(std::shared_ptr<OfficeSession> session,
+                const Reference<css::frame::XModel>& document, std::shared_ptr<TableTexts> texts)
+        : WriterObject(std::move(session), document)
         , m_texts(std::move(texts)) {}
 
     AutomationValue invoke(Call call, const QString& member,
@@ -324,21 +214,11 @@ public:
             }
             const qint32 rows = integer(arguments[1]);
             const qint32 columns = integer(arguments[2]);
-            const Reference<css::text::XTextRange> at = range->textRange();
-            auto texts = office([&] {
-                const Reference<css::lang::XMultiServiceFactory> factory(m_document,
-                                                                         UNO_QUERY_THROW);
-                const Reference<css::text::XTextTable> created(
-                    factory->createInstance(rtl::OUString("com.sun.star.text.TextTable")),
-                    UNO_QUERY_THROW);
-                created->initialize(rows, columns);
-                at->getText()->insertTextContent(
-                    at, Reference<css::text::XTextContent>(created.get()), true);
-                return std::make_shared<TableTexts>(
-                    m_session, m_document,
-                    Reference<css::table::XCellRange>(created, UNO_QUERY_THROW), rows, columns);
-            });
-            texts->lockView();
+            if (rows < 1 || columns < 1) {
+                OfficeSession::fail(OfficeSession::InvalidArgument);
+            }
+            auto texts = std::make_shared<TableTexts>(m_session, m_document, range->textRange(),
+                                                      rows, columns);
             return AutomationRef(child<WriterTable>(std::move(texts)));
         }
         throw AppError::unknownMember(member);
@@ -379,7 +259,7 @@ public:
                 OfficeSession::fail(OfficeSession::Unspecified);
             }
             m_session->activeDocument = document;
-            return AutomationRef(std::make_shared<WriterDocument>(m_session, std::move(document)));
+            return AutomationRef(std::make_shared<WriterDocument>(m_session, document));
         }
         throw AppError::unknownMember(member);
     }
@@ -387,10 +267,11 @@ public:
 
 class WriterSelection : public WriterObject {
 public:
-    WriterSelection(std::shared_ptr<OfficeSession> session, Reference<css::frame::XModel> document,
-                    Reference<css::text::XTextViewCursor> cursor)
-        : WriterObject(std::move(session), std::move(document))
-        , m_cursor(std::move(cursor)) {}
+    WriterSelection(std::shared_ptr<OfficeSession> session,
+                    const Reference<css::frame::XModel>& document,
+                    const Reference<css::text::XTextViewCursor>& cursor)
+        : WriterObject(std::move(session), document)
+        , m_cursor(cursor) {}
 
     // The range is taken where the selection is now; it stays there when the cursor moves on.
     AutomationValue invoke(Call call, const QString& member,
@@ -401,7 +282,7 @@ public:
                 return Reference<css::text::XTextRange>(
                     m_cursor->getText()->createTextCursorByRange(selected).get());
             });
-            return AutomationRef(child<WriterTextRange>(std::move(range)));
+            return AutomationRef(child<WriterTextRange>(range));
         }
         throw AppError::unknownMember(member);
     }
@@ -450,17 +331,20 @@ private:
                 QStringLiteral(
                     "Dieser Befehl ist nicht verfügbar, weil kein Dokument geöffnet ist"));
         }
-        return std::make_shared<WriterSelection>(m_session, std::move(document), std::move(cursor));
+        return std::make_shared<WriterSelection>(m_session, document, cursor);
     }
 };
 
 } // namespace
 
-AutomationObject* obolmeter_createWordApplication(AutomationWatch& watch) noexcept {
+AutomationObject* obolmeter_createWordApplication(AutomationWatch& watch,
+                                                  QString& failure) noexcept {
     try {
         std::shared_ptr<OfficeSession> session = OfficeSession::open(watch);
         return session ? new WordApplication(std::move(session)) : nullptr;
+    } catch (const AppError& error) {
+        failure = error.message();
     } catch (...) {
-        return nullptr;
     }
+    return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "tests/support/HeadlessOffice.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -19,9 +20,9 @@ const QString WordApplication = QStringLiteral("Word.Application");
 // of the test.
 constexpr qint64 GivesUpWithinMs = AutomationWatch::AnswerMs / 2;
 
-// A document with a table of that many rows and two columns, made as the Word export makes it.
+// A document with a table of that many rows and columns, made as the Word export makes it.
 struct Document {
-    explicit Document(qint32 rows = 2) {
+    explicit Document(qint32 rows = 2, qint32 columns = 2) {
         application = Automation::real().create(WordApplication, watch);
         QVERIFY(application);
         application->put(QStringLiteral("Visible"), true);
@@ -29,7 +30,6 @@ struct Document {
             application->getObject(QStringLiteral("Documents"))->getObject(QStringLiteral("Add"));
         const AutomationRef range =
             application->getObject(QStringLiteral("Selection"))->getObject(QStringLiteral("Range"));
-        qint32 columns = 2;
         table = document->getObject(QStringLiteral("Tables"))
                     ->callObject(QStringLiteral("Add"),
                                  {range, IntReference{&rows}, IntReference{&columns}});
@@ -46,6 +46,43 @@ struct Document {
     AutomationRef document;
     AutomationRef table;
 };
+
+// Texts of every kind a cell may hold: words, umlauts and "€", characters that mean something in
+// XML, spaces that it would fold, tabs, line ends, a character outside the first plane, nothing.
+QList<QStringList> tableOfEveryText(int rows, int columns) {
+    const QStringList texts = {QStringLiteral("Apotheke, Zuzahlung für Arznei"),
+                               QStringLiteral("12,50 €"),
+                               QStringLiteral("<b>&amp; \"x\" 'y'</b>"),
+                               QStringLiteral(" Leerzeichen davor und danach "),
+                               QStringLiteral("a  b   c"),
+                               QStringLiteral("mit\tTabulator"),
+                               QStringLiteral("zwei\nZeilen"),
+                               QStringLiteral("zwei\rAbsätze"),
+                               QStringLiteral("CR LF\r\n danach"),
+                               QStringLiteral("Zeichen \U0001F600 außerhalb"),
+                               QString()};
+    QList<QStringList> table;
+    for (int row = 0; row < rows; ++row) {
+        QStringList cells;
+        for (int column = 0; column < columns; ++column) {
+            cells.append(row == 0 ? QStringLiteral("Spalte %1").arg(column + 1)
+                                  : texts[(row * columns + column) % texts.size()]);
+        }
+        table.append(cells);
+    }
+    return table;
+}
+
+// Writer keeps the columns of a table that its API inserts as it made them, with three parts in
+// 65,535 of the width left over, but gives them to the columns of a table it reads: a hundredth of
+// a millimetre. Where the columns part is compared apart.
+QStringList withoutColumnWidths(QString xml) {
+    static const QRegularExpression columns(
+        QStringLiteral("<style:style style:name=\"[^\"]*\" style:family=\"table-column\">.*?"
+                       "</style:style>|<table:table-column [^>]*/>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return xml.remove(columns).replace(QStringLiteral("><"), QStringLiteral(">\n<")).split(u'\n');
+}
 
 QString messageOf(const std::function<void()>& call) {
     try {
@@ -71,8 +108,10 @@ private Q_SLOTS:
     void failedCallsLeaveTheOfficeUsable_data();
     void failedCallsLeaveTheOfficeUsable();
     void documentClosedByTheUser();
-    void nothingWithoutOffice_data();
-    void nothingWithoutOffice();
+    void largeTableIsTheSameDocument_data();
+    void largeTableIsTheSameDocument();
+    void officeNotThere_data();
+    void officeNotThere();
 
 private:
     HeadlessOffice m_office;
@@ -206,26 +245,73 @@ void TestWriterAutomation::documentClosedByTheUser() {
     QVERIFY(m_office.running());
 }
 
-void TestWriterAutomation::nothingWithoutOffice_data() {
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("programmaticId");
-    QTest::newRow("no office on the pipe")
-        << QStringLiteral("uno:pipe,name=obolmeter_nobody_listens;urp;StarOffice.ComponentContext")
-        << WordApplication;
-    QTest::newRow("not a URL") << QStringLiteral("keine Adresse") << WordApplication;
-    QTest::newRow("other server") << m_office.url() << QStringLiteral("Excel.Application");
+void TestWriterAutomation::largeTableIsTheSameDocument_data() {
+    QTest::addColumn<QList<QStringList>>("table");
+    QTest::newRow("read in whole") << tableOfEveryText(1100, 4);
+    QList<QStringList> withControl = tableOfEveryText(1100, 4);
+    withControl[700][2] = QStringLiteral("Steuer\x01zeichen");
+    QTest::newRow("a text XML cannot carry") << withControl;
 }
 
-void TestWriterAutomation::nothingWithoutOffice() {
+// The table that the office reads in whole is the one that its API makes, cell by cell.
+void TestWriterAutomation::largeTableIsTheSameDocument() {
+    QFETCH(QList<QStringList>, table);
+    const qint32 rows = qint32(table.size());
+    const qint32 columns = qint32(table[0].size());
+    {
+        const Document made(rows, columns);
+        QVERIFY(made.table);
+        for (qint32 row = 1; row <= rows; ++row) {
+            for (qint32 column = 1; column <= columns; ++column) {
+                made.setText(row, column, table[row - 1][column - 1]);
+            }
+        }
+    }
+    m_office.addTableDocument(table);
+
+    const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
+    QCOMPARE(documents.size(), 2);
+    QCOMPARE(documents[0].tables.value(0).size(), rows);
+    QCOMPARE(documents[0].tables, documents[1].tables);
+    QCOMPARE(documents[0].columnSeparators, documents[1].columnSeparators);
+    QVERIFY(!documents[0].viewLocked);
+    QCOMPARE(withoutColumnWidths(m_office.flatXml(documents[0].title)),
+             withoutColumnWidths(m_office.flatXml(documents[1].title)));
+}
+
+void TestWriterAutomation::officeNotThere_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("programmaticId");
+    QTest::addColumn<QString>("message");
+    const auto unreachable = [](const QString& url) {
+        return QStringLiteral("LibreOffice ist unter „%1“ (OBOLMETER_UNO_URL) nicht zu erreichen")
+            .arg(url);
+    };
+    const QString nobody =
+        QStringLiteral("uno:pipe,name=obolmeter_nobody_listens;urp;StarOffice.ComponentContext");
+    QTest::newRow("no office on the pipe") << nobody << WordApplication << unreachable(nobody);
+    QTest::newRow("not a URL") << QStringLiteral("keine Adresse") << WordApplication
+                               << unreachable(QStringLiteral("keine Adresse"));
+    QTest::newRow("other server") << m_office.url() << QStringLiteral("Excel.Application")
+                                  << QString();
+}
+
+// An office that the user names and that is not there is said so at once; a server that is not
+// "Word.Application" is none.
+void TestWriterAutomation::officeNotThere() {
     QFETCH(QString, url);
     QFETCH(QString, programmaticId);
+    QFETCH(QString, message);
     qputenv("OBOLMETER_UNO_URL", url.toUtf8());
     QElapsedTimer clock;
     clock.start();
     AutomationWatch watch;
-    const AutomationRef created = Automation::real().create(programmaticId, watch);
+    AutomationRef created;
+    const QString failure =
+        messageOf([&] { created = Automation::real().create(programmaticId, watch); });
     qputenv("OBOLMETER_UNO_URL", m_office.url().toUtf8());
     QVERIFY(!created);
+    QCOMPARE(failure, message.isEmpty() ? QStringLiteral("(no error)") : message);
     QVERIFY2(clock.elapsed() < GivesUpWithinMs, qPrintable(QString::number(clock.elapsed())));
 }
 
