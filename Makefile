@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Passed on to the make that CMake runs, so that it does not report every directory it enters.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run deb test test-sanitize check-windows screenshots bench fuzz clean
+.PHONY: all deps configure build run deb test test-sanitize check-windows screenshots bench fuzz lint clean
 
 all: build
 
@@ -69,6 +69,17 @@ fuzz: deps
 		-DOBOLMETER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build-fuzz --parallel $(JOBS) --target fuzz_applicantfile fuzz_ledgerfile fuzz_rtfreader fuzz_statefile
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+# clang-tidy with the checks of .clang-tidy on every source of the build, the generated ones aside;
+# a finding fails. The build comes first, for the headers it generates.
+LINTED = app|bench|calculator|controls|exemption|infotexts|ledger|platform|resources|tests|tools
+lint: DEPS = --tests
+lint: deps
+	@scripts/install-deps.sh clang-tidy
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
+	@bash -o pipefail -c "run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet '^$(CURDIR)/($(LINTED))/' 2>&1 | \
+		sed '/ warnings generated\.$$/d; /^Suppressed [0-9]* warnings/d; /^Use -header-filter/d'"
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

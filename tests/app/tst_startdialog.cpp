@@ -205,7 +205,8 @@ void TestStartDialog::eachShowingPicksAnAdvert() {
     constexpr int Showings = 300;
     for (int showing = 0; showing < Showings; ++showing) {
         dialog.show();
-        const int index = urls.indexOf(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->text());
+        const qsizetype index =
+            urls.indexOf(GuiTest::find<THTTPLabel>(dialog, "lblWerbeURL")->text());
         QVERIFY(index >= 0);
         QCOMPARE(GuiTest::find<QLabel>(dialog, "lblWerbetext")->text(),
                  QString::fromUtf16(Addresses::Adverts.at(index).text));

@@ -61,7 +61,9 @@ void TestCalculatorStateFile::reads_data() {
     QTest::addColumn<CalculatorInputs>("inputs");
     QTest::addColumn<FileRead>("read");
 
-    const auto after = [](QList<QByteArray> extra) { return stateFileBytes(SixLines + extra); };
+    const auto after = [](const QList<QByteArray>& extra) {
+        return stateFileBytes(SixLines + extra);
+    };
     QTest::newRow("six lines: 2004, no benefits")
         << stateFileBytes(SixLines) << household(2004, false) << FileRead::Whole;
     QTest::newRow("year and benefits")
