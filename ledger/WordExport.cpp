@@ -1,23 +1,46 @@
 #include "ledger/WordExport.h"
 
 #include "platform/core/AppError.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/AutomationTask.h"
 #include "platform/forms/EventGuard.h"
 
+#include <QLocale>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+QString grouped(qint64 number) {
+    return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(number));
+}
+
+} // namespace
 
 WordExport::WordExport(CellTable table, QWidget* dialog)
     : QObject(dialog)
-    , m_dialog(dialog) {
+    , m_dialog(dialog)
+    , m_dataRows(qMax(0, table.rowCount() - 1))
+    , m_rowAtHand(std::make_shared<std::atomic<qint32>>(0))
+    , m_started(Seam<Clock>::get().now()) {
     m_busy.emplace();
-    auto* task = new AutomationTask(
-        [table = std::move(table)](Automation& automation, AutomationWatch& watch) {
-            exportGrid(automation, watch, table);
+    m_progress.emplace(dialog, QStringLiteral("Word-Export"));
+    m_progress->begin(QStringLiteral("Zeile %1 von %2 wird übertragen …"), m_dataRows);
+    connect(&*m_progress, &WorkProgress::cancelled, this, &WordExport::cancel);
+    auto* ticks = new QTimer(this);
+    connect(ticks, &QTimer::timeout, this, &WordExport::showProgress);
+    ticks->start(int(WorkProgress::PassEveryMs));
+
+    m_task = new AutomationTask(
+        [table = std::move(table), rowAtHand = m_rowAtHand](Automation& automation,
+                                                            AutomationWatch& watch) {
+            exportGrid(automation, watch, table, [&rowAtHand](qint32 row) { *rowAtHand = row; });
         },
         this);
-    connect(task, &AutomationTask::finished, this, &WordExport::end);
-    connect(task, &AutomationTask::notAnswering, this, [this] {
+    connect(m_task, &AutomationTask::finished, this, &WordExport::end);
+    connect(m_task, &AutomationTask::notAnswering, this, [this] {
         end(std::make_exception_ptr(AppError::automation(
             AutomationObject::Timeout,
             Automation::wordProcessor() +
@@ -25,9 +48,34 @@ WordExport::WordExport(CellTable table, QWidget* dialog)
     });
 }
 
-// The cursor is back before a box shows.
+// Once the dialog is due, the busy cursor lets "Abbrechen" be clicked.
+void WordExport::showProgress() {
+    if (!m_progress) {
+        return;
+    }
+    if (m_started.msecsTo(Seam<Clock>::get().now()) >= WorkProgress::ShowAfterMs) {
+        m_busy->allowClicks();
+    }
+    m_progress->report(*m_rowAtHand);
+}
+
+// Given up at once: its connection is cut, and nothing more of it is heard.
+void WordExport::cancel() {
+    delete m_task;
+    const qint32 row = *m_rowAtHand;
+    const QString word = Automation::wordProcessor();
+    end(std::make_exception_ptr(AppError::cancelled(
+        row == 0 ? QStringLiteral("Der Export wurde abgebrochen, bevor %1 eine Zeile erhalten hat")
+                       .arg(word)
+                 : QStringLiteral("Der Export wurde bei Zeile %1 von %2 abgebrochen; was %3 bis "
+                                  "dahin erhalten hat, steht im neuen Dokument")
+                       .arg(grouped(row), grouped(m_dataRows), word))));
+}
+
+// The cursor and the progress go before a box shows.
 void WordExport::end(const std::exception_ptr& error) {
     m_busy.reset();
+    m_progress.reset();
     if (error) {
         EventGuard::run(m_dialog, [&error] { std::rethrow_exception(error); });
     }
@@ -37,7 +85,8 @@ void WordExport::end(const std::exception_ptr& error) {
 
 // The table, the document and the application are released in this order when the export ends,
 // on every path.
-void WordExport::exportGrid(Automation& automation, AutomationWatch& watch, const CellGrid& grid) {
+void WordExport::exportGrid(Automation& automation, AutomationWatch& watch, const CellGrid& grid,
+                            const std::function<void(qint32)>& rowAtHand) {
     const AutomationRef word = automation.create(QStringLiteral("Word.Application"), watch);
     if (!word) {
         return;
@@ -54,6 +103,9 @@ void WordExport::exportGrid(Automation& automation, AutomationWatch& watch, cons
                                     ->callObject(QStringLiteral("Add"), {range, IntReference{&rows},
                                                                          IntReference{&columns}});
     for (qint32 row = 0; row < rows; ++row) {
+        if (row > 0 && rowAtHand) {
+            rowAtHand(row);
+        }
         for (qint32 column = 0; column < columns; ++column) {
             table->callObject(QStringLiteral("Cell"), {row + 1, column + 1})
                 ->getObject(QStringLiteral("Range"))

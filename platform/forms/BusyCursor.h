@@ -10,5 +10,7 @@ public:
     BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
+    // Still busy, but with the pointer for clicking: the work can be stopped.
+    void allowClicks() { QGuiApplication::changeOverrideCursor(Qt::BusyCursor); }
     BusyCursor& operator=(const BusyCursor&) = delete;
 };

@@ -1,6 +1,7 @@
 #include "ledger/LedgerFile.h"
 #include "platform/core/CellTable.h"
 #include "platform/core/DecimalSeparator.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/Ledger.h"
 #include "tests/support/LedgerRows.h"
@@ -9,8 +10,11 @@
 #include "tests/support/WordExportSteps.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -43,6 +47,33 @@ QStringList exportCalls(const Rows& table) {
     return calls;
 }
 
+// The progress dialog that shows now, if any.
+QProgressDialog* shownProgress() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(window); dialog && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// Counts the progress dialogs that show while it lives.
+class ProgressWatch : public QObject {
+public:
+    ProgressWatch() { qApp->installEventFilter(this); }
+    ~ProgressWatch() override { qApp->removeEventFilter(this); }
+    ProgressWatch(const ProgressWatch&) = delete;
+    ProgressWatch& operator=(const ProgressWatch&) = delete;
+
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        shown += event->type() == QEvent::Show && qobject_cast<QProgressDialog*>(watched) ? 1 : 0;
+        return false;
+    }
+};
+
 using WordExportSteps::busy;
 using WordExportSteps::exportEnded;
 
@@ -69,6 +100,7 @@ private Q_SLOTS:
     void wordProcessorThatWorksIsWaitedFor_data();
     void wordProcessorThatWorksIsWaitedFor();
     void closingTheLedgerGivesTheExportUp();
+    void longExportShowsItsProgressAndStopsAtAbbrechen();
 };
 
 void TestWordExport::init() {
@@ -97,11 +129,14 @@ void TestWordExport::everyCellInOrder() {
     }
     QCOMPARE(LedgerRows::rowsOf(*ledger.grid), table);
     RecordingMessageDialogs boxes;
+    const ProgressWatch progress;
 
     ledger.press(QStringLiteral("btnWord"));
     QVERIFY(busy());
     QVERIFY(exportEnded());
 
+    // A short export shows no progress.
+    QCOMPARE(progress.shown, 0);
     QCOMPARE(word.calls, exportCalls(table));
     QCOMPARE(word.liveObjects(), 0);
     QCOMPARE(boxes.errors.size(), 0);
@@ -314,6 +349,40 @@ void TestWordExport::closingTheLedgerGivesTheExportUp() {
     word.release();
     QTRY_COMPARE(word.liveObjects(), 0);
     QCOMPARE(word.calls.last(), QStringLiteral("#7 = #6.Add(#5, &5, &4)"));
+    QCOMPARE(boxes.errors.size(), 0);
+}
+
+// Past half a second the export says how far it is; "Abbrechen" gives it up at once, so that not
+// a call more reaches the word processor, and says where it stopped.
+void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen() {
+    FixedClock clock(QDate(2026, 3, 1));
+    clock.msPerReading = 100;
+    RecordingAutomation word;
+    // The second cell of the second data row: after the header's four and the first row's four.
+    word.hold = RecordingAutomation::Hold{QStringLiteral("Text"), 10};
+    Ledger ledger;
+    RecordingMessageDialogs boxes;
+
+    ledger.press(QStringLiteral("btnWord"));
+    QVERIFY(word.waitUntilHeld());
+    QTRY_VERIFY(shownProgress());
+    QProgressDialog* progress = shownProgress();
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Word-Export"));
+    QCOMPARE(progress->labelText(), QStringLiteral("Zeile 2 von 4 wird übertragen …"));
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+
+    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    QCOMPARE(boxes.informationTexts(),
+             QStringList{QStringLiteral("Der Export wurde bei Zeile 2 von 4 abgebrochen; was "
+                                        "LibreOffice bis dahin erhalten hat, steht im neuen "
+                                        "Dokument.")});
+    QVERIFY(!busy());
+    QVERIFY(!shownProgress());
+    QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
+
+    word.release();
+    QTRY_COMPARE(word.liveObjects(), 0);
+    QCOMPARE(word.calls.last(), QStringLiteral("#27.Text = \"\""));
     QCOMPARE(boxes.errors.size(), 0);
 }
 

@@ -13,8 +13,8 @@
 namespace WordExportSteps {
 
 bool busy() {
-    return QGuiApplication::overrideCursor() &&
-           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor);
 }
 
 bool exportEnded(int timeoutMs) {

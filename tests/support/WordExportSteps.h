@@ -5,7 +5,7 @@
 // What the tests of "Word-Export" do and look at as the user does, against any word processor.
 namespace WordExportSteps {
 
-// The busy cursor that shows while an export runs.
+// The busy cursor that shows while an export runs, with the pointer while its progress shows.
 bool busy();
 // The export ends on its own thread; the busy cursor goes when the ledger has heard of it. False
 // when that takes longer than the time, which is long enough for an office that starts first.
