@@ -64,7 +64,7 @@ QByteArray readConsistently(int file, const QString& path, const struct stat& st
             return before ? *before : bytes;
         }
         std::optional<QByteArray> waiting = PosixInPlaceCopy::waitingCopy(target, status);
-        const QByteArray bytes = waiting ? QByteArray() : readBytes(file, path);
+        QByteArray bytes = waiting ? QByteArray() : readBytes(file, path);
         if (!waiting) {
             waiting = PosixInPlaceCopy::waitingCopy(target, status);
         }

@@ -74,7 +74,7 @@ QString keep(const QString& source, const struct stat* owner, const QString& nam
     if (const int age = FileAccessCommon::keptAlready(name, source); age >= 0) {
         return backupPath(name, age);
     }
-    const QString backup = backupPath(name);
+    QString backup = backupPath(name);
     refuseFolder(backup);
     QString kept = mayLink ? PosixSiblings::linkOf(source, backup) : QString();
     if (kept.isEmpty()) {

@@ -231,7 +231,7 @@ QString make(const QString& target, int file, const struct stat& status,
     if (folder.isEmpty()) {
         throw refusedFolder(target, why);
     }
-    const QString copy = QDir(folder).filePath(copyName(target, status));
+    QString copy = QDir(folder).filePath(copyName(target, status));
     try {
         QByteArray old;
         if (!PosixFiles::readAll(file, old, FileAccess::MaxFileBytes)) {
@@ -280,7 +280,7 @@ std::optional<QByteArray> waitingCopy(const QString& target, const struct stat& 
         return std::nullopt;
     }
     const QString copy = QDir(folder).filePath(copyName(target, status));
-    const std::optional<QByteArray> old = readOwn(copy);
+    std::optional<QByteArray> old = readOwn(copy);
     const std::optional<PosixCopyRecord> record = readRecord(copy);
     if (!old || !record || !record->describes(*old)) {
         return std::nullopt;
@@ -295,7 +295,7 @@ std::optional<QByteArray> bytesBefore(const QString& target, const struct stat& 
         return std::nullopt;
     }
     const QString copy = QDir(folder).filePath(copyName(target, status));
-    const std::optional<QByteArray> old = readOwn(copy);
+    std::optional<QByteArray> old = readOwn(copy);
     if (!old || judge(bytes, *old, readRecord(copy)) != Left::CutOff) {
         return std::nullopt;
     }

@@ -76,7 +76,7 @@ QString copyOf(const QString& source, const QString& name, const struct stat* ow
 QString linkOf(const QString& source, const QString& name) {
     const QFileInfo info(name);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString sibling =
+        QString sibling =
             QDir(info.absolutePath()).filePath(FileAccessCommon::siblingName(info.fileName()));
         if (::link(FileDescriptor::nameOf(source).constData(),
                    FileDescriptor::nameOf(sibling).constData()) == 0) {

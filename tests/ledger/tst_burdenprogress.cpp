@@ -86,7 +86,7 @@ QString dayOfTheLimitsYear(const QByteArray& stateFile) {
 QString toolTipShown(QWidget* widget) {
     QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(widget, &hover);
-    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
     QToolTip::hideText();
     if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) {
         qWarning("the tooltip stays");
