@@ -368,7 +368,7 @@ void TAntragDlg::showPerson(int index) {
 // What the person's choices allow, and what the date of birth points out.
 void TAntragDlg::followPerson() {
     QList<HouseholdMember> household = persons();
-    const HouseholdMember& chosen = household.at(m_person);
+    const HouseholdMember chosen = household.at(m_person);
     ui->person_nachweis->setEnabled(chosen.chronic != Chronic::No);
     const bool childrensIncome = m_household && m_household->childrenIncome != 0;
     ui->person_einnahmen->setEnabled(chosen.relation == Relation::Child && childrensIncome &&
