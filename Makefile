@@ -79,7 +79,8 @@ lint: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 	@cmake --build $(BUILD_DIR) --parallel $(JOBS)
 	@bash -o pipefail -c "run-clang-tidy -p $(BUILD_DIR) -j $(JOBS) -quiet '^$(CURDIR)/($(LINTED))/' 2>&1 | \
-		sed '/ warnings generated\.$$/d; /^Suppressed [0-9]* warnings/d; /^Use -header-filter/d'"
+		sed '/ warnings generated\.$$/d; /^Suppressed [0-9]* warnings/d; /^Use -header-filter/d; \
+			/^clang-tidy[-0-9]* .* -quiet /d'"
 
 clean:
 	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

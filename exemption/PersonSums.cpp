@@ -21,7 +21,7 @@ QString nameOf(const QString& written, const QList<HouseholdMember>& persons,
         return {};
     }
     for (const HouseholdMember& person : persons) {
-        const QString full = ApplicationHousehold::fullName(person, applicant);
+        QString full = ApplicationHousehold::fullName(person, applicant);
         if (key == keyOf(person.firstName) || key == keyOf(full)) {
             return full;
         }
