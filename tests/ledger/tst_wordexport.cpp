@@ -79,6 +79,10 @@ using WordExportSteps::exportEnded;
 
 const RecordingAutomation::Hold TablesAdd{QStringLiteral("Add"), 2};
 
+// The progress of an export comes at half a second on the clock; where the clock stands still, it
+// stays away from what a test looks at.
+const QDate Today(2026, 3, 1);
+
 // What a word processor is given to answer in the tests that wait for the watchdog.
 constexpr qint64 ShortBoundMs = 100;
 
@@ -234,6 +238,7 @@ void TestWordExport::failureEndsExportAtFailingCall() {
 // While the word processor works, the user goes on with the ledger; the export takes the table as
 // it was at the click, and a second click meanwhile starts nothing.
 void TestWordExport::ledgerStaysUsableWhileTheExportRuns() {
+    const FixedClock progressStaysAway(Today);
     RecordingAutomation word;
     word.hold = TablesAdd;
     Ledger ledger;
@@ -257,6 +262,7 @@ void TestWordExport::ledgerStaysUsableWhileTheExportRuns() {
 // A call left unanswered for the bound ends the export with a message; the call that hangs is left
 // behind, and what it gives once it returns is not used. The next export starts anew.
 void TestWordExport::wordProcessorThatStopsAnsweringIsGivenUp() {
+    const FixedClock progressStaysAway(Today);
     RecordingAutomation word;
     word.answerWithinMs = ShortBoundMs;
     word.hold = RecordingAutomation::Hold{QStringLiteral("Add"), 1};
@@ -301,6 +307,7 @@ void TestWordExport::wordProcessorThatWorksIsWaitedFor_data() {
 // once it stops working, the bound counts from there.
 void TestWordExport::wordProcessorThatWorksIsWaitedFor() {
     QFETCH(bool, stopsWorking);
+    const FixedClock progressStaysAway(Today);
     RecordingAutomation word;
     word.answerWithinMs = ShortBoundMs;
     word.hold = TablesAdd;
@@ -335,6 +342,7 @@ void TestWordExport::wordProcessorThatWorksIsWaitedFor() {
 // The ledger closed from the start dialog while the word processor works is saved and destroyed as
 // always; the export is given up and ends at its next call.
 void TestWordExport::closingTheLedgerGivesTheExportUp() {
+    const FixedClock progressStaysAway(Today);
     const WorkingDirectory directory;
     RecordingAutomation word;
     word.hold = TablesAdd;
@@ -355,7 +363,7 @@ void TestWordExport::closingTheLedgerGivesTheExportUp() {
 // Past half a second the export says how far it is; "Abbrechen" gives it up at once, so that not
 // a call more reaches the word processor, and says where it stopped.
 void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen() {
-    FixedClock clock(QDate(2026, 3, 1));
+    FixedClock clock(Today);
     clock.msPerReading = 100;
     RecordingAutomation word;
     // The second cell of the second data row: after the header's four and the first row's four.

@@ -3,6 +3,7 @@
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HeadlessOffice.h"
 #include "tests/support/Ledger.h"
@@ -230,6 +231,8 @@ void TestWordExportOffice::officeNamedThatIsNotThere() {
 // the ledger was usable all along. Once the office goes on, the next export connects anew and
 // gives a whole table; the export given up has added nothing to its document.
 void TestWordExportOffice::officeThatStopsIsGivenUp() {
+    // Its progress, which comes at half a second on the clock, stays away.
+    const FixedClock progressStaysAway(QDate(2026, 3, 1));
     Ledger ledger;
     RecordingMessageDialogs boxes;
     {
@@ -263,6 +266,8 @@ void TestWordExportOffice::officeThatStopsIsGivenUp() {
 // The ledger closed from the start dialog while the office hangs is saved and destroyed as always,
 // and its export, given up, waits on the office no more.
 void TestWordExportOffice::closingTheLedgerWhileTheOfficeHangs() {
+    // Its progress, which comes at half a second on the clock, stays away.
+    const FixedClock progressStaysAway(QDate(2026, 3, 1));
     const WorkingDirectory directory;
     RecordingMessageDialogs boxes;
     InterruptingAutomation stopping(QStringLiteral("Add"), 2, [this] { m_office.stop(); });
