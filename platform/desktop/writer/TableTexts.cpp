@@ -89,7 +89,7 @@ TableTexts::TableTexts(std::shared_ptr<OfficeSession> session,
 
 TableTexts::~TableTexts() {
     try {
-        if (!placed()) {
+        if (!placed() && m_at.is()) {
             placeWhole();
         }
         handOver();
@@ -114,38 +114,42 @@ Reference<css::text::XTextRange> TableTexts::cellRange(qint32 row, qint32 column
         placeWhole();
     }
     handOver();
+    if (!placed()) {
+        OfficeSession::fail(OfficeSession::Unspecified);
+    }
     return m_session->call(m_document, [&] {
         return Reference<css::text::XTextRange>(m_cells->getCellByPosition(column - 1, row - 1),
                                                 UNO_QUERY_THROW);
     });
 }
 
-// The new table takes the range's place, as in Word.
+// The new table takes the range's place, as in Word. Tried once: a table that failed is not made
+// again.
 void TableTexts::placeEmpty() {
+    const Reference<css::text::XTextRange> at = std::exchange(m_at, {});
     m_cells = m_session->call(m_document, [&] {
         const Reference<css::text::XTextTable> table(
             Reference<css::lang::XMultiServiceFactory>(m_document, UNO_QUERY_THROW)
                 ->createInstance(rtl::OUString("com.sun.star.text.TextTable")),
             UNO_QUERY_THROW);
         table->initialize(m_rows, m_columns);
-        m_at->getText()->insertTextContent(m_at, Reference<css::text::XTextContent>(table.get()),
-                                           true);
+        at->getText()->insertTextContent(at, Reference<css::text::XTextContent>(table.get()), true);
         return Reference<css::table::XCellRange>(table, UNO_QUERY_THROW);
     });
-    m_at.clear();
 }
 
-// What the office has of the texts then is what was put so far: none, or every one.
+// What the office has of the texts then is what was put so far: none, or every one. Tried once,
+// too.
 void TableTexts::placeWhole() {
     const std::optional<QByteArray> package = TablePackage::of(m_texts, m_rows, m_columns);
     if (!package) {
         placeEmpty();
         return;
     }
+    const Reference<css::text::XTextRange> at = std::exchange(m_at, {});
     m_cells = m_session->call(m_document, [&] {
         const css::uno::Sequence<rtl::OUString> before = tableNames(m_document);
-        const Reference<css::text::XTextCursor> cursor =
-            m_at->getText()->createTextCursorByRange(m_at);
+        const Reference<css::text::XTextCursor> cursor = at->getText()->createTextCursorByRange(at);
         const bool atParagraphStart =
             Reference<css::text::XParagraphCursor>(cursor, UNO_QUERY_THROW)->isStartOfParagraph();
         css::uno::Sequence<css::beans::PropertyValue> media(2);
@@ -163,14 +167,13 @@ void TableTexts::placeWhole() {
         }
         return tableAdded(m_document, before);
     });
-    m_at.clear();
     m_firstHeld = std::numeric_limits<qint32>::max();
     m_lastHeld = 0;
 }
 
 // The rows held, whole, a block at a time.
 void TableTexts::handOver() {
-    while (m_firstHeld <= m_lastHeld) {
+    while (placed() && m_firstHeld <= m_lastHeld) {
         const qint32 first = m_firstHeld;
         const qint32 last = qMin(m_lastHeld, first + BlockRows - 1);
         if (last == m_lastHeld) {
