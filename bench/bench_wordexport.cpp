@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
         report("  baseline, one setDataArray, view locked first", baselines);
         report("    then until the office has closed it", baselineLayouts);
         std::printf("  ratio of the medians %.2f\n", median(exports) / median(baselines));
+        // A size takes minutes; its figures are shown as soon as they are there.
+        std::fflush(stdout);
         dialog.close();
     }
 }

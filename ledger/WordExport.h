@@ -21,7 +21,8 @@ class QWidget;
 // The ledger as a table in a new document of the word processor, through its automation object
 // "Word.Application". The export works on a thread of its own, on a copy of the table made when it
 // starts, so that the ledger stays usable meanwhile, under the busy cursor. An export that takes
-// longer than half a second shows how far it is, row by row, with "Abbrechen" to stop it.
+// longer than half a second shows how far it is, row by row, in the program's progress dialog,
+// which then holds the input, with "Abbrechen" to stop it.
 class WordExport : public QObject {
     Q_OBJECT
 

@@ -56,7 +56,7 @@ public:
         m_sinceLook.start();
     }
     // For the watcher, every so often: a server that has worked since the last look has its answer
-    // due a bound from now.
+    // due a bound from now, if not later already.
     void look() {
         const QMutexLocker lock(&m_mutex);
         const qint64 elapsed = m_sinceLook.restart();
@@ -66,7 +66,7 @@ public:
         const qint64 now = m_processorMs();
         const qint64 used = now - std::exchange(m_lastProcessorMs, now);
         const bool worked = used > 0 && used * WorkShare >= elapsed;
-        if (worked && !m_due.isForever()) {
+        if (worked && !m_due.isForever() && m_due.remainingTime() < m_answerMs) {
             m_due = QDeadlineTimer(m_answerMs);
         }
     }
