@@ -81,7 +81,8 @@ QStringList householdNames(const std::optional<SavedBurdenLimit::Inputs>& saved)
     QStringList names;
     for (const HouseholdMember& person :
          ApplicationHousehold::persons(applicant, ApplicationHousehold::countedBy(saved))) {
-        const QString name = ApplicationHousehold::shortName(person, applicant);
+        // A member without a first name yet would be offered the applicant's surname.
+        const QString name = person.firstName.trimmed();
         if (!name.isEmpty() && !names.contains(name)) {
             names.append(name);
         }
@@ -328,6 +329,15 @@ void TListDlg::followPersonColumn() {
 void TListDlg::showPersonColumn(bool shown) {
     StringGrid& grid = *ui->DataGrid;
     if (shown && grid.columnCount() == PersonColumn) {
+        // A ledger its file could not hold would not open again.
+        if (qint64(PersonColumn + 1) * grid.rowCount() > LedgerFile::MaxCells) {
+            followPersonColumn();
+            throw AppError::limit(QStringLiteral("Die Spalte „Person“ passt nicht mehr in die "
+                                                 "Tabelle: Sie hat %1 Zeilen, mit der Spalte "
+                                                 "wären es mehr als %2 Zellen")
+                                      .arg(grid.rowCount())
+                                      .arg(LedgerFile::MaxCells));
+        }
         grid.setColumnCount(PersonColumn + 1);
         grid.setCell(PersonColumn, 0, PersonHeader);
     } else if (!shown && hasPersonColumn()) {
@@ -514,6 +524,8 @@ void TListDlg::applyForExemption() {
                        }},
                       this);
     dialog.exec();
+    // The household may have got its names there.
+    static_cast<QStringListModel*>(m_names->model())->setStringList(householdNames(m_savedInputs));
 }
 
 void TListDlg::Button1Click() {

@@ -64,6 +64,19 @@ void writeLedger(const Rows& rows) {
     LedgerFile::SaveGridToFile(LedgerRows::tableOf(rows), LedgerFile::FileName);
 }
 
+// What the person column's editor offers.
+QStringList offeredNames(const OpenLedger& ledger) {
+    ledger.click(4, 1);
+    QStringList offered;
+    if (const QCompleter* names = ledger.grid->cellEditor()->completer()) {
+        for (int row = 0; row < names->model()->rowCount(); ++row) {
+            offered.append(names->model()->index(row, 0).data().toString());
+        }
+    }
+    ledger.click(1, 1);
+    return offered;
+}
+
 Rows withPersons(const Rows& rows, const QStringList& persons) {
     Rows with = rows;
     with[0].append(QStringLiteral("Person"));
@@ -86,7 +99,9 @@ private Q_SLOTS:
     void roundTripsThroughFilePrintoutAndExport_data();
     void roundTripsThroughFilePrintoutAndExport();
     void namesOfTheHouseholdAreOffered();
+    void namesEnteredInTheApplicationAreOffered();
     void takenAwayWithItsEntriesOnlyAfterAClearYes();
+    void notWhereTheFileCouldNotHoldIt();
     void onlyAmongTheFourColumns_data();
     void onlyAmongTheFourColumns();
 };
@@ -189,6 +204,29 @@ void TestPersonColumn::namesOfTheHouseholdAreOffered() {
     QVERIFY(!editor->completer());
 }
 
+// Before the household has names the column offers none (not the applicant's surname for the
+// others); a first name given in "Antrag…" is offered as soon as that dialog closes.
+void TestPersonColumn::namesEnteredInTheApplicationAreOffered() {
+    const WorkingDirectory directory;
+    writeLedger(withPersons(ThreeReceipts, {}));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
+    Applicant unnamed = householdOfFour();
+    unnamed.firstName.clear();
+    unnamed.members.clear();
+    ApplicantFile::save(unnamed, ApplicantFile::FileName);
+    const OpenLedger ledger;
+    QCOMPARE(offeredNames(ledger), QStringList());
+
+    GuiTest::onNextModal([](QWidget* antrag) {
+        auto* firstName = GuiTest::find<QLineEdit>(*antrag, "ed_vorname");
+        firstName->setFocus();
+        GuiTest::typeText(firstName, QStringLiteral("Erika"));
+        QTest::mouseClick(GuiTest::find<QPushButton>(*antrag, "btnSchliessen"), Qt::LeftButton);
+    });
+    ledger.press("btnAntrag");
+    QCOMPARE(offeredNames(ledger), QStringList{QStringLiteral("Erika")});
+}
+
 void TestPersonColumn::takenAwayWithItsEntriesOnlyAfterAClearYes() {
     const WorkingDirectory directory;
     writeLedger(withPersons(ThreeReceipts, {QStringLiteral("Hans")}));
@@ -211,6 +249,39 @@ void TestPersonColumn::takenAwayWithItsEntriesOnlyAfterAClearYes() {
     ledger.toggleColumn();
     QCOMPARE(boxes.questions.size(), 2);
     QCOMPARE(ledger.grid->columnCount(), 4);
+}
+
+// With the column the ledger would ask for more cells than its file may hold, and would not
+// open again: the column is refused and the ledger stays as it was.
+void TestPersonColumn::notWhereTheFileCouldNotHoldIt() {
+    const WorkingDirectory directory;
+    const int rows = int(LedgerFile::MaxCells / (TListDlg::PersonColumn + 1)) + 1;
+    CellTable table(TListDlg::PersonColumn, rows);
+    const QStringList header = LedgerRows::header();
+    for (int column = 0; column < header.size(); ++column) {
+        table.setCell(column, 0, header.at(column));
+    }
+    for (int row = 1; row < rows; ++row) {
+        table.setCell(0, row, QStringLiteral("%1.").arg(row));
+    }
+    LedgerFile::SaveGridToFile(table, LedgerFile::FileName);
+    RecordingMessageDialogs boxes;
+    {
+        const OpenLedger ledger;
+        QVERIFY(ledger.box->isEnabled());
+        ledger.toggleColumn();
+        QCOMPARE(boxes.errorTexts().size(), 1);
+        QVERIFY2(boxes.errorTexts().first().startsWith(
+                     QStringLiteral("Die Spalte „Person“ passt nicht mehr in die Tabelle")),
+                 qPrintable(boxes.errorTexts().first()));
+        QVERIFY(!ledger.box->isChecked());
+        QCOMPARE(ledger.grid->columnCount(), TListDlg::PersonColumn);
+        ledger.press("OKBtn");
+    }
+    CellTable reread;
+    QCOMPARE(LedgerFile::LoadGridFromFile(reread, LedgerFile::FileName), FileRead::Whole);
+    QCOMPARE(reread.columnCount(), TListDlg::PersonColumn);
+    QCOMPARE(reread.rowCount(), rows);
 }
 
 void TestPersonColumn::onlyAmongTheFourColumns_data() {
