@@ -152,7 +152,7 @@ QList<Block> subjectAndPerson(const ExemptionApplication& application) {
     if (!applicant.birthDate.trimmed().isEmpty()) {
         person += QStringLiteral(", geboren am ") + applicant.birthDate.trimmed();
     }
-    return {heading(subject(application.year)), paragraph(person),
+    return {heading(subject(application.request)), paragraph(person),
             paragraph(QStringLiteral("Versichertennummer: ") + applicant.insuranceNumber)};
 }
 
@@ -333,9 +333,15 @@ QList<Block> of(const ExemptionApplication& application) {
     return blocks;
 }
 
-QString subject(int year) {
-    return QStringLiteral("Antrag auf Befreiung von Zuzahlungen für das Jahr %1 (§ 62 SGB V)")
-        .arg(year);
+QString title(const ExemptionRequest& request) {
+    // A year that is over leaves nothing to exempt: the letter asks for the refund alone.
+    return request.exemption == ExemptionRequest::Exemption::None
+               ? QStringLiteral("Antrag auf Erstattung von Zuzahlungen")
+               : QStringLiteral("Antrag auf Befreiung von Zuzahlungen");
+}
+
+QString subject(const ExemptionRequest& request) {
+    return QStringLiteral("%1 für das Jahr %2 (§ 62 SGB V)").arg(title(request)).arg(request.year);
 }
 
 } // namespace ApplicationLetter

@@ -40,7 +40,10 @@ struct Block {
 
 QList<Block> of(const ExemptionApplication& application);
 
-// "Antrag auf Befreiung von Zuzahlungen für das Jahr JJJJ (§ 62 SGB V)".
-QString subject(int year);
+// "Antrag auf Befreiung von Zuzahlungen", or "Antrag auf Erstattung von Zuzahlungen" where the
+// request is the refund alone.
+QString title(const ExemptionRequest& request);
+// The title "für das Jahr JJJJ (§ 62 SGB V)".
+QString subject(const ExemptionRequest& request);
 
 } // namespace ApplicationLetter

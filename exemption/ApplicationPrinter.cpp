@@ -1,6 +1,7 @@
 #include "exemption/ApplicationPrinter.h"
 
 #include "exemption/ApplicationLayout.h"
+#include "exemption/ApplicationLetter.h"
 #include "platform/core/Seam.h"
 #include "platform/desktop/PagePainter.h"
 #include "platform/desktop/PrintJob.h"
@@ -39,7 +40,7 @@ bool print(const ExemptionApplication& application, QWidget* parent) {
     // A letter, which the dialog may turn; cancelled, the printer stays as it was.
     const QPageLayout::Orientation before = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Portrait);
-    if (!printers.showPrintDialog(parent, fileName(application.year))) {
+    if (!printers.showPrintDialog(parent, fileName(application.request))) {
         printer.setPageOrientation(before);
         return false;
     }
@@ -49,19 +50,22 @@ bool print(const ExemptionApplication& application, QWidget* parent) {
     const QRect content = ApplicationLayout::contentOf(metrics);
     PagePainter painter(printer, metrics);
 
-    PrintJob job(printer, jobTitle(application.year), parent);
+    PrintJob job(printer, jobTitle(application.request), parent);
     JobPages pages(job, painter);
     ApplicationLayout::layOut(application, content, painter.textWidth(), pages);
     job.finish();
     return true;
 }
 
-QString fileName(int year) {
-    return QStringLiteral("Antrag-Zuzahlungsbefreiung-%1.pdf").arg(year);
+QString fileName(const ExemptionRequest& request) {
+    const bool refundAlone = request.exemption == ExemptionRequest::Exemption::None;
+    return QStringLiteral("Antrag-Zuzahlungs%1-%2.pdf")
+        .arg(refundAlone ? QStringLiteral("erstattung") : QStringLiteral("befreiung"))
+        .arg(request.year);
 }
 
-QString jobTitle(int year) {
-    return QStringLiteral("Antrag auf Befreiung von Zuzahlungen %1").arg(year);
+QString jobTitle(const ExemptionRequest& request) {
+    return QStringLiteral("%1 %2").arg(ApplicationLetter::title(request)).arg(request.year);
 }
 
 } // namespace ApplicationPrinter

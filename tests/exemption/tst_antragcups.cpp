@@ -5,6 +5,7 @@
 #include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/CupsTestCase.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/PdfReadBack.h"
 #include "tests/support/ReceiptList.h"
@@ -27,6 +28,8 @@ private Q_SLOTS:
 
 void TestAntragCups::printsThroughThePrintDialogAndTheDefaultQueue() {
     const WorkingDirectory directory;
+    // The year of the receipts is the current one: its exemption is asked for.
+    const FixedClock clock(QDate(2026, 12, 18));
     directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     QList<Receipt> receipts;

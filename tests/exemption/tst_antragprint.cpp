@@ -240,6 +240,7 @@ void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear_data() {
     QTest::addColumn<QList<QStringList>>("receipts");
     QTest::addColumn<QStringList>("letter");
     QTest::addColumn<QStringList>("statement");
+    QTest::addColumn<QString>("title");
 
     // The year's receipts as the ledger holds them, each with its person or none.
     const auto receiptsOf = [](const QString& year, bool further) {
@@ -283,7 +284,9 @@ void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear_data() {
     QTest::newRow("2025, a year that is over: the refund alone")
         << QByteArray("2025") << receiptsOf(QStringLiteral("2025"), true)
         << everyYear +
-               QStringList{QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in "
+               QStringList{QStringLiteral("Antrag auf Erstattung von Zuzahlungen für das Jahr 2025 "
+                                          "(§ 62 SGB V)"),
+                           QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in "
                                           "meinem Haushalt die Erstattung der Zuzahlungen des "
                                           "Jahres 2025, die über die Belastungsgrenze von "
                                           "140,59 € hinaus gezahlt wurden: 60,11 €."),
@@ -302,11 +305,14 @@ void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear_data() {
                        QStringLiteral("3. 02.05.2025 Fahrkosten 10,00 €"),
                        QStringLiteral("Summe der Zuzahlungen 2025 200,70 €"),
                        QStringLiteral("davon Lena Müller 128,40 €"),
-                       QStringLiteral("davon ohne Angabe der Person 10,00 €")};
+                       QStringLiteral("davon ohne Angabe der Person 10,00 €")}
+        << QStringLiteral("Antrag auf Erstattung von Zuzahlungen 2025");
     QTest::newRow("2026, the current year: in advance, the rest")
         << QByteArray("2026") << receiptsOf(QStringLiteral("2026"), false)
         << everyYear +
-               QStringList{QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in "
+               QStringList{QStringLiteral("Antrag auf Befreiung von Zuzahlungen für das Jahr 2026 "
+                                          "(§ 62 SGB V)"),
+                           QStringLiteral("hiermit beantrage ich für mich und die Angehörigen in "
                                           "meinem Haushalt die Befreiung von den Zuzahlungen für "
                                           "das Jahr 2026 im Voraus. Von der Belastungsgrenze von "
                                           "133,69 € habe ich im Jahr 2026 bereits 110,70 € "
@@ -321,7 +327,8 @@ void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear_data() {
                            QStringLiteral("– 4 Originalbelege der Zuzahlungen 2026")}
         << QStringList{QStringLiteral("1. 04.02.2026 Apotheke Erika Müller 12,30 €"),
                        QStringLiteral("Summe der Zuzahlungen 2026 110,70 €"),
-                       QStringLiteral("davon Hans Müller 50,00 €")};
+                       QStringLiteral("davon Hans Müller 50,00 €")}
+        << QStringLiteral("Antrag auf Befreiung von Zuzahlungen 2026");
 }
 
 // The household of four applies from the ledger, whose receipts name their persons: on a day of
@@ -331,6 +338,7 @@ void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear() {
     QFETCH(QList<QStringList>, receipts);
     QFETCH(QStringList, letter);
     QFETCH(QStringList, statement);
+    QFETCH(QString, title);
 
     const WorkingDirectory directory;
     const FixedClock clock(QDate(2026, 11, 16));
@@ -366,6 +374,7 @@ void TestAntragPrint::householdOfFourForAPastAndTheCurrentYear() {
     QCOMPARE(boxes.errorTexts(), QStringList());
     const PdfReadBack pdf = PdfReadBack::of(printers.pdfPath());
     QVERIFY2(pdf.failure.isEmpty(), qPrintable(pdf.failure));
+    QCOMPARE(pdf.title, title);
     QStringList letterLines;
     QStringList statementLines;
     for (int page = 0; page < pdf.pages.size(); ++page) {

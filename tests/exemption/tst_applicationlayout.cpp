@@ -276,7 +276,7 @@ void TestApplicationLayout::statementListsEveryReceiptOnceWithItsSums() {
     const QList<Page> pages = laidOut(application, printer);
     checkPages(pages, ApplicationLayout::contentOf(printer));
 
-    QVERIFY(readingOf(pages.first()).contains(ApplicationLetter::subject(2026)));
+    QVERIFY(readingOf(pages.first()).contains(ApplicationLetter::subject(application.request)));
     int firstStatementPage = -1;
     for (int index = 0; index < pages.size(); ++index) {
         const bool statement = isStatementPage(pages.at(index), 2026);
@@ -546,7 +546,7 @@ void TestApplicationLayout::letterAsksForWhatTheHouseholdNeeds() {
     const Text* date = find(letter, QStringLiteral("18.12.2026"));
     QVERIFY(date);
     QCOMPARE(boxOf(*date).right(), content.right());
-    const Text* subject = find(letter, ApplicationLetter::subject(2026));
+    const Text* subject = find(letter, ApplicationLetter::subject(application.request));
     QVERIFY(subject && subject->bold);
     const Text* closing = find(letter, QStringLiteral("Mit freundlichen Grüßen"));
     const Text* signature = find(letter, QStringLiteral("Unterschrift Erika Muster"));
@@ -592,7 +592,7 @@ void TestApplicationLayout::recipientInTheWindowOfAnEnvelope() {
     QVERIFY(street->topLeft.y() > insurer->topLeft.y());
     QVERIFY(place->topLeft.y() > street->topLeft.y());
     const Text* date = find(letter, QStringLiteral("18.12.2026"));
-    const Text* subject = find(letter, ApplicationLetter::subject(2026));
+    const Text* subject = find(letter, ApplicationLetter::subject(application.request));
     QVERIFY(date && subject);
     QVERIFY(subject->topLeft.y() > date->topLeft.y());
     if (sender.size() == 1) {
