@@ -177,8 +177,8 @@ QStringList notesFor(const HouseholdMember& person, int year) {
             "Jahren). Ausgenommen: schwer psychisch Kranke, geistig Behinderte, bereits Erkrankte. "
             "Das Programm prüft das nicht."));
     }
-    if (person.relation == HouseholdMember::Relation::Child && age > 18) {
-        notes.append(QStringLiteral("%1 wird %2 Jahre alt: Ein Kind über 18 zählt nur mit, "
+    if (person.relation == HouseholdMember::Relation::Child && age >= 18) {
+        notes.append(QStringLiteral("%1 wird %2 Jahre alt: Ein Kind ab 18 zählt nur mit, "
                                     "solange es familienversichert ist.")
                          .arg(year)
                          .arg(age));

@@ -539,7 +539,7 @@ void TestAntragDlg::notesFromTheDateOfBirth() {
     antrag.choosePerson(1);
     QCOMPARE(notes->text(), QString());
     antrag.choosePerson(3);
-    QCOMPARE(notes->text(), QStringLiteral("2026 wird 19 Jahre alt: Ein Kind über 18 zählt nur "
+    QCOMPARE(notes->text(), QStringLiteral("2026 wird 19 Jahre alt: Ein Kind ab 18 zählt nur "
                                            "mit, solange es familienversichert ist."));
 }
 

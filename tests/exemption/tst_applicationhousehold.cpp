@@ -169,8 +169,14 @@ void TestApplicationHousehold::notesFromTheDateOfBirth_data() {
         << 2027 << QStringList();
     QTest::newRow("a child of 19, ill")
         << ill(Relation::Child, QStringLiteral("31.12.2008")) << 2027 << QStringList{adultChild};
-    QTest::newRow("a child turning 18 counts")
-        << ill(Relation::Child, QStringLiteral("01.01.2009")) << 2027 << QStringList();
+    QTest::newRow("a child of 18 all year")
+        << ill(Relation::Child, QStringLiteral("01.01.2009")) << 2027
+        << QStringList{QStringLiteral("2027 wird 18 Jahre alt")};
+    QTest::newRow("a child turning 18 on the last day")
+        << ill(Relation::Child, QStringLiteral("31.12.2009")) << 2027
+        << QStringList{QStringLiteral("2027 wird 18 Jahre alt")};
+    QTest::newRow("a child of 17")
+        << ill(Relation::Child, QStringLiteral("01.01.2010")) << 2027 << QStringList();
     QTest::newRow("no calendar day")
         << ill(Relation::Applicant, QStringLiteral("31.02.1990")) << 2027 << QStringList();
 }
