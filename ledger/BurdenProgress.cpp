@@ -24,7 +24,8 @@ Line lineOf(const BurdenLimit::Result& limit, const YearFees::Standing& standing
     const QString limitText =
         (of2004 ? QStringLiteral("Belastungsgrenze ")
                 : QStringLiteral("Belastungsgrenze %1: ").arg(BurdenYears::yearText(limit.rules))) +
-        euros(limit.limitCents, separator);
+        // A limit below 0, as the 2004 rule may give, counts as 0, as in the application.
+        euros(standing.limitCents, separator);
     if (standing.reached()) {
         // With the year and the cents, " erreicht" would push a limit of four digits out of the
         // line; the full bar says it.

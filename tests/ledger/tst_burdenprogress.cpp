@@ -238,7 +238,7 @@ void TestBurdenProgress::lineAndBarFromTheCalculatorsFile_data() {
         << Limit866 << QStringList{QStringLiteral("-100")}
         << remaining(QStringLiteral("866,00"), QStringLiteral("966,00")) << 0;
     QTest::newRow("negative limit") << stateFileBytes({"0", "1", "0", "1", "0", "0"})
-                                    << QStringList() << reached(QStringLiteral("-160,00")) << 1000;
+                                    << QStringList() << reached(QStringLiteral("0,00")) << 1000;
     QTest::newRow("zero limit") << stateFileBytes({"0", "0", "0", "0", "0", "0"}) << QStringList()
                                 << reached(QStringLiteral("0,00")) << 1000;
     // The calculator reads missing lines as "0".
@@ -275,9 +275,8 @@ void TestBurdenProgress::lineAndBarFromTheCalculatorsFile_data() {
         << stateFileBytes({"0", "0", "0", "0", "0", "0", "2026", "0"}) << QStringList()
         << apply(ofYear("2026", "0,00")) << 1000;
     // The year, not the length of the file, decides the wording.
-    QTest::newRow("2004 written out")
-        << stateFileBytes({"0", "1", "0", "1", "0", "0", "2004", "1"}) << QStringList()
-        << reached(QStringLiteral("-160,00")) << 1000;
+    QTest::newRow("2004 written out") << stateFileBytes({"0", "1", "0", "1", "0", "0", "2004", "1"})
+                                      << QStringList() << reached(QStringLiteral("0,00")) << 1000;
     // A later program's year, whose figures this one lacks: named, with where to add them.
     const int next = BurdenYears::last().year + 1;
     QTest::newRow("a year after the table")
@@ -802,6 +801,12 @@ void TestBurdenProgress::lineAndApplicationAgree_data() {
     QTest::newRow("the limit of 2004")
         << Limit866 << QStringList{QStringLiteral("04.01.04")} << QStringList{QStringLiteral("866")}
         << reached(QStringLiteral("866,00")) << above("0,00");
+    // The allowances of 2004 above the income.
+    QTest::newRow("a limit below 0 by the rule of 2004")
+        << stateFileBytes({"0", "1", "0", "1", "0", "0"}) << QStringList{QStringLiteral("04.01.04")}
+        << QStringList{QStringLiteral("10")} << reached(QStringLiteral("0,00"))
+        << QStringLiteral("Die Belastungsgrenze beträgt 0,00 €: Alle 10,00 € wurden darüber "
+                          "hinaus gezahlt");
 }
 
 // The same rows through the line under the grid and through "Antrag…": one answer.
