@@ -47,8 +47,4 @@ struct ExemptionApplication {
     YearReceipts receipts;
     QList<PersonSum> sumsByPerson;
     QChar separator = u',';
-
-    // The year's fees against the limit.
-    YearFees::Standing standing() const { return {paidCents, limitCents}; }
-    qint64 aboveLimitCents() const { return standing().aboveCents(); }
 };

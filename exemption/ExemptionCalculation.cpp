@@ -158,8 +158,4 @@ ExemptionApplication of(const BurdenLimit::Household& household, const YearFees&
     return application;
 }
 
-bool reached(const ExemptionApplication& application) {
-    return application.standing().reached();
-}
-
 } // namespace ExemptionCalculation

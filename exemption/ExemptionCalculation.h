@@ -17,7 +17,4 @@ namespace ExemptionCalculation {
 ExemptionApplication of(const BurdenLimit::Household& household, const YearFees& fees,
                         QChar separator);
 
-// Paid as much as the limit or more.
-bool reached(const ExemptionApplication& application);
-
 } // namespace ExemptionCalculation
