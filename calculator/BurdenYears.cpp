@@ -94,8 +94,11 @@ const BurdenYear& last() {
 }
 
 const BurdenYear* find(int year) {
-    const int row = year - Years.front().year;
-    return row >= 0 && row < int(Years.size()) ? &Years[std::size_t(row)] : nullptr;
+    // Compared before subtracting: a file may name any year an int holds.
+    if (year < first().year || year > last().year) {
+        return nullptr;
+    }
+    return &Years[std::size_t(year - first().year)];
 }
 
 BurdenYear missing(int year) {

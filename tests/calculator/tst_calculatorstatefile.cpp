@@ -87,6 +87,9 @@ void TestCalculatorStateFile::reads_data() {
         << after({"10000", "1"}) << household(2004, false) << FileRead::Partial;
     QTest::newRow("year before the table")
         << after({"2003", "1"}) << household(2004, false) << FileRead::Partial;
+    // The sanitizer build catches a subtraction that overflows.
+    QTest::newRow("the smallest year an int holds")
+        << after({"-2147483648", "1"}) << household(2004, false) << FileRead::Partial;
     QTest::newRow("year with a blank")
         << after({" 2026", "1"}) << household(2004, false) << FileRead::Partial;
     QTest::newRow("year with a leading zero")
