@@ -36,11 +36,17 @@ QString explanationNote(const BurdenYear& rules) {
 }
 
 QString explanationToolTip(const BurdenYear& rules) {
+    const QString figures = rules.hasFigures()
+                                ? QStringLiteral("Die Berechnung nimmt die Freibeträge und den "
+                                                 "Regelbedarf von %1.")
+                                : QStringLiteral("Die Berechnung nimmt die Freibeträge und den "
+                                                 "Regelbedarf von %1, sobald Sie sie eingetragen "
+                                                 "haben.");
     return QStringLiteral("Die Erklärung beschreibt die Zuzahlungsregeln, wie sie 2004 galten "
                           "(Stand: 8. April 2004); die Regeln von %1 gibt sie nicht in allen "
-                          "Einzelheiten wieder. Die Berechnung nimmt die Freibeträge und den "
-                          "Regelbedarf von %1.")
-        .arg(rules.year);
+                          "Einzelheiten wieder. ")
+               .arg(rules.year) +
+           figures.arg(rules.year);
 }
 
 // Where the figures of the result come from, where they are not the table's.

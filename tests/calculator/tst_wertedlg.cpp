@@ -597,6 +597,9 @@ void TestWerteDlg::explanationSaysItIsOf2004() {
     if (!note.isEmpty()) {
         QVERIFY(label->toolTip().contains(QStringLiteral("wie sie 2004 galten")));
         QVERIFY(label->toolTip().contains(QString::number(year)));
+        // Figures the program lacks are promised only once they are entered.
+        QCOMPARE(label->toolTip().endsWith(QStringLiteral("sobald Sie sie eingetragen haben.")),
+                 note.contains(QStringLiteral("fehlen")));
         QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
         QCOMPARE(static_cast<ElidedLabel*>(label)->shownText(), note);
     }
