@@ -1,11 +1,12 @@
 #include "calculator/BurdenYears.h"
+#include "calculator/OwnFigures.h"
 #include "platform/core/Clock.h"
 
 #include <QTest>
 
 // The one test that reads the system's clock: once a year begins that the table does not hold,
-// ctest counts it as skipped and says which row is to be added. It never fails, so that an old
-// checkout still builds and passes.
+// ctest counts it as skipped and says which row is to be added, so that an old checkout still
+// builds and passes. Once the row is there, it must look like the insurers' figures.
 class TestTableReachesToday : public QObject {
     Q_OBJECT
 
@@ -23,7 +24,9 @@ void TestTableReachesToday::tableHoldsTheCurrentYear() {
                              .arg(BurdenYears::last().year)
                              .arg(year)));
     }
-    QCOMPARE(row->year, year);
+    // A row typed in for the new year passes the check the user's own figures get.
+    const QStringList doubts = OwnFigures::doubts(*row, *BurdenYears::find(year - 1), u',');
+    QVERIFY2(doubts.isEmpty(), qPrintable(doubts.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestTableReachesToday)

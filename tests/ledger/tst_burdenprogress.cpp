@@ -670,7 +670,7 @@ void TestBurdenProgress::countsOnlyTheRowsOfTheLimitsYear_data() {
     QTest::newRow("both, the year reached by its own rows")
         << Couple2026
         << QStringList{QStringLiteral("Januar"), QStringLiteral("02.01.26"),
-                       QStringLiteral("01.01.2027"), QStringLiteral("31.12.2025")}
+                       QStringLiteral("01.01.2024"), QStringLiteral("31.12.2025")}
         << QStringList{QStringLiteral("10"), QStringLiteral("140"), QStringLiteral("5"),
                        QStringLiteral("5")}
         << briefReached(limit2026) + QStringLiteral(" – 3 Zeilen nicht gezählt") << 1000
