@@ -148,4 +148,11 @@ QString describe(const BurdenYear& figures, QChar decimalSeparator) {
     return yearText(figures) + QStringLiteral(": ") + figuresText(figures, decimalSeparator);
 }
 
+QString supersededText(const BurdenYear& own, QChar decimalSeparator) {
+    return QStringLiteral("Für %1 kennt dieses Programm jetzt die Werte und rechnet mit ihnen: %2. "
+                          "Ihre eigenen Werte waren: %3.")
+        .arg(QString::number(own.year), figuresText(*find(own.year), decimalSeparator),
+             figuresText(own, decimalSeparator));
+}
+
 } // namespace BurdenYears

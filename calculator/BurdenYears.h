@@ -72,5 +72,8 @@ QString figuresText(const BurdenYear& figures, QChar decimalSeparator);
 // The same after the year: "2026: Ehepartner 7.119 €, …"; for a year without figures its
 // missingText.
 QString describe(const BurdenYear& figures, QChar decimalSeparator);
+// For the user's figures of a year the table now holds with others: "Für 2027 kennt dieses
+// Programm jetzt die Werte und rechnet mit ihnen: …. Ihre eigenen Werte waren: …."
+QString supersededText(const BurdenYear& own, QChar decimalSeparator);
 
 } // namespace BurdenYears

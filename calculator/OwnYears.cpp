@@ -17,11 +17,7 @@ QString supersededNotice(const QList<BurdenYear>& superseded) {
     const QChar separator = DecimalSeparator::current();
     QStringList years;
     for (const BurdenYear& own : superseded) {
-        years.append(QStringLiteral("Für %1 kennt dieses Programm jetzt die Werte und rechnet mit "
-                                    "ihnen: %2. Ihre eigenen Werte waren: %3.")
-                         .arg(QString::number(own.year),
-                              BurdenYears::figuresText(*BurdenYears::find(own.year), separator),
-                              BurdenYears::figuresText(own, separator)));
+        years.append(BurdenYears::supersededText(own, separator));
     }
     return years.join(u'\n');
 }

@@ -169,7 +169,17 @@ QString toolTip(const std::optional<SavedBurdenLimit::Inputs>& saved, const Year
                (tip.isEmpty() ? QString() : u'\n' + tip);
     }
     const std::optional<SavedBurdenLimit::Saved> limit = saved->inYear(year);
-    return toolTip(limit ? std::optional(limit->result) : std::nullopt, fees, separator);
+    const std::optional<BurdenLimit::Result> result =
+        limit ? std::optional(limit->result) : std::nullopt;
+    QString tip = toolTip(result, fees, separator);
+    // The ledger keeps the user's file as it is; the calculator replaces the figures there.
+    for (const BurdenYear& own : saved->known.superseded()) {
+        if (own.year == year) {
+            tip = BurdenYears::supersededText(own, separator) + u'\n' +
+                  (tip.isEmpty() ? of(result, fees, separator).text : tip);
+        }
+    }
+    return tip;
 }
 
 } // namespace BurdenProgress

@@ -375,6 +375,18 @@ void TestBurdenProgress::currentYearsReceiptsCountTowardIt_data() {
         << int(10000 * 1000 / limit)
         << QStringLiteral("Belastungsgrenze %1: %2 – noch %3 bis zur Befreiung")
                .arg(QString::number(last.year), euros(limit), euros(limit - 10000));
+    // The ledger leaves the user's file as it is, and says whose figures count.
+    const auto grouped = [](qint32 amount) { return MoneyText::ofEuros(amount, QChar(u',')); };
+    QTest::newRow("the user's figures of a year the table now holds")
+        << couple << QStringList{both.front()} << lastYear + ";1;2;3\r\n"
+        << QStringLiteral("Belastungsgrenze %1: %2 – noch %3 bis zur Befreiung")
+               .arg(QString::number(last.year), euros(limit), euros(limit - 10000))
+        << int(10000 * 1000 / limit)
+        << QStringLiteral("Für %1 kennt dieses Programm jetzt die Werte und rechnet mit ihnen: "
+                          "Ehepartner %2, je Kind %3, Regelbedarf %4. Ihre eigenen Werte waren: "
+                          "Ehepartner 1 €, je Kind 2 €, Regelbedarf 3 €.")
+               .arg(QString::number(last.year), grouped(last.partnerAllowance),
+                    grouped(last.childAllowance), grouped(*last.standardRate));
 }
 
 // On a January day after the table: the receipts of the new year count toward its limit, which
