@@ -30,8 +30,12 @@ WorkProgress::WorkProgress(QWidget* window, QString title)
     , m_started(Seam<Clock>::get().now())
     , m_nextPass(m_started.addMSecs(PassEveryMs)) {}
 
+// The dialog may be in the middle of its own close event, whose canceled() ended the work.
 WorkProgress::~WorkProgress() {
-    delete m_dialog;
+    if (m_dialog) {
+        m_dialog->hide();
+        m_dialog->deleteLater();
+    }
 }
 
 void WorkProgress::begin(const QString& stepText, qint64 steps) {

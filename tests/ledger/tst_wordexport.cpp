@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using Rows = QList<QStringList>;
@@ -104,6 +106,7 @@ private Q_SLOTS:
     void wordProcessorThatWorksIsWaitedFor_data();
     void wordProcessorThatWorksIsWaitedFor();
     void closingTheLedgerGivesTheExportUp();
+    void longExportShowsItsProgressAndStopsAtAbbrechen_data();
     void longExportShowsItsProgressAndStopsAtAbbrechen();
 };
 
@@ -360,9 +363,23 @@ void TestWordExport::closingTheLedgerGivesTheExportUp() {
     QCOMPARE(boxes.errors.size(), 0);
 }
 
-// Past half a second the export says how far it is; "Abbrechen" gives it up at once, so that not
-// a call more reaches the word processor, and says where it stopped.
+// Past half a second the export says how far it is; "Abbrechen", or the close box, gives it up at
+// once, so that not a call more reaches the word processor, and says where it stopped.
+void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen_data() {
+    QTest::addColumn<std::function<void(QProgressDialog&)>>("cancel");
+
+    QTest::newRow("Abbrechen") << std::function([](QProgressDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    // The dialog's own close event ends the export, which drops the dialog.
+    QTest::newRow("the close box")
+        << std::function([](QProgressDialog& dialog) { dialog.close(); });
+}
+
 void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen() {
+    using Cancel = std::function<void(QProgressDialog&)>;
+    QFETCH(Cancel, cancel);
+
     FixedClock clock(Today);
     clock.msPerReading = 100;
     RecordingAutomation word;
@@ -379,7 +396,7 @@ void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen() {
     QCOMPARE(progress->labelText(), QStringLiteral("Zeile 2 von 4 wird übertragen …"));
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
 
-    QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+    cancel(*progress);
     QCOMPARE(boxes.informationTexts(),
              QStringList{QStringLiteral("Der Export wurde bei Zeile 2 von 4 abgebrochen; was "
                                         "LibreOffice bis dahin erhalten hat, steht im neuen "
