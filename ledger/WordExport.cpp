@@ -59,9 +59,11 @@ void WordExport::showProgress() {
     m_progress->report(*m_rowAtHand);
 }
 
-// Given up at once: its connection is cut, and nothing more of it is heard.
+// Nothing more of the work is heard. It ends at its next call over its connection, so that the
+// document is left usable, and goes on without the export while the ledger lives.
 void WordExport::cancel() {
-    delete m_task;
+    m_task->setParent(m_dialog);
+    m_task->stop();
     const qint32 row = *m_rowAtHand;
     const QString word = Automation::wordProcessor();
     end(std::make_exception_ptr(AppError::cancelled(

@@ -36,13 +36,13 @@ struct GivenUp {};
 
 template <typename Call>
 auto watched(AutomationWatch& watch, Call&& call) {
-    if (watch.abandoned()) {
+    if (watch.ending()) {
         throw GivenUp();
     }
     watch.waiting();
     const auto answered = qScopeGuard([&watch] { watch.answered(); });
     auto result = call();
-    if (watch.abandoned()) {
+    if (watch.ending()) {
         throw GivenUp();
     }
     return result;
@@ -97,7 +97,7 @@ public:
         : m_real(real) {}
 
     AutomationRef create(const QString& programmaticId, AutomationWatch& watch) override {
-        if (watch.abandoned()) {
+        if (watch.ending()) {
             return nullptr;
         }
         watch.waiting();
@@ -144,6 +144,14 @@ AutomationTask::AutomationTask(Work work, QObject* parent)
 
 AutomationTask::~AutomationTask() {
     m_shared->giveUp();
+}
+
+void AutomationTask::stop() {
+    disconnect(this, &AutomationTask::finished, nullptr, nullptr);
+    disconnect(this, &AutomationTask::notAnswering, nullptr, nullptr);
+    connect(this, &AutomationTask::finished, this, &QObject::deleteLater);
+    connect(this, &AutomationTask::notAnswering, this, &QObject::deleteLater);
+    m_shared->watch.stop();
 }
 
 // A server that works meanwhile has its answer due later.

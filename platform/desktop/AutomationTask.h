@@ -27,6 +27,11 @@ public:
     // Gives the work up if it still runs.
     ~AutomationTask() override;
 
+    // Tells no one of the work any more, which ends at its next call over its connection, so that
+    // what it leaves behind is released as always. The task then goes once the work has ended, or
+    // is given up once its server leaves a call unanswered.
+    void stop();
+
 Q_SIGNALS:
     // Once, on the task's thread: the work has returned, or has ended by that exception...
     void finished(const std::exception_ptr& error);

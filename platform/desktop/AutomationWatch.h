@@ -9,11 +9,13 @@
 #include <utility>
 
 // What automation work on one thread shares with the thread that watches over it: when the
-// server's next answer is due, and whether the watcher has given the work up. Whoever connects to
-// a server registers how to cut that connection; giving up cuts it, so that a call still waiting
-// on a server that hangs fails at once instead of holding its thread for good. Where the server's
-// use of the processor can be read, a server that works is not taken for one that hangs: however
-// long a call takes it, its answer is due a bound after the server last worked. Thread-safe.
+// server's next answer is due, and whether the work is to end. Whoever connects to a server
+// registers how to cut that connection; giving the work up cuts it, so that a call still waiting
+// on a server that hangs fails at once instead of holding its thread for good. Work stopped
+// instead keeps its connection, so that what it leaves behind is released over it. Where the
+// server's use of the processor can be read, a server that works is not taken for one that hangs:
+// however long a call takes it, its answer is due a bound after the server last worked.
+// Thread-safe.
 class AutomationWatch {
 public:
     // What a server is given by default to answer one call...
@@ -83,9 +85,15 @@ public:
             cut();
         }
     }
-    bool abandoned() const {
+    // The work ends at its next call, its connection kept.
+    void stop() {
         const QMutexLocker lock(&m_mutex);
-        return m_abandoned;
+        m_stopped = true;
+    }
+    // Stopped or abandoned.
+    bool ending() const {
+        const QMutexLocker lock(&m_mutex);
+        return m_stopped || m_abandoned;
     }
     // The cut must not throw and must not wait on the server.
     void onAbandon(std::function<void()> cut) {
@@ -104,6 +112,7 @@ private:
     mutable QMutex m_mutex;
     QDeadlineTimer m_due{QDeadlineTimer::Forever};
     bool m_abandoned = false;
+    bool m_stopped = false;
     QList<std::function<void()>> m_cuts;
     std::function<qint64()> m_processorMs;
     qint64 m_lastProcessorMs = 0;

@@ -12,8 +12,11 @@
 #include "tests/support/WordExportSteps.h"
 #include "tests/support/WorkingDirectory.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 
 #include <atomic>
@@ -134,6 +137,8 @@ private Q_SLOTS:
     void officeNamedThatIsNotThere();
     void officeThatStopsIsGivenUp();
     void closingTheLedgerWhileTheOfficeHangs();
+    void cancelledExportLeavesItsDocumentUsable_data();
+    void cancelledExportLeavesItsDocumentUsable();
     void officeEndedDuringExport();
 
 private:
@@ -280,6 +285,59 @@ void TestWordExportOffice::closingTheLedgerWhileTheOfficeHangs() {
     CellTable saved;
     QCOMPARE(LedgerFile::LoadGridFromFile(saved, LedgerFile::FileName), FileRead::Whole);
     QCOMPARE(saved.cell(2, 1), QStringLiteral("Zahnarzt"));
+}
+
+void TestWordExportOffice::cancelledExportLeavesItsDocumentUsable_data() {
+    QTest::addColumn<int>("dataRows");
+    QTest::newRow("250 rows, filled in blocks") << 250;
+    QTest::newRow("1,500 rows, read in whole") << 1500;
+}
+
+// "Abbrechen" with a healthy office: the export ends at its next call, and the document keeps what
+// the office had by then, its view unlocked for the user.
+void TestWordExportOffice::cancelledExportLeavesItsDocumentUsable() {
+    QFETCH(int, dataRows);
+    constexpr int CancelledAt = 150;
+    FixedClock clock(QDate(2026, 3, 1));
+    clock.msPerReading = 100;
+    Ledger ledger;
+    const Rows table = longLedger(dataRows);
+    LedgerRows::fill(*ledger.grid, table);
+    RecordingMessageDialogs boxes;
+    {
+        // The last cell of row 150, after the header's four.
+        InterruptingAutomation cancelling(QStringLiteral("Text"), 4 + 4 * CancelledAt, [] {
+            QProgressDialog* progress = nullptr;
+            QVERIFY(QTest::qWaitFor([&progress] {
+                for (QWidget* window : QApplication::topLevelWidgets()) {
+                    if (auto* dialog = qobject_cast<QProgressDialog*>(window);
+                        dialog && dialog->isVisible()) {
+                        progress = dialog;
+                    }
+                }
+                return progress != nullptr;
+            }));
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        ledger.press(QStringLiteral("btnWord"));
+        QVERIFY(QTest::qWaitFor([&] { return cancelling.interrupted(); }));
+        QTRY_COMPARE(cancelling.liveObjects(), 0);
+    }
+    QCOMPARE(boxes.informationTexts(),
+             QStringList{QStringLiteral("Der Export wurde bei Zeile 150 von %1 abgebrochen; was "
+                                        "LibreOffice bis dahin erhalten hat, steht im neuen "
+                                        "Dokument.")
+                             .arg(QLocale(QLocale::German).toString(dataRows))});
+    QCOMPARE(boxes.errors.size(), 0);
+
+    const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
+    QCOMPARE(documents.size(), 1);
+    QVERIFY(!documents[0].viewLocked);
+    Rows received = table;
+    for (int row = CancelledAt + 1; row <= dataRows; ++row) {
+        received[row] = QStringList(int(table[row].size()), QString());
+    }
+    QCOMPARE(documents[0].tables, QList<Rows>{received});
 }
 
 // Quits the office; runs last.

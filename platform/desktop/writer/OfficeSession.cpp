@@ -127,7 +127,7 @@ Reference<XComponentContext> startOffice(const Reference<XComponentContext>& loc
         if (!handOver && !running(pid)) {
             handOver = QDeadlineTimer(HandOverMs);
         }
-        if (deadline.hasExpired() || (handOver && handOver->hasExpired()) || watch.abandoned()) {
+        if (deadline.hasExpired() || (handOver && handOver->hasExpired()) || watch.ending()) {
             return {};
         }
         QThread::msleep(PollMs);
