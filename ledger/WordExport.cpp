@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 QString grouped(qint64 number) {
@@ -27,7 +29,7 @@ WordExport::WordExport(CellTable table, QWidget* dialog)
     , m_started(Seam<Clock>::get().now()) {
     m_busy.emplace();
     m_progress.emplace(dialog, QStringLiteral("Word-Export"));
-    m_progress->begin(QStringLiteral("Zeile %1 von %2 wird übertragen …"), m_dataRows);
+    m_progress->begin(Automation::wordProcessor() + QStringLiteral(" wird gestartet …"), 0);
     connect(&*m_progress, &WorkProgress::cancelled, this, &WordExport::cancel);
     auto* ticks = new QTimer(this);
     connect(ticks, &QTimer::timeout, this, &WordExport::showProgress);
@@ -48,7 +50,8 @@ WordExport::WordExport(CellTable table, QWidget* dialog)
     });
 }
 
-// Once the dialog is due, the busy cursor lets "Abbrechen" be clicked.
+// Once the dialog is due, the busy cursor lets "Abbrechen" be clicked. While the word processor
+// starts and while it takes the table, the bar only shows that it works.
 void WordExport::showProgress() {
     if (!m_progress) {
         return;
@@ -56,7 +59,20 @@ void WordExport::showProgress() {
     if (m_started.msecsTo(Seam<Clock>::get().now()) >= WorkProgress::ShowAfterMs) {
         m_busy->allowClicks();
     }
-    m_progress->report(*m_rowAtHand);
+    const qint32 row = *m_rowAtHand;
+    const Stage stage = row == 0           ? Stage::Starting
+                        : row > m_dataRows ? Stage::HandingOver
+                                           : Stage::Rows;
+    if (std::exchange(m_stage, stage) != stage) {
+        if (stage == Stage::Rows) {
+            m_progress->begin(QStringLiteral("Zeile %1 von %2 wird übertragen …"), m_dataRows);
+        } else {
+            m_progress->begin(QStringLiteral("Die Tabelle wird an %1 übergeben …")
+                                  .arg(Automation::wordProcessor()),
+                              0);
+        }
+    }
+    m_progress->report(stage == Stage::Rows ? row : 0);
 }
 
 // Nothing more of the work is heard. It ends at its next call over its connection, so that the
@@ -64,14 +80,24 @@ void WordExport::showProgress() {
 void WordExport::cancel() {
     m_task->setParent(m_dialog);
     m_task->stop();
-    const qint32 row = *m_rowAtHand;
+    end(std::make_exception_ptr(AppError::cancelled(cancelledAt(*m_rowAtHand))));
+}
+
+// Once the table's last text has gone, the word processor takes what is left of it whole.
+QString WordExport::cancelledAt(qint32 row) const {
     const QString word = Automation::wordProcessor();
-    end(std::make_exception_ptr(AppError::cancelled(
-        row == 0 ? QStringLiteral("Der Export wurde abgebrochen, bevor %1 eine Zeile erhalten hat")
-                       .arg(word)
-                 : QStringLiteral("Der Export wurde bei Zeile %1 von %2 abgebrochen; was %3 bis "
-                                  "dahin erhalten hat, steht im neuen Dokument")
-                       .arg(grouped(row), grouped(m_dataRows), word))));
+    if (row == 0) {
+        return QStringLiteral("Der Export wurde abgebrochen, bevor %1 eine Zeile erhalten hat")
+            .arg(word);
+    }
+    if (row > m_dataRows) {
+        return QStringLiteral("Der Export wurde abgebrochen, als die Tabelle schon an %1 "
+                              "übergeben wurde; sie steht ganz im neuen Dokument")
+            .arg(word);
+    }
+    return QStringLiteral("Der Export wurde bei Zeile %1 von %2 abgebrochen; was %3 bis dahin "
+                          "erhalten hat, steht im neuen Dokument")
+        .arg(grouped(row), grouped(m_dataRows), word);
 }
 
 // The cursor and the progress go before a box shows.
@@ -109,6 +135,9 @@ void WordExport::exportGrid(Automation& automation, AutomationWatch& watch, cons
             rowAtHand(row);
         }
         for (qint32 column = 0; column < columns; ++column) {
+            if (row == rows - 1 && column == columns - 1 && rowAtHand) {
+                rowAtHand(rows);
+            }
             table->callObject(QStringLiteral("Cell"), {row + 1, column + 1})
                 ->getObject(QStringLiteral("Range"))
                 ->put(QStringLiteral("Text"), grid.cell(column, row));

@@ -34,10 +34,11 @@ public:
     WordExport(CellTable table, QWidget* dialog);
 
     // The export's calls, in order, on the thread that calls this; rowAtHand hears of each data
-    // row (counted from 1) before its cells. Does nothing when the word processor cannot be
-    // started; one that the user named and that cannot be reached, and a later failure, end the
-    // export at the failing call and leave as AppError; what was written so far stays in the
-    // document. The grid is only read.
+    // row (counted from 1) before its cells, and of the row past the last before the table's last
+    // cell, with which the word processor may take the whole table. Does nothing when the word
+    // processor cannot be started; one that the user named and that cannot be reached, and a later
+    // failure, end the export at the failing call and leave as AppError; what was written so far
+    // stays in the document. The grid is only read.
     static void exportGrid(Automation& automation, AutomationWatch& watch, const CellGrid& grid,
                            const std::function<void(qint32)>& rowAtHand = {});
 
@@ -45,14 +46,19 @@ Q_SIGNALS:
     void ended();
 
 private:
+    // What the progress says the export does.
+    enum class Stage { Starting, Rows, HandingOver };
+
     void showProgress();
     void cancel();
+    QString cancelledAt(qint32 row) const;
     void end(const std::exception_ptr& error);
 
     QWidget* m_dialog;
     qint32 m_dataRows;
-    // Written by the export's thread, read by the progress.
+    // Written by the export's thread, read by the progress: 0 while the word processor starts.
     std::shared_ptr<std::atomic<qint32>> m_rowAtHand;
+    Stage m_stage = Stage::Starting;
     std::optional<BusyCursor> m_busy;
     std::optional<WorkProgress> m_progress;
     QDateTime m_started;

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+Q_DECLARE_METATYPE(RecordingAutomation::Hold)
+
 namespace {
 
 using Rows = QList<QStringList>;
@@ -363,28 +365,59 @@ void TestWordExport::closingTheLedgerGivesTheExportUp() {
     QCOMPARE(boxes.errors.size(), 0);
 }
 
-// Past half a second the export says how far it is; "Abbrechen", or the close box, gives it up at
-// once, so that not a call more reaches the word processor, and says where it stopped.
+// Past half a second the export says how far it is; "Abbrechen", or the close box, ends it at the
+// next call, so that not a call more reaches the word processor, and says what the document holds.
 void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen_data() {
-    QTest::addColumn<std::function<void(QProgressDialog&)>>("cancel");
+    using Cancel = std::function<void(QProgressDialog&)>;
+    QTest::addColumn<RecordingAutomation::Hold>("held");
+    QTest::addColumn<Cancel>("cancel");
+    QTest::addColumn<QString>("progressText");
+    QTest::addColumn<QString>("cancelled");
+    QTest::addColumn<QString>("lastCall");
 
-    QTest::newRow("Abbrechen") << std::function([](QProgressDialog& dialog) {
+    const Cancel abbrechen = [](QProgressDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>(), Qt::LeftButton);
-    });
+    };
+    const QString atRow2 = QStringLiteral("Der Export wurde bei Zeile 2 von 4 abgebrochen; was "
+                                          "LibreOffice bis dahin erhalten hat, steht im neuen "
+                                          "Dokument.");
+    // The second cell of the second data row: after the header's four and the first row's four.
+    const RecordingAutomation::Hold cellOfRow2{QStringLiteral("Text"), 10};
+    QTest::newRow("Abbrechen at a row")
+        << cellOfRow2 << abbrechen << QStringLiteral("Zeile 2 von 4 wird übertragen …") << atRow2
+        << QStringLiteral("#27.Text = \"\"");
     // The dialog's own close event ends the export, which drops the dialog.
-    QTest::newRow("the close box")
-        << std::function([](QProgressDialog& dialog) { dialog.close(); });
+    QTest::newRow("the close box at a row")
+        << cellOfRow2 << Cancel([](QProgressDialog& dialog) { dialog.close(); })
+        << QStringLiteral("Zeile 2 von 4 wird übertragen …") << atRow2
+        << QStringLiteral("#27.Text = \"\"");
+    QTest::newRow("while the word processor starts")
+        << RecordingAutomation::Hold{QStringLiteral("Visible"), 1} << abbrechen
+        << QStringLiteral("LibreOffice wird gestartet …")
+        << QStringLiteral("Der Export wurde abgebrochen, bevor LibreOffice eine Zeile erhalten "
+                          "hat.")
+        << QStringLiteral("#1.Visible = true");
+    // With the last cell the word processor may take the whole table at once.
+    QTest::newRow("with the table's last cell")
+        << RecordingAutomation::Hold{QStringLiteral("Text"), 20} << abbrechen
+        << QStringLiteral("Die Tabelle wird an LibreOffice übergeben …")
+        << QStringLiteral("Der Export wurde abgebrochen, als die Tabelle schon an LibreOffice "
+                          "übergeben wurde; sie steht ganz im neuen Dokument.")
+        << QStringLiteral("#47.Text = \"\"");
 }
 
 void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen() {
     using Cancel = std::function<void(QProgressDialog&)>;
+    QFETCH(RecordingAutomation::Hold, held);
     QFETCH(Cancel, cancel);
+    QFETCH(QString, progressText);
+    QFETCH(QString, cancelled);
+    QFETCH(QString, lastCall);
 
     FixedClock clock(Today);
     clock.msPerReading = 100;
     RecordingAutomation word;
-    // The second cell of the second data row: after the header's four and the first row's four.
-    word.hold = RecordingAutomation::Hold{QStringLiteral("Text"), 10};
+    word.hold = held;
     Ledger ledger;
     RecordingMessageDialogs boxes;
 
@@ -393,21 +426,18 @@ void TestWordExport::longExportShowsItsProgressAndStopsAtAbbrechen() {
     QTRY_VERIFY(shownProgress());
     QProgressDialog* progress = shownProgress();
     QCOMPARE(progress->windowTitle(), QStringLiteral("Word-Export"));
-    QCOMPARE(progress->labelText(), QStringLiteral("Zeile 2 von 4 wird übertragen …"));
+    QTRY_COMPARE(progress->labelText(), progressText);
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
 
     cancel(*progress);
-    QCOMPARE(boxes.informationTexts(),
-             QStringList{QStringLiteral("Der Export wurde bei Zeile 2 von 4 abgebrochen; was "
-                                        "LibreOffice bis dahin erhalten hat, steht im neuen "
-                                        "Dokument.")});
+    QCOMPARE(boxes.informationTexts(), QStringList{cancelled});
     QVERIFY(!busy());
     QVERIFY(!shownProgress());
     QCOMPARE(ledger.totalAfterTypingFee(QStringLiteral("7")), QStringLiteral("7,00 €"));
 
     word.release();
     QTRY_COMPARE(word.liveObjects(), 0);
-    QCOMPARE(word.calls.last(), QStringLiteral("#27.Text = \"\""));
+    QCOMPARE(word.calls.last(), lastCall);
     QCOMPARE(boxes.errors.size(), 0);
 }
 

@@ -122,6 +122,23 @@ Rows longLedger(int dataRows) {
     return rows;
 }
 
+// The progress dialog once it says that; null when it has not within the time, `said` then holding
+// what it said last.
+QProgressDialog* progressSaying(const QString& text, QString& said) {
+    QProgressDialog* shown = nullptr;
+    const bool saysIt = QTest::qWaitFor([&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(window);
+                dialog && dialog->isVisible()) {
+                shown = dialog;
+                said = dialog->labelText();
+            }
+        }
+        return said == text;
+    });
+    return saysIt ? shown : nullptr;
+}
+
 } // namespace
 
 class TestWordExportOffice : public QObject {
@@ -289,15 +306,33 @@ void TestWordExportOffice::closingTheLedgerWhileTheOfficeHangs() {
 
 void TestWordExportOffice::cancelledExportLeavesItsDocumentUsable_data() {
     QTest::addColumn<int>("dataRows");
-    QTest::newRow("250 rows, filled in blocks") << 250;
-    QTest::newRow("1,500 rows, read in whole") << 1500;
+    QTest::addColumn<int>("cancelledAt");
+    QTest::addColumn<QString>("progressText");
+    QTest::addColumn<QString>("cancelled");
+
+    const QString atRow150 =
+        QStringLiteral("Der Export wurde bei Zeile 150 von %1 abgebrochen; was "
+                       "LibreOffice bis dahin erhalten hat, steht im neuen "
+                       "Dokument.");
+    QTest::newRow("250 rows, filled in blocks")
+        << 250 << 150 << QStringLiteral("Zeile 150 von 250 wird übertragen …") << atRow150.arg(250);
+    QTest::newRow("1,500 rows, read in whole")
+        << 1500 << 150 << QStringLiteral("Zeile 150 von 1.500 wird übertragen …")
+        << atRow150.arg(QStringLiteral("1.500"));
+    QTest::newRow("1,500 rows, while the office reads them")
+        << 1500 << 1500 << QStringLiteral("Die Tabelle wird an LibreOffice übergeben …")
+        << QStringLiteral("Der Export wurde abgebrochen, als die Tabelle schon an LibreOffice "
+                          "übergeben wurde; sie steht ganz im neuen Dokument.");
 }
 
-// "Abbrechen" with a healthy office: the export ends at its next call, and the document keeps what
-// the office had by then, its view unlocked for the user.
+// "Abbrechen" with a healthy office, just before the last cell of a row: the export ends at its
+// next call, and the document holds what the progress said, its view unlocked for the user.
 void TestWordExportOffice::cancelledExportLeavesItsDocumentUsable() {
     QFETCH(int, dataRows);
-    constexpr int CancelledAt = 150;
+    QFETCH(int, cancelledAt);
+    QFETCH(QString, progressText);
+    QFETCH(QString, cancelled);
+
     FixedClock clock(QDate(2026, 3, 1));
     clock.msPerReading = 100;
     Ledger ledger;
@@ -305,36 +340,27 @@ void TestWordExportOffice::cancelledExportLeavesItsDocumentUsable() {
     LedgerRows::fill(*ledger.grid, table);
     RecordingMessageDialogs boxes;
     {
-        // The last cell of row 150, after the header's four.
-        InterruptingAutomation cancelling(QStringLiteral("Text"), 4 + 4 * CancelledAt, [] {
-            QProgressDialog* progress = nullptr;
-            QVERIFY(QTest::qWaitFor([&progress] {
-                for (QWidget* window : QApplication::topLevelWidgets()) {
-                    if (auto* dialog = qobject_cast<QProgressDialog*>(window);
-                        dialog && dialog->isVisible()) {
-                        progress = dialog;
-                    }
-                }
-                return progress != nullptr;
-            }));
-            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
-        });
+        // After the header's four cells and the cells of the rows before. The dialog comes, or
+        // has come, and says where the export is, held there.
+        InterruptingAutomation cancelling(
+            QStringLiteral("Text"), 4 + 4 * cancelledAt, [&progressText] {
+                QString shownText;
+                QProgressDialog* progress = progressSaying(progressText, shownText);
+                QVERIFY2(progress, qPrintable(shownText));
+                QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            });
         ledger.press(QStringLiteral("btnWord"));
         QVERIFY(QTest::qWaitFor([&] { return cancelling.interrupted(); }));
         QTRY_COMPARE(cancelling.liveObjects(), 0);
     }
-    QCOMPARE(boxes.informationTexts(),
-             QStringList{QStringLiteral("Der Export wurde bei Zeile 150 von %1 abgebrochen; was "
-                                        "LibreOffice bis dahin erhalten hat, steht im neuen "
-                                        "Dokument.")
-                             .arg(QLocale(QLocale::German).toString(dataRows))});
+    QCOMPARE(boxes.informationTexts(), QStringList{cancelled});
     QCOMPARE(boxes.errors.size(), 0);
 
     const QList<HeadlessOffice::TextDocument> documents = m_office.textDocuments();
     QCOMPARE(documents.size(), 1);
     QVERIFY(!documents[0].viewLocked);
     Rows received = table;
-    for (int row = CancelledAt + 1; row <= dataRows; ++row) {
+    for (int row = cancelledAt + 1; row <= dataRows; ++row) {
         received[row] = QStringList(int(table[row].size()), QString());
     }
     QCOMPARE(documents[0].tables, QList<Rows>{received});
