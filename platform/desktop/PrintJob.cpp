@@ -47,19 +47,24 @@ constexpr auto CupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // Qt sends a job on a CUPS printer only as the job ends, and cannot abort it. A job given up goes
 // to CUPS held, under a name no other job has, to be cancelled there at once: not a page prints.
-// The printer's options are as they were for the next job.
+// The printer's options and document name are as they were for the next job; Qt's print dialog
+// proposes a file named after the document.
 class WithheldJob {
 public:
     explicit WithheldJob(QPrinter& printer)
         : m_engine(*printer.printEngine())
         , m_options(m_engine.property(CupsOptions).toStringList())
+        , m_documentName(m_engine.property(QPrintEngine::PPK_DocumentName).toString())
         , m_name(QStringLiteral("Obolmeter %1 abgebrochen")
                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))) {
         m_engine.setProperty(CupsOptions, QStringList(m_options) << QStringLiteral("job-hold-until")
                                                                  << QStringLiteral("indefinite"));
         m_engine.setProperty(QPrintEngine::PPK_DocumentName, m_name);
     }
-    ~WithheldJob() { m_engine.setProperty(CupsOptions, m_options); }
+    ~WithheldJob() {
+        m_engine.setProperty(CupsOptions, m_options);
+        m_engine.setProperty(QPrintEngine::PPK_DocumentName, m_documentName);
+    }
     WithheldJob(const WithheldJob&) = delete;
     WithheldJob& operator=(const WithheldJob&) = delete;
 
@@ -68,6 +73,7 @@ public:
 private:
     QPrintEngine& m_engine;
     QStringList m_options;
+    QString m_documentName;
     QString m_name;
 };
 
@@ -218,7 +224,8 @@ QString PrintJob::giveUp() {
     if (spooled(m_printer)) {
         const WithheldJob held(m_printer);
         m_painter.end();
-        if (!cancelHeld(m_printer, held.name())) {
+        // A queue that refuses jobs holds none.
+        if (spoolerTook(m_printer) && !cancelHeld(m_printer, held.name())) {
             return QStringLiteral("Der Druck wurde abgebrochen; gedruckt wird nichts, doch der "
                                   "angehaltene Auftrag „%1“ steht noch in der Warteschlange des "
                                   "Druckers „%2“")

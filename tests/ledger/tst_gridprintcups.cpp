@@ -1,3 +1,5 @@
+#include "platform/core/Seam.h"
+#include "platform/desktop/Printers.h"
 #include "tests/ledger/PrintedLedger.h"
 #include "tests/support/CupsTestCase.h"
 #include "tests/support/FixedClock.h"
@@ -7,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -150,17 +153,28 @@ void TestGridPrintCups::stoppedQueueHoldsTheJob() {
 }
 
 void TestGridPrintCups::cancelledJobPrintsNothing_data() {
-    refusedJobIsReported_data();
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("accepting");
+    QTest::newRow("Drucken") << QStringLiteral("btnPrint") << PrintedLedger::Title << true;
+    QTest::newRow("Information drucken")
+        << QStringLiteral("Button1") << QStringLiteral("Obolmeter - Informationen") << true;
+    // The job given up is not taken at all: there is no held job to speak of.
+    QTest::newRow("Drucken, the queue refusing jobs")
+        << QStringLiteral("btnPrint") << PrintedLedger::Title << false;
 }
 
 // "Abbrechen" in the middle of the job: no page of it reaches the printer, nothing is left in the
-// queue, and the next job prints as ever.
+// queue, the printer keeps the job's name, and the next job prints as ever.
 void TestGridPrintCups::cancelledJobPrintsNothing() {
     QFETCH(QString, button);
     QFETCH(QString, title);
+    QFETCH(bool, accepting);
 
     QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
     const QList<PrivateCups::FinishedJob> before = cups().finishedJobs();
+    QVERIFY2(cups().setAccepting(accepting), qPrintable(cups().failure()));
+    const auto acceptAgain = qScopeGuard([this] { cups().setAccepting(true); });
     RecordingMessageDialogs boxes;
     PrintedLedger ledger(120);
     {
@@ -176,7 +190,9 @@ void TestGridPrintCups::cancelledJobPrintsNothing() {
              QStringList{QStringLiteral("Der Druck wurde abgebrochen; es wurde nichts gedruckt.")});
     QVERIFY(!cups().jobsLeft());
     QVERIFY2(cups().failure().isEmpty(), qPrintable(cups().failure()));
+    QCOMPARE(Seam<Printers>::get().current().docName(), title);
 
+    QVERIFY2(cups().setAccepting(true), qPrintable(cups().failure()));
     printBy(ledger, button);
     QVERIFY2(cups().waitUntilIdle(), qPrintable(cups().failure()));
     QTRY_COMPARE(cups().finishedJobs().size(), before.size() + 1);
