@@ -47,7 +47,7 @@ void TStartDlg::FormShow() {
 void TStartDlg::btnOneClick() {
     const auto dialog = std::make_unique<TMainDlg>();
     MainDlg = dialog.get();
-    if (!MainDlg->inputsInUseElsewhere()) {
+    if (!MainDlg->inputsRefused()) {
         MainDlg->exec();
     }
 }
@@ -57,7 +57,7 @@ void TStartDlg::btnTwoClick() {
     {
         const auto dialog = std::make_unique<TListDlg>();
         ListDlg = dialog.get();
-        if (!ListDlg->ledgerInUseElsewhere()) {
+        if (!ListDlg->ledgerRefused()) {
             ListDlg->exec();
         }
     }

@@ -111,15 +111,15 @@ TMainDlg::TMainDlg(QWidget* parent)
                                     CalculatorStateFile::FileName, FileAccess::Keeping::AtNextSave,
                                     {}, QStringLiteral("die Eingaben"), m_backupPlan));
     }
-    if (!inputsInUseElsewhere()) {
+    if (!inputsRefused()) {
         m_ownYears.tell(this);
     }
 }
 
 TMainDlg::~TMainDlg() = default;
 
-bool TMainDlg::inputsInUseElsewhere() const {
-    return m_lock && m_lock->heldElsewhere();
+bool TMainDlg::inputsRefused() const {
+    return m_lock && m_lock->refused();
 }
 
 void TMainDlg::FormCreate() {
@@ -239,7 +239,7 @@ void TMainDlg::yearChosen() {
 
 // The second window on the same inputs saves nothing, its figures neither.
 void TMainDlg::askFigures() {
-    if (inputsInUseElsewhere()) {
+    if (inputsRefused()) {
         return;
     }
     const int year = chosenYear().year;
@@ -301,7 +301,7 @@ void TMainDlg::calculate() {
 
 // The other window's inputs are not this one's to replace.
 void TMainDlg::saveInputs(const CalculatorInputs& read) {
-    if (inputsInUseElsewhere()) {
+    if (inputsRefused()) {
         return;
     }
     CalculatorStateFile::save(read, CalculatorStateFile::FileName, m_stateFile.nextSave());

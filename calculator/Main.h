@@ -24,9 +24,9 @@ public:
     explicit TMainDlg(QWidget* parent = nullptr);
     ~TMainDlg() override;
 
-    // True when another window holds the calculator's file: the dialog then restores and saves
-    // nothing and is not to be shown.
-    bool inputsInUseElsewhere() const;
+    // True when the calculator's file was refused to the dialog, as another window holds it or
+    // its lock cannot be taken: the dialog then restores and saves nothing and is not to be shown.
+    bool inputsRefused() const;
 
 protected:
     void FormShow() override;

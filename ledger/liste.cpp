@@ -143,8 +143,8 @@ void TListDlg::rememberLedgerAsRead() {
 
 TListDlg::~TListDlg() = default;
 
-bool TListDlg::ledgerInUseElsewhere() const {
-    return m_lock && m_lock->heldElsewhere();
+bool TListDlg::ledgerRefused() const {
+    return m_lock && m_lock->refused();
 }
 
 // The panels keep their designed widths, the left one aligned left: the right one takes what
@@ -222,8 +222,8 @@ void TListDlg::FormShow() {
 
 // A closed ledger leaves its file to other windows.
 void TListDlg::FormClose() {
-    if (ledgerInUseElsewhere()) {
-        return; // nothing was loaded, so nothing may be saved over the other window's ledger
+    if (ledgerRefused()) {
+        return; // nothing was loaded, so nothing may be saved over the file it was refused
     }
     m_closingSave.run(this, [this] { SaveLedger(); });
     m_lock.reset();

@@ -34,9 +34,9 @@ public:
     // Appended after the fee where the user asks for it, headed "Person".
     static constexpr int PersonColumn = 4;
 
-    // True when another window holds the ledger's file: the dialog then loads and saves nothing
-    // and is not to be shown.
-    bool ledgerInUseElsewhere() const;
+    // True when the ledger's file was refused to the dialog, as another window holds it or its
+    // lock cannot be taken: the dialog then loads and saves nothing and is not to be shown.
+    bool ledgerRefused() const;
 
 protected:
     void FormCreate();

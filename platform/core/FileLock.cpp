@@ -7,6 +7,16 @@
 // The parts of the lock that every system shares; FileLockPosix.cpp and FileLockWindows.cpp hold
 // the system's own.
 
+void FileLock::take(const QString& opened) {
+    m_refused = false;
+    try {
+        takeOnSystem(opened);
+    } catch (const AppError&) {
+        m_refused = true;
+        throw;
+    }
+}
+
 AppError FileLock::openElsewhere(const QString& opened, const QString& host) {
     const QString where = host.isEmpty() || host == QSysInfo::machineHostName()
                               ? QStringLiteral("in einem anderen Fenster")

@@ -22,19 +22,23 @@ public:
     // For a dialog that opens the file: takes the lock or, while another running program or
     // another window of this one holds the file, throws AppError::refused saying that `opened`
     // ("Die Zuzahlungen (data.obm) sind") is open in another window or on the host named in the
-    // lock, and from then on is heldElsewhere(). Something in the lock's place that is no lock
-    // file (a link, a folder, a pipe) is refused as what it is, with what the user can do, and
-    // left as it is. Where no lock can be made at all, the file stays unguarded.
+    // lock. Something in the lock's place that is no lock file (a link, a folder, a pipe) is
+    // refused as what it is, with what the user can do, and left as it is. Whatever it throws,
+    // the lock is refused() from then on. Where no lock can be made at all, the file stays
+    // unguarded.
     void take(const QString& opened);
-    bool heldElsewhere() const { return m_heldElsewhere; }
+    // The file is not the window's: it may neither read nor write it.
+    bool refused() const { return m_refused; }
 
 private:
     // The system's hold on the lock file.
     struct Held;
 
+    // What take() does on the system, but for keeping refused() up to date.
+    void takeOnSystem(const QString& opened);
     static AppError openElsewhere(const QString& opened, const QString& host);
 
     QString m_path;
     std::unique_ptr<Held> m_held;
-    bool m_heldElsewhere = false;
+    bool m_refused = false;
 };

@@ -189,8 +189,7 @@ FileLock::FileLock(const QString& path)
 
 FileLock::~FileLock() = default;
 
-void FileLock::take(const QString& opened) {
-    m_heldElsewhere = false;
+void FileLock::takeOnSystem(const QString& opened) {
     QString lock = m_path + QStringLiteral(".lock");
     for (int attempt = 0; attempt < 8; ++attempt) {
         FileDescriptor file = openLockFile(lock, m_path);
@@ -202,7 +201,6 @@ void FileLock::take(const QString& opened) {
             continue;
         }
         if (flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            m_heldElsewhere = true;
             throw openElsewhere(opened, hostIn(file.get()));
         }
         // Another program may have removed the file as this one opened it.

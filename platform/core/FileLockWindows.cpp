@@ -20,11 +20,9 @@ FileLock::FileLock(const QString& path)
 
 FileLock::~FileLock() = default;
 
-void FileLock::take(const QString& opened) {
+void FileLock::takeOnSystem(const QString& opened) {
     m_held = std::make_unique<Held>(m_path + QStringLiteral(".lock"));
-    const bool locked = m_held->lock.tryLock(0);
-    m_heldElsewhere = !locked && m_held->lock.error() == QLockFile::LockFailedError;
-    if (m_heldElsewhere) {
+    if (!m_held->lock.tryLock(0) && m_held->lock.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
         QString host;
         QString application;

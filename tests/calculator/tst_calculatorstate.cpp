@@ -7,6 +7,7 @@
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
+#include "tests/support/LockInTheWay.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void noticeTellsWhereTheBackupsGo();
     void hugeFirstLineIsCutAndQuotedShort();
     void secondCalculatorOnTheSameInputsStaysClosed();
+    void refusedLockLeavesTheInputsAsTheyAre_data();
+    void refusedLockLeavesTheInputsAsTheyAre();
 
 private:
     // A day of the table's last year: the choice ends with the table.
@@ -547,6 +550,39 @@ void TestCalculatorState::secondCalculatorOnTheSameInputsStaysClosed() {
     QCOMPARE(CalculatorView(third).shows(),
              shows("30000", true, "10000", "2", "0", true, "11643", "283"));
     QCOMPARE(boxes.errors.size(), 2);
+}
+
+void TestCalculatorState::refusedLockLeavesTheInputsAsTheyAre_data() {
+    QTest::addColumn<LockInTheWay>("inTheWay");
+    QTest::newRow("a link to a file") << LockInTheWay::LinkToFile;
+    QTest::newRow("a dangling link") << LockInTheWay::DanglingLink;
+    QTest::newRow("a folder") << LockInTheWay::Folder;
+    QTest::newRow("a pipe") << LockInTheWay::Pipe;
+    QTest::newRow("another user's held lock") << LockInTheWay::AnotherUsersHeld;
+}
+
+// Whatever keeps the calculator from taking its lock keeps it from restoring the inputs, so that
+// a calculation cannot save the empty form over them.
+void TestCalculatorState::refusedLockLeavesTheInputsAsTheyAre() {
+    QFETCH(LockInTheWay, inTheWay);
+    WorkingDirectory directory;
+    const QByteArray example = fixture("example.obm");
+    directory.write(StateFile, example);
+    RecordingMessageDialogs boxes;
+    const PlacedLockInTheWay lock(inTheWay, directory.filePath(LockFile));
+    QVERIFY(lock.placed());
+    const Unprivileged unprivileged;
+    {
+        TMainDlg dialog;
+        QVERIFY(dialog.inputsRefused());
+        QCOMPARE(boxes.errorTexts().size(), 1);
+        const CalculatorView view(dialog);
+        QCOMPARE(view.shows(), Initial);
+        view.calculate();
+    }
+    QCOMPARE(boxes.errorTexts().size(), 1);
+    QCOMPARE(directory.read(StateFile), example);
+    QVERIFY(!directory.exists(BackupFile));
 }
 
 QTEST_MAIN(TestCalculatorState)

@@ -14,6 +14,7 @@
 #include "tests/support/HostileFile.h"
 #include "tests/support/InterruptedSave.h"
 #include "tests/support/LedgerRows.h"
+#include "tests/support/LockInTheWay.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void secondWindowInAWriteProtectedFolderStaysClosed();
     void copiesOfSavesCutOffNeverGoBackOverAnotherProgramsFile();
     void lockOfAnEndedProgramIsTakenOver();
+    void refusedLockLeavesTheLedgerAsItIs_data();
+    void refusedLockLeavesTheLedgerAsItIs();
     void ledgerWithoutFeeColumnOpens();
     void rowOperationsAreStored();
 };
@@ -646,7 +649,7 @@ void TestLedgerPersistence::secondWindowOnTheSameLedgerStaysClosed() {
     QCOMPARE(boxes.errorTexts(), QStringList{openElsewhere()});
     {
         TListDlg second;
-        QVERIFY(second.ledgerInUseElsewhere());
+        QVERIFY(second.ledgerRefused());
         second.show();
         second.close();
         QVERIFY(!second.isVisible());
@@ -659,7 +662,7 @@ void TestLedgerPersistence::secondWindowOnTheSameLedgerStaysClosed() {
     QVERIFY(!directory.exists(QStringLiteral("data.obm.lock")));
     OpenLedger reopened;
     QCOMPARE(reopened.grid->cell(2, 5), QStringLiteral("Krankenhaus"));
-    QVERIFY(!reopened.dialog.ledgerInUseElsewhere());
+    QVERIFY(!reopened.dialog.ledgerRefused());
     reopened.dialog.close();
     QCOMPARE(boxes.errors.size(), 2);
 }
@@ -679,7 +682,7 @@ void TestLedgerPersistence::secondWindowInAWriteProtectedFolderStaysClosed() {
         first.typeInto(2, 5, QStringLiteral("Krankenhaus"));
         {
             TListDlg second;
-            QVERIFY(second.ledgerInUseElsewhere());
+            QVERIFY(second.ledgerRefused());
             second.show();
             second.close();
         }
@@ -689,7 +692,7 @@ void TestLedgerPersistence::secondWindowInAWriteProtectedFolderStaysClosed() {
     }
     QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{LedgerName});
     OpenLedger reopened;
-    QVERIFY(!reopened.dialog.ledgerInUseElsewhere());
+    QVERIFY(!reopened.dialog.ledgerRefused());
     QCOMPARE(reopened.grid->cell(2, 5), QStringLiteral("Krankenhaus"));
     reopened.dialog.close();
     QCOMPARE(boxes.errors.size(), 1);
@@ -770,7 +773,7 @@ void TestLedgerPersistence::lockOfAnEndedProgramIsTakenOver() {
     directory.write(QStringLiteral("data.obm.lock"), lockBytes);
 
     OpenLedger ledger;
-    QVERIFY(!ledger.dialog.ledgerInUseElsewhere());
+    QVERIFY(!ledger.dialog.ledgerRefused());
     QVERIFY(boxes.errors.isEmpty());
     QFile lock(lockPath);
     QVERIFY(lock.open(QIODevice::ReadOnly));
@@ -779,6 +782,37 @@ void TestLedgerPersistence::lockOfAnEndedProgramIsTakenOver() {
     ledger.dialog.close();
     QVERIFY(directory.exists(LedgerName));
     QVERIFY(!directory.exists(QStringLiteral("data.obm.lock")));
+}
+
+void TestLedgerPersistence::refusedLockLeavesTheLedgerAsItIs_data() {
+    QTest::addColumn<LockInTheWay>("inTheWay");
+    QTest::newRow("a link to a file") << LockInTheWay::LinkToFile;
+    QTest::newRow("a dangling link") << LockInTheWay::DanglingLink;
+    QTest::newRow("a folder") << LockInTheWay::Folder;
+    QTest::newRow("a pipe") << LockInTheWay::Pipe;
+    QTest::newRow("another user's held lock") << LockInTheWay::AnotherUsersHeld;
+}
+
+// Whatever keeps the ledger from taking its lock keeps it from reading the file, so that its
+// closing cannot write an empty ledger over it.
+void TestLedgerPersistence::refusedLockLeavesTheLedgerAsItIs() {
+    QFETCH(LockInTheWay, inTheWay);
+    const WorkingDirectory directory;
+    RecordingMessageDialogs boxes;
+    directory.write(LedgerName, fixture(QStringLiteral("filled.obm")));
+    const PlacedLockInTheWay lock(inTheWay, directory.filePath(QStringLiteral("data.obm.lock")));
+    QVERIFY(lock.placed());
+    const Unprivileged unprivileged;
+    {
+        OpenLedger ledger;
+        QVERIFY(ledger.dialog.ledgerRefused());
+        QCOMPARE(boxes.errorTexts().size(), 1);
+        ledger.dialog.close();
+        QVERIFY(!ledger.dialog.isVisible());
+    }
+    QCOMPARE(boxes.errorTexts().size(), 1);
+    QCOMPARE(directory.read(LedgerName), fixture(QStringLiteral("filled.obm")));
+    QVERIFY(!directory.exists(BackupName));
 }
 
 void TestLedgerPersistence::ledgerWithoutFeeColumnOpens() {

@@ -139,7 +139,7 @@ void TestFileLock::takesOverWhatNoProgramHolds() {
         const Umask umask(0);
         FileLock lock(Name);
         QCOMPARE(refusalOf(lock), QString());
-        QVERIFY(!lock.heldElsewhere());
+        QVERIFY(!lock.refused());
         QFile file(directory.filePath(LockName));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()).append('\n');
@@ -147,7 +147,7 @@ void TestFileLock::takesOverWhatNoProgramHolds() {
         QCOMPARE(Umask::modeOf(directory.filePath(LockName)), mode_t(0600));
         FileLock second(Name);
         QVERIFY(!refusalOf(second).isEmpty());
-        QVERIFY(second.heldElsewhere());
+        QVERIFY(second.refused());
     }
     QCOMPARE(entriesOf(directory.path()), QStringList{Name});
 }
@@ -179,7 +179,7 @@ void TestFileLock::refusesWhileAnotherHoldsIt() {
     const HeldElsewhere held(directory.filePath(LockName));
     FileLock lock(Name);
     QCOMPARE(refusalOf(lock), refusal);
-    QVERIFY(lock.heldElsewhere());
+    QVERIFY(lock.refused());
     QCOMPARE(directory.read(LockName), holder);
 }
 
@@ -230,7 +230,7 @@ void TestFileLock::namesWhatIsNoLock() {
 
     FileLock fileLock(Name);
     QCOMPARE(refusalOf(fileLock), refusal.arg(directory.filePath(LockName)));
-    QVERIFY(!fileLock.heldElsewhere());
+    QVERIFY(fileLock.refused());
     struct stat after {};
     QCOMPARE(lstat(lock.constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);

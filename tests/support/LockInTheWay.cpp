@@ -1,0 +1,39 @@
+#include "tests/support/LockInTheWay.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+PlacedLockInTheWay::PlacedLockInTheWay(LockInTheWay kind, const QString& lockPath) {
+    const QByteArray lock = QFile::encodeName(lockPath);
+    switch (kind) {
+    case LockInTheWay::LinkToFile: {
+        const QString target = m_elsewhere.filePath(QStringLiteral("notizen.txt"));
+        m_placed = QFile(target).open(QIODevice::WriteOnly) && QFile::link(target, lockPath);
+        return;
+    }
+    case LockInTheWay::DanglingLink:
+        m_placed = symlink("/nirgends/data.obm.lock", lock.constData()) == 0;
+        return;
+    case LockInTheWay::Folder:
+        m_placed = mkdir(lock.constData(), 0700) == 0;
+        return;
+    case LockInTheWay::Pipe:
+        m_placed = mkfifo(lock.constData(), 0600) == 0;
+        return;
+    case LockInTheWay::AnotherUsersHeld:
+        // Unreadable even to its owner, so only /proc/locks tells that a program holds it.
+        m_holder = open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0000);
+        m_placed = m_holder >= 0 && flock(m_holder, LOCK_EX | LOCK_NB) == 0;
+        return;
+    }
+}
+
+PlacedLockInTheWay::~PlacedLockInTheWay() {
+    if (m_holder >= 0) {
+        close(m_holder);
+    }
+}
