@@ -114,9 +114,9 @@ QString lockInPrivateFolder(const QString& target) {
                         .arg(quint64(status.st_ino));
 }
 
-// The lock file, made the user's alone where it is missing; nothing where it cannot be made
-// because its folder may not be written. Throws for what stands in its place and is no lock
-// file, untouched.
+// The lock file, made the user's alone where it is missing; nothing where it cannot be made, or a
+// stale one the user may not open cannot be removed, because its folder may not be written.
+// Throws for what stands in its place and is no lock file, untouched.
 FileDescriptor openLockFile(const QString& lock, const QString& target) {
     const QByteArray name = FileDescriptor::nameOf(lock);
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -150,9 +150,15 @@ FileDescriptor openLockFile(const QString& lock, const QString& target) {
         if (errno != EACCES && errno != EPERM) {
             continue;
         }
-        // Another user's, which this one may not open: gone unless a running program holds it.
-        if (lockedByAnyProcess(status) || ::unlink(name.constData()) != 0) {
+        // One the user may not open (another user's, or made read-only): gone unless a running
+        // program holds it.
+        if (lockedByAnyProcess(status)) {
             throw anotherUsersLock(lock, target);
+        }
+        // Stale, but kept there by a folder that may not be written: as if it could not be made.
+        if (::unlink(name.constData()) != 0 &&
+            (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            return FileDescriptor();
         }
     }
     throw AppError::inputOutput(5).aboutFile(lock);

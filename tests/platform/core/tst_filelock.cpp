@@ -114,6 +114,7 @@ private Q_SLOTS:
     void refusesWhileAnotherHoldsIt();
     void namesWhatIsNoLock_data();
     void namesWhatIsNoLock();
+    void locksInAWriteProtectedFolder_data();
     void locksInAWriteProtectedFolder();
 };
 
@@ -238,12 +239,22 @@ void TestFileLock::namesWhatIsNoLock() {
     QCOMPARE(QFileInfo(notes).size(), 0);
 }
 
-// Where no lock can be made beside the file, it is made in the user's cache folder, named for the
-// file itself: a second copy of the program is refused there as anywhere.
+void TestFileLock::locksInAWriteProtectedFolder_data() {
+    QTest::addColumn<Leftover>("leftover");
+    QTest::newRow("no lock") << Leftover::Nothing;
+    QTest::newRow("a lock that nothing holds and that may be neither opened nor removed")
+        << Leftover::AnotherUsersUnreadable;
+}
+
+// Where no lock can be made or taken over beside the file, it is made in the user's cache folder,
+// named for the file itself: a second copy of the program is refused there as anywhere.
 void TestFileLock::locksInAWriteProtectedFolder() {
+    QFETCH(Leftover, leftover);
     const WorkingDirectory directory;
     const CacheFolder cache;
     directory.write(Name, "4\r\n5\r\n");
+    place(leftover, directory);
+    const QStringList beside = entriesOf(directory.path());
     directory.writeProtect(QString());
     const Unprivileged unprivileged;
     std::optional<FileLock> first(std::in_place, Name);
@@ -257,7 +268,7 @@ void TestFileLock::locksInAWriteProtectedFolder() {
     first.reset();
     FileLock third(Name);
     QCOMPARE(refusalOf(third), QString());
-    QCOMPARE(entriesOf(directory.path()), QStringList{Name});
+    QCOMPARE(entriesOf(directory.path()), beside);
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)
