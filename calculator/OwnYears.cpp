@@ -53,9 +53,7 @@ void OwnYears::tell(QWidget* parent) {
     try {
         const FileAccess::BackupPlan plan = FileAccess::backupPlan(fileName());
         save(m_known.withTableFigures(), FileAccess::OldFile::KeepAsBackup);
-        notice += QStringLiteral("\nIhre eigenen Werte sind als %1 aufbewahrt.")
-                      .arg(plan.alreadyIn.isEmpty() ? FileAccess::backupPath(fileName())
-                                                    : plan.alreadyIn);
+        notice += QStringLiteral("\nIhre eigenen Werte sind als %1 aufbewahrt.").arg(plan.keptIn);
         if (!plan.shift.isEmpty()) {
             notice += u' ' + plan.shift;
         }

@@ -111,9 +111,9 @@ AppError linkInTheWay(const QString& path) {
         .aboutFile(QFileInfo(path).absoluteFilePath());
 }
 
-int keptAlready(const QString& path, const QString& file) {
+int keptAlready(const QString& path, const QString& file, SecondLink link) {
     for (int age = 0; age < FileAccess::KeptBackups; ++age) {
-        if (sameBytes(file, FileAccess::backupPath(path, age))) {
+        if (sameBytes(file, FileAccess::backupPath(path, age), link)) {
             return age;
         }
     }
@@ -169,19 +169,21 @@ QString backupPath(const QString& path, int age) {
 }
 
 BackupPlan backupPlan(const QString& path) {
-    const int kept = keptAlready(path, resolved(path));
-    if (kept >= 0) {
-        return {backupPath(path, kept), {}};
+    const BackupPlaces places = backupPlacesOf(path);
+    for (const QString& name : places.names) {
+        if (const int kept = keptAlready(name, resolved(path), places.link); kept >= 0) {
+            return {backupPath(name, kept), backupPath(name, kept), {}};
+        }
     }
-    return {{}, backupShiftNote(path)};
+    return {backupPath(places.newName), {}, backupShiftNote(places.newName)};
 }
 
 QString notReadWholeNotice(const QString& path, Keeping keeping, const QString& when,
                            const QString& what, const BackupPlan& plan) {
     QStringList notice{
         QStringLiteral("Die Datei %1 konnte nicht vollständig gelesen werden.").arg(path)};
-    const QString kept = QStringLiteral("als %1 aufbewahrt, bevor %2 gespeichert werden.")
-                             .arg(backupPath(path), what);
+    const QString kept =
+        QStringLiteral("als %1 aufbewahrt, bevor %2 gespeichert werden.").arg(plan.keptIn, what);
     const bool keptAlready = !plan.alreadyIn.isEmpty();
     if (keeping == Keeping::OnceChanged) {
         const QString unchanged =

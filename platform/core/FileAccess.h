@@ -43,6 +43,8 @@ QString backupPath(const QString& path, int age = 0);
 // What the next save with KeepAsBackup does with the file as it is now, for the notice that
 // announces it; taken before that save.
 struct BackupPlan {
+    // The backup that will hold the file's bytes: the one that does already, or the new one.
+    QString keptIn;
     // The backup that holds the same bytes already, so that they are not kept a second time and no
     // backup moves; empty where none does.
     QString alreadyIn;
@@ -107,8 +109,9 @@ QString inPlaceCopyFolder();
 // A file the user may not write refuses with code 5, a directory of that name with a message of
 // its own, content above MaxFileBytes before anything is written. With KeepAsBackup the file as it
 // is now is first kept under backupPath(path), the older backups moved on: a pipe or a device is
-// moved there untouched, a regular file linked or copied (the copy 0600). Throws AppError about
-// the file.
+// moved there untouched, a regular file linked or copied (the copy 0600). A file rewritten in place
+// is copied, as a link would change with it, beside the name where its folder may be written, else
+// in the private folder as "<name>-<key of its path>.bak". Throws AppError about the file.
 void replace(const QString& path, const QByteArray& contents, OldFile old = OldFile::Replace);
 
 } // namespace FileAccess

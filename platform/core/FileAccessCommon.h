@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppError;
 
@@ -30,12 +31,24 @@ QString siblingName(const QString& fileName);
 
 // Whether anything, a dangling link included, has that name. Each system has its own.
 bool nameTaken(const QString& path);
+// Whether a second link of a file keeps its bytes as a backup: not where the file is rewritten in
+// place, which changes every link of it.
+enum class SecondLink { Keeps, ChangesWithTheFile };
 // Whether the file and the backup, a link of that name not followed, are regular files of the
-// same bytes, or one file. Each system has its own.
-bool sameBytes(const QString& file, const QString& backup);
+// same bytes, or one file where `link` keeps. Each system has its own.
+bool sameBytes(const QString& file, const QString& backup, SecondLink link);
 // The age of the backup of the name that holds the bytes of that file already; -1 where none
 // does.
-int keptAlready(const QString& path, const QString& file);
+int keptAlready(const QString& path, const QString& file, SecondLink link);
+// Where a save with KeepAsBackup will keep the file of that name as it is now: the names whose
+// backups may hold its bytes already, in the order the save looks, the one a new backup goes to,
+// and whether a second link keeps them. Each system has its own.
+struct BackupPlaces {
+    QStringList names;
+    QString newName;
+    SecondLink link;
+};
+BackupPlaces backupPlacesOf(const QString& path);
 // What the next backup of the name does to the backups there now, as a German sentence for the
 // notice that announces it; empty while there is no backup.
 QString backupShiftNote(const QString& path);

@@ -126,7 +126,7 @@ bool FileAccessCommon::nameTaken(const QString& path) {
     return lstat(nameOf(path).constData(), &status) == 0;
 }
 
-bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
+bool FileAccessCommon::sameBytes(const QString& file, const QString& backup, SecondLink link) {
     const FileDescriptor one = PosixFiles::openRegular(file, O_RDONLY);
     const FileDescriptor other = PosixFiles::openRegular(backup, O_RDONLY | O_NOFOLLOW);
     struct stat oneStatus;
@@ -136,7 +136,7 @@ bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
         return false;
     }
     if (PosixFiles::sameFile(oneStatus, otherStatus)) {
-        return true;
+        return link == SecondLink::Keeps;
     }
     if (oneStatus.st_size != otherStatus.st_size) {
         return false;
@@ -154,6 +154,19 @@ bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
             return true;
         }
     }
+}
+
+// The file is rewritten in place where its folder may not be written (see replace); its save
+// needs the private folder then, which is made as it would be for the save.
+FileAccessCommon::BackupPlaces FileAccessCommon::backupPlacesOf(const QString& path) {
+    const QString target = FileAccess::resolved(path);
+    if (PosixFiles::mayWrite(QFileInfo(target).absolutePath())) {
+        return {{path}, path, SecondLink::Keeps};
+    }
+    const QStringList names =
+        PosixInPlaceCopy::backupNames(path, PosixPrivateFolder::Missing::Make);
+    const bool beside = PosixFiles::mayWrite(QFileInfo(path).absolutePath());
+    return {names, beside ? path : names.last(), SecondLink::ChangesWithTheFile};
 }
 
 namespace FileAccess {

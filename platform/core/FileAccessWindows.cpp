@@ -49,7 +49,7 @@ void shiftBackups(const QString& path, std::error_code& error) {
 // Keeps the file as it is under its backup's name, the older backups moved on; the copy is whole
 // before a backup moves. Bytes that a backup holds already are not kept again.
 void keepAsBackup(const QString& path, std::error_code& error) {
-    if (keptAlready(path, path) >= 0) {
+    if (keptAlready(path, path, SecondLink::Keeps) >= 0) {
         return;
     }
     const QString kept = siblingName(FileAccess::backupPath(path));
@@ -104,7 +104,7 @@ bool FileAccessCommon::nameTaken(const QString& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(nativePath(path), ignored));
 }
 
-bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
+bool FileAccessCommon::sameBytes(const QString& file, const QString& backup, SecondLink link) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(std::filesystem::status(nativePath(file), error)) ||
         !std::filesystem::is_regular_file(
@@ -112,7 +112,7 @@ bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
         return false;
     }
     if (std::filesystem::equivalent(nativePath(file), nativePath(backup), error)) {
-        return true;
+        return link == SecondLink::Keeps;
     }
     if (std::filesystem::file_size(nativePath(file), error) !=
         std::filesystem::file_size(nativePath(backup), error)) {
@@ -127,6 +127,11 @@ bool FileAccessCommon::sameBytes(const QString& file, const QString& backup) {
         }
     }
     return same;
+}
+
+// No file is rewritten in place here.
+FileAccessCommon::BackupPlaces FileAccessCommon::backupPlacesOf(const QString& path) {
+    return {{path}, path, SecondLink::Keeps};
 }
 
 namespace FileAccess {

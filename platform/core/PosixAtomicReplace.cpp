@@ -20,7 +20,7 @@ void replace(PosixSiblings::Sibling sibling, const QString& target, const struct
             FileAccessCommon::failWriting(target);
         }
         if (status && old == FileAccess::OldFile::KeepAsBackup) {
-            PosixBackups::keep(target, status, path, true);
+            PosixBackups::keep(target, status, path, FileAccessCommon::SecondLink::Keeps);
         }
         if (::rename(siblingName.constData(), FileDescriptor::nameOf(target).constData()) != 0) {
             FileAccessCommon::failWriting(target);

@@ -70,13 +70,16 @@ void putInPlace(const QString& kept, const QString& name) {
 
 namespace PosixBackups {
 
-QString keep(const QString& source, const struct stat* owner, const QString& name, bool mayLink) {
-    if (const int age = FileAccessCommon::keptAlready(name, source); age >= 0) {
+QString keep(const QString& source, const struct stat* owner, const QString& name,
+             FileAccessCommon::SecondLink link) {
+    if (const int age = FileAccessCommon::keptAlready(name, source, link); age >= 0) {
         return backupPath(name, age);
     }
     QString backup = backupPath(name);
     refuseFolder(backup);
-    QString kept = mayLink ? PosixSiblings::linkOf(source, backup) : QString();
+    QString kept = link == FileAccessCommon::SecondLink::Keeps
+                       ? PosixSiblings::linkOf(source, backup)
+                       : QString();
     if (kept.isEmpty()) {
         kept = PosixSiblings::copyOf(source, backup, owner);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileAccessCommon.h"
+
 #include <QString>
 
 #include <sys/stat.h>
@@ -12,11 +14,12 @@
 // backup's name is refused with its message, untouched.
 namespace PosixBackups {
 
-// Keeps the regular file `source` as the newest backup of `name`: a second link to it where
-// `mayLink` and the file system allows one, else a copy, the user's alone (0600) and owned like
-// `owner` where one is given. Gives the backup that holds the bytes now. Throws AppError about
-// the backup.
-QString keep(const QString& source, const struct stat* owner, const QString& name, bool mayLink);
+// Keeps the regular file `source` as the newest backup of `name`: a second link to it where such a
+// link keeps its bytes and the file system allows one, else a copy, the user's alone (0600) and
+// owned like `owner` where one is given. Gives the backup that holds the bytes now. Throws
+// AppError about the backup.
+QString keep(const QString& source, const struct stat* owner, const QString& name,
+             FileAccessCommon::SecondLink link);
 // What is not a regular file (a pipe, a device) is moved aside as the newest backup, untouched.
 void moveAside(const QString& name);
 

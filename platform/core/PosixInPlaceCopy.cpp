@@ -163,21 +163,27 @@ AppError notPutBack(const QString& target, const QString& copy) {
         .aboutFile(QFileInfo(target).absoluteFilePath());
 }
 
+// The name in the private folder whose backups keep the file at `path`.
+QString nameInFolder(const QString& path, const QString& folder) {
+    const QString target = FileAccess::resolved(path);
+    return folder + u'/' + QFileInfo(target).fileName() + u'-' + pathKey(target);
+}
+
 // The copy's bytes kept as the backup of the file, beside it where its folder may be written,
 // else in the private folder, and the copy gone; the notice says where.
 QString keepAsBackup(const QString& path, const QString& copy, const QString& folder) {
-    const QString target = FileAccess::resolved(path);
-    const QString inFolder = folder + u'/' + QFileInfo(target).fileName() + u'-' + pathKey(target);
     const QString notice = QStringLiteral("Die Datei %1 wurde beim letzten Speichern nicht fertig "
                                           "geschrieben und danach von einem anderen Programm "
                                           "geändert oder ersetzt. Sie bleibt, wie sie ist; ")
                                .arg(QFileInfo(path).fileName());
-    for (const QString& name : {path, inFolder}) {
+    for (const QString& name : {path, nameInFolder(path, folder)}) {
         try {
-            const QString shift = FileAccessCommon::keptAlready(name, copy) < 0
-                                      ? FileAccessCommon::backupShiftNote(name)
-                                      : QString();
-            const QString kept = PosixBackups::keep(copy, nullptr, name, true);
+            const QString shift =
+                FileAccessCommon::keptAlready(name, copy, FileAccessCommon::SecondLink::Keeps) < 0
+                    ? FileAccessCommon::backupShiftNote(name)
+                    : QString();
+            const QString kept =
+                PosixBackups::keep(copy, nullptr, name, FileAccessCommon::SecondLink::Keeps);
             PosixInPlaceCopy::drop(copy);
             return notice +
                    QStringLiteral("ihr Stand vor jenem Speichern wird als %1 aufbewahrt.")
@@ -300,6 +306,14 @@ std::optional<QByteArray> bytesBefore(const QString& target, const struct stat& 
         return std::nullopt;
     }
     return old;
+}
+
+QStringList backupNames(const QString& path, PosixPrivateFolder::Missing missing) {
+    QStringList names{path};
+    if (const QString folder = copyFolder(missing); !folder.isEmpty()) {
+        names.append(nameInFolder(path, folder));
+    }
+    return names;
 }
 
 QString settle(const QString& path) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/core/PosixPrivateFolder.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <sys/stat.h>
@@ -42,6 +45,10 @@ std::optional<QByteArray> waitingCopy(const QString& target, const struct stat& 
 // where the bytes are a whole version, no copy waits or another program has written them.
 std::optional<QByteArray> bytesBefore(const QString& target, const struct stat& status,
                                       const QByteArray& bytes);
+
+// The names whose backups keep the file at `path` where it is rewritten in place, in the order
+// tried: the name itself, then its name in the private folder, where that folder can be had.
+QStringList backupNames(const QString& path, PosixPrivateFolder::Missing missing);
 
 // For the file's own dialog: puts back or keeps what saves cut off left for the file at `path`.
 // Gives the German notice of a copy kept as a backup or one that cannot go back; empty where there

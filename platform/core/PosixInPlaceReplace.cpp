@@ -59,6 +59,24 @@ void reserve(int file, off_t oldSize, qint64 newSize, const QString& target) {
         .aboutFile(QFileInfo(target).absoluteFilePath());
 }
 
+// A copy, beside the name where its folder may be written, else in the private folder; the owner's
+// only beside the name, as the private folder is the user's alone.
+void keepAsBackup(const QString& target, const struct stat& status, const QString& path) {
+    const QStringList names =
+        PosixInPlaceCopy::backupNames(path, PosixPrivateFolder::Missing::Make);
+    for (const QString& name : names) {
+        try {
+            PosixBackups::keep(target, name == path ? &status : nullptr, name,
+                               FileAccessCommon::SecondLink::ChangesWithTheFile);
+            return;
+        } catch (const AppError&) {
+            if (name == names.last()) {
+                throw;
+            }
+        }
+    }
+}
+
 bool writeWhole(int file, const QByteArray& contents) {
     return lseek(file, 0, SEEK_SET) == 0 &&
            PosixFiles::writeAll(file, contents.constData(), contents.size()) &&
@@ -80,7 +98,7 @@ void rewrite(const QString& target, FileDescriptor file, const QByteArray& conte
         FileAccessCommon::failWriting(target);
     }
     if (old == FileAccess::OldFile::KeepAsBackup) {
-        PosixBackups::keep(target, &status, path, false);
+        keepAsBackup(target, status, path);
     }
     const QString copy = PosixInPlaceCopy::make(target, descriptor, status, contents);
     try {

@@ -11,7 +11,8 @@
 // the copy (PosixInPlaceCopy). Step by step, under an exclusive lock on the file, which readers
 // wait for only as long as they read:
 // 1. with KeepAsBackup, the file is kept as its backup first (a copy, since a second link would
-//    change with it), which in a folder that may not be written fails before anything changes;
+//    change with it), beside the name where its folder may be written, else in the private
+//    folder; where neither can take it, the save fails before anything changes;
 // 2. the copy of its old bytes and the record of the new ones go to the disk;
 // 3. the new size is reserved, so that a full disk fails here, with the file as it was;
 // 4. the new bytes are written, the file cut to their length and flushed;

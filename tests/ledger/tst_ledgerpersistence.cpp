@@ -84,11 +84,13 @@ QByteArray ledgerBytes(const Rows& rows) {
 }
 
 // With the sentence that tells where the backups there move, if any.
-QString notReadWhole(const QString& backupsMove = {}) {
+QString notReadWhole(const QString& backupsMove = {},
+                     const QString& keptIn = QStringLiteral("data.obm.bak")) {
     const QString notice = QStringLiteral("Die Datei data.obm konnte nicht vollständig gelesen "
                                           "werden. Solange Sie nichts ändern, bleibt sie, wie sie "
-                                          "ist; sonst wird sie beim Schließen als data.obm.bak "
-                                          "aufbewahrt, bevor die Zuzahlungen gespeichert werden.");
+                                          "ist; sonst wird sie beim Schließen als %1 aufbewahrt, "
+                                          "bevor die Zuzahlungen gespeichert werden.")
+                               .arg(keptIn);
     return backupsMove.isEmpty() ? notice : notice + u' ' + backupsMove;
 }
 
@@ -129,6 +131,7 @@ private Q_SLOTS:
     void unchangedClosingLeavesAFileNotReadWhole_data();
     void unchangedClosingLeavesAFileNotReadWhole();
     void failedClosingsLeaveTheBackupsAsTheyWere();
+    void fileNotReadWholeInAWriteProtectedFolderIsKeptPrivately();
     void folderOfTheLedgersNameIsNamed();
     void addingStopsAtTheCellBound();
     void secondWindowOnTheSameLedgerStaysClosed();
@@ -536,6 +539,34 @@ void TestLedgerPersistence::unchangedClosingLeavesAFileNotReadWhole() {
     QCOMPARE(directory.read(BackupName), unread);
     QCOMPARE(directory.read(QStringLiteral("data.obm.bak.1")), keptAlready ? QByteArray() : older);
     QCOMPARE(rowsOfFile(directory.read(LedgerName)).at(1).at(2), QStringLiteral("Zahnarzt"));
+}
+
+// Where the ledger's folder may not be written, a file it could not read whole is kept in the
+// private folder at the first closing after a change, as the notice says, and the dialog closes.
+void TestLedgerPersistence::fileNotReadWholeInAWriteProtectedFolderIsKeptPrivately() {
+    const WorkingDirectory directory;
+    const CacheFolder cache;
+    RecordingMessageDialogs boxes;
+    const QByteArray unread =
+        QByteArray(fixture(QStringLiteral("filled.obm"))).replace("\r\n", "\n");
+    directory.write(LedgerName, unread);
+    directory.writeProtect(QString());
+    const Unprivileged unprivileged;
+    {
+        OpenLedger ledger;
+        ledger.typeInto(2, 1, QStringLiteral("Zahnarzt"));
+        ledger.dialog.close();
+        QVERIFY(!ledger.dialog.isVisible());
+    }
+    const QStringList kept = cache.copyNames().filter(QStringLiteral(".bak"));
+    QCOMPARE(kept.size(), 1);
+    const QString backup = cache.copies() + u'/' + kept.first();
+    QCOMPARE(boxes.errorTexts(), QStringList{notReadWhole({}, backup)});
+    QFile keptFile(backup);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), unread);
+    QCOMPARE(rowsOfFile(directory.read(LedgerName)).at(1).at(2), QStringLiteral("Zahnarzt"));
+    QCOMPARE(QDir(directory.path()).entryList(QDir::Files | QDir::Hidden), QStringList{LedgerName});
 }
 
 // A full disk at every closing: each closing fails without touching a backup, and the one that

@@ -263,6 +263,7 @@ private Q_SLOTS:
     void bytesAlreadyKeptAreNotKeptAgain_data();
     void bytesAlreadyKeptAreNotKeptAgain();
     void keepsAPipeByMovingItAside();
+    void backupOfAFileRewrittenInPlaceIsACopy_data();
     void backupOfAFileRewrittenInPlaceIsACopy();
     void inputOutputMessages_data();
     void inputOutputMessages();
@@ -610,8 +611,8 @@ void TestTextFile::createsPrivateFilesWhateverTheUmask() {
     QCOMPARE(readFile(shared), QByteArray("neu\r\n"));
 }
 
-// As the Part's "create, or empty it" would: the file itself is written, nothing beside it; the
-// copy of its old bytes waited in a private folder of the user's cache and is gone.
+// Where only the folder is protected, the file itself is written, nothing beside it; the copy of
+// its old bytes waited in a private folder of the user's cache and is gone.
 void TestTextFile::rewritesInPlaceWhereOnlyTheFolderIsProtected() {
     const WorkingDirectory directory;
     const CacheFolder cache;
@@ -626,14 +627,6 @@ void TestTextFile::rewritesInPlaceWhereOnlyTheFolderIsProtected() {
     QCOMPARE(entriesOf(directory), QStringList{Name});
     QCOMPARE(Umask::modeOf(cache.copies()), mode_t(0700));
     QCOMPARE(cache.copyNames(), QStringList());
-
-    // Where the old file must be kept first and cannot be, nothing is written.
-    QCOMPARE(errorOf([&] {
-                 FileAccess::replace(Name, "anders\r\n", FileAccess::OldFile::KeepAsBackup);
-             }),
-             QStringLiteral("Dateizugriff verweigert\n") + directory.filePath(Backup));
-    QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
-    QCOMPARE(entriesOf(directory), QStringList{Name});
 }
 
 void TestTextFile::inPlaceSaveOnAFullDiskChangesNothing_data() {
@@ -1270,28 +1263,71 @@ void TestTextFile::keepsAPipeByMovingItAside() {
     QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
 }
 
-// A second link to a file that is then rewritten in place would change with it.
+void TestTextFile::backupOfAFileRewrittenInPlaceIsACopy_data() {
+    QTest::addColumn<bool>("nameElsewhere");
+    QTest::addColumn<QString>("besideIt");
+    QTest::addColumn<bool>("keptBeside");
+    QTest::newRow("the name in a folder that may be written") << true << QString() << true;
+    QTest::newRow("the name in the same protected folder") << false << QString() << false;
+    QTest::newRow("a second link of the file as its backup")
+        << false << QStringLiteral("link") << false;
+    QTest::newRow("a copy of the same bytes as its backup")
+        << false << QStringLiteral("copy") << true;
+}
+
+// A second link to a file that is then rewritten in place would change with it: the backup is a
+// copy, beside the name where its folder may be written, else in the private folder, and the plan
+// that the notices tell names that place before the save.
 void TestTextFile::backupOfAFileRewrittenInPlaceIsACopy() {
+    QFETCH(bool, nameElsewhere);
+    QFETCH(QString, besideIt);
+    QFETCH(bool, keptBeside);
     const WorkingDirectory directory;
     const CacheFolder cache;
     const QTemporaryDir locked;
-    const QString file = locked.filePath(QStringLiteral("ledger.obm"));
+    const QString file =
+        nameElsewhere ? locked.filePath(QStringLiteral("ledger.obm")) : directory.filePath(Name);
     writeFile(file, "alt\r\n");
     QFile::setPermissions(file, QFile::permissions(file) | QFile::WriteOther);
-    QFile::setPermissions(locked.path(),
+    const QString protectedFolder = QFileInfo(file).absolutePath();
+    if (nameElsewhere) {
+        QVERIFY(QFile::link(file, Name));
+    } else if (besideIt == QStringLiteral("link")) {
+        QCOMPARE(link(QFile::encodeName(Name).constData(), QFile::encodeName(Backup).constData()),
+                 0);
+    } else if (besideIt == QStringLiteral("copy")) {
+        directory.write(Backup, "alt\r\n");
+    }
+    QFile::setPermissions(protectedFolder,
                           QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(locked.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(protectedFolder, QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ExeOwner | QFile::ReadOther |
+                                                   QFile::WriteOther | QFile::ExeOther);
     });
-    QVERIFY(QFile::link(file, Name));
+    FileAccess::BackupPlan plan;
+    QString error;
     {
         const Unprivileged unprivileged;
-        FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup);
+        plan = FileAccess::backupPlan(Name);
+        error = errorOf(
+            [] { FileAccess::replace(Name, "neu\r\n", FileAccess::OldFile::KeepAsBackup); });
     }
+    QCOMPARE(error, QString());
     QCOMPARE(readFile(file), QByteArray("neu\r\n"));
-    QCOMPARE(directory.read(Backup), QByteArray("alt\r\n"));
-    QVERIFY(statusOf(file).st_ino != statusOf(directory.filePath(Backup)).st_ino);
+    const QStringList inCache = cache.copyNames();
+    if (keptBeside) {
+        QCOMPARE(plan.keptIn, Backup);
+        QCOMPARE(inCache, QStringList());
+    } else {
+        QCOMPARE(inCache.size(), 1);
+        QCOMPARE(plan.keptIn, cache.copies() + u'/' + inCache.first());
+        QVERIFY(plan.keptIn.endsWith(QStringLiteral(".bak")));
+        QCOMPARE(Umask::modeOf(plan.keptIn), mode_t(0600));
+    }
+    QCOMPARE(plan.alreadyIn.isEmpty(), besideIt != QStringLiteral("copy"));
+    QCOMPARE(readFile(plan.keptIn), QByteArray("alt\r\n"));
+    QVERIFY(statusOf(file).st_ino != statusOf(plan.keptIn).st_ino);
 }
 
 void TestTextFile::inputOutputMessages_data() {
