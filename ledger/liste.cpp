@@ -357,10 +357,15 @@ void TListDlg::showPersonColumn(bool shown) {
     keepPanelsWhole();
 }
 
-// The household's names are offered as the user types a person.
-void TListDlg::offerNamesIn(int column) {
+// The household's names are offered as the user types a person. A fee takes what any fee the total
+// keeps to the cent needs (16 digits, the separator, two decimals) and a thousands point, which
+// the fee's filter drops once the separator comes; so no paste by key makes the ledger recount
+// fee after ever longer fee.
+void TListDlg::fitEditorTo(int column) {
+    constexpr int FeeTypingLimit = 20;
     QLineEdit& editor = *ui->DataGrid->cellEditor();
     editor.setCompleter(column == PersonColumn && hasPersonColumn() ? m_names : nullptr);
+    editor.setProperty("typingLimit", column == FeeColumn ? QVariant(FeeTypingLimit) : QVariant());
 }
 
 // Only the fee column filters what is typed.
@@ -387,7 +392,7 @@ void TListDlg::DataGridSelectCell(QObject*, int column, int row) {
     }
     FLastCol = column;
     FLastRow = row;
-    offerNamesIn(column);
+    fitEditorTo(column);
 }
 
 void TListDlg::showTotal() {

@@ -80,7 +80,7 @@ private:
     bool hasPersonColumn() const;
     void followPersonColumn();
     void showPersonColumn(bool shown);
-    void offerNamesIn(int column);
+    void fitEditorTo(int column);
     // The application for exemption, with the ledger's rows as its receipts.
     void applyForExemption();
     void lockLedger();

@@ -270,7 +270,8 @@ void TestListe::feeKeyFilter() {
     QCOMPARE(ledger.current(), QPoint(column, 1));
 }
 
-// Escape gives the fee back with its total; a paste by key brings in what the filter admits.
+// Escape gives the fee back with its total; a paste by key brings in what the filter admits, up to
+// the fee's length.
 void TestListe::editingKeysInAFee() {
     Ledger ledger({{QStringLiteral("1."), QStringLiteral("02.01.26"), QStringLiteral("Arzt"),
                     QStringLiteral("4,50")},
@@ -294,6 +295,19 @@ void TestListe::editingKeysInAFee() {
     QCOMPARE(ledger.total->text(), QStringLiteral("12,50 €"));
     GuiTest::pressKey(ledger.editor(), QKeySequence::Undo);
     QCOMPARE(ledger.grid->cell(3, 1), QStringLiteral("4,50"));
+
+    // However long the clipboard, a fee takes what any fee needs, and at once; the purpose beside
+    // it takes a long text whole.
+    QApplication::clipboard()->setText(QString(20000, u'7') + QStringLiteral(",50"));
+    GuiTest::pressKey(ledger.editor(), QKeySequence::SelectAll);
+    GuiTest::pressKey(ledger.editor(), QKeySequence::Paste);
+    QCOMPARE(ledger.grid->cell(3, 1), QString(20, u'7'));
+    const QString purpose(40, u'x');
+    QApplication::clipboard()->setText(purpose);
+    ledger.click(2, 1);
+    GuiTest::pressKey(ledger.editor(), QKeySequence::SelectAll);
+    GuiTest::pressKey(ledger.editor(), QKeySequence::Paste);
+    QCOMPARE(ledger.grid->cell(2, 1), purpose);
 }
 
 // Separators of either convention typed into a fee, key by key: what the cell holds then, and
