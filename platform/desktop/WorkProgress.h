@@ -36,7 +36,7 @@ class QWidget;
 //
 // Work on a thread of its own tells each step from the GUI thread (for instance by a queued
 // signal) with report(), which shows the dialog when due and updates it without handling events
-// itself, and hears of "Abbrechen" by cancelled() or wasCancelled().
+// itself, and hears of "Abbrechen" by cancelled().
 //
 // Time comes from Seam<Clock>: a test with a clock that moves on at each reading
 // (tests/support/FixedClock) decides when the dialog shows and waits for nothing.
@@ -56,7 +56,6 @@ public:
     void begin(const QString& stepText, qint64 steps);
     bool step(qint64 done);
     void report(qint64 done);
-    bool wasCancelled() const { return m_cancelled; }
 
 Q_SIGNALS:
     void cancelled();

@@ -134,7 +134,6 @@ void TestWorkProgress::stopsTheWorkWhenTheUserCancels() {
 
     QVERIFY(!progress.step(2));
     QVERIFY(!progress.step(3));
-    QVERIFY(progress.wasCancelled());
     QCOMPARE(cancelled.size(), 1);
 }
 
@@ -182,7 +181,6 @@ void TestWorkProgress::workOnAThreadIsShownWithoutTurningTheLoop() {
 
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
     QCOMPARE(cancelled.size(), 1);
-    QVERIFY(progress.wasCancelled());
     QVERIFY(ran || QTest::qWaitFor([&ran] { return ran; }));
 }
 
