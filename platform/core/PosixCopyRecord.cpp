@@ -14,7 +14,10 @@ constexpr qsizetype BlockDigestSize = 8;
 constexpr auto DigestKind = QCryptographicHash::Blake2b_256;
 const QByteArray RecordMark =
     QByteArrayLiteral("Obolmeter: Kopie beim Speichern an Ort und Stelle");
-constexpr quint32 RecordVersion = 1;
+constexpr quint32 RecordVersion = 2;
+// Without the digest of the new bytes past the old end, as a save cut off by an earlier version
+// of the program left it.
+constexpr quint32 FirstVersion = 1;
 
 QByteArray digestOf(QByteArrayView bytes) {
     return QCryptographicHash::hash(bytes, DigestKind);
@@ -47,6 +50,11 @@ PosixCopyRecord::PosixCopyRecord(const QByteArray& old, const QByteArray& conten
         m_newBlocks += blockDigestOf(
             QByteArrayView(contents).sliced(from, qMin(BlockSize, contents.size() - from)));
     }
+    const qint64 oldEnd = old.size();
+    const qint64 blockEnd = qMin((oldEnd / BlockSize + 1) * BlockSize, m_newLength);
+    if (oldEnd % BlockSize != 0 && oldEnd < blockEnd) {
+        m_newPastOldEnd = blockDigestOf(QByteArrayView(contents).sliced(oldEnd, blockEnd - oldEnd));
+    }
 }
 
 std::optional<PosixCopyRecord> PosixCopyRecord::of(const QByteArray& bytes) {
@@ -56,8 +64,12 @@ std::optional<PosixCopyRecord> PosixCopyRecord::of(const QByteArray& bytes) {
     PosixCopyRecord record;
     in >> mark >> version >> record.m_oldLength >> record.m_oldDigest >> record.m_newLength >>
         record.m_newBlocks;
-    if (in.status() != QDataStream::Ok || mark != RecordMark || version != RecordVersion ||
-        record.m_oldLength < 0 || record.m_newLength < 0 ||
+    if (version == RecordVersion) {
+        in >> record.m_newPastOldEnd;
+    }
+    if (in.status() != QDataStream::Ok || mark != RecordMark ||
+        (version != RecordVersion && version != FirstVersion) || record.m_oldLength < 0 ||
+        record.m_newLength < 0 ||
         record.m_newBlocks.size() != blocksOf(record.m_newLength) * BlockDigestSize) {
         return std::nullopt;
     }
@@ -67,7 +79,8 @@ std::optional<PosixCopyRecord> PosixCopyRecord::of(const QByteArray& bytes) {
 QByteArray PosixCopyRecord::bytes() const {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << RecordMark << RecordVersion << m_oldLength << m_oldDigest << m_newLength << m_newBlocks;
+    out << RecordMark << RecordVersion << m_oldLength << m_oldDigest << m_newLength << m_newBlocks
+        << m_newPastOldEnd;
     return bytes;
 }
 
@@ -91,7 +104,7 @@ PosixCopyRecord::Left PosixCopyRecord::judge(const QByteArray& bytes, const QByt
     for (qint64 from = 0; from < size; from += BlockSize) {
         const qint64 to = qMin(from + BlockSize, size);
         const bool isNew = holdsNew(bytes, old, from, to);
-        if (!isNew && !holdsOld(bytes, old, from, to)) {
+        if (!isNew && !holdsOld(bytes, old, from, to) && !holdsOldThenNew(bytes, old, from, to)) {
             return Left::SomethingElse;
         }
         allNew = allNew && isNew;
@@ -108,4 +121,14 @@ bool PosixCopyRecord::holdsNew(const QByteArray& bytes, const QByteArray& old, q
                QByteArrayView(m_newBlocks)
                    .sliced(from / BlockSize * BlockDigestSize, BlockDigestSize) &&
            holdsOld(bytes, old, end, to);
+}
+
+// The block from `from` to `to` the one of the old end: the old bytes up to it, the new ones after.
+bool PosixCopyRecord::holdsOldThenNew(const QByteArray& bytes, const QByteArray& old, qint64 from,
+                                      qint64 to) const {
+    const qint64 oldEnd = old.size();
+    return !m_newPastOldEnd.isEmpty() && from < oldEnd && oldEnd < to &&
+           to == qMin(from + BlockSize, m_newLength) &&
+           std::equal(bytes.cbegin() + from, bytes.cbegin() + oldEnd, old.cbegin() + from) &&
+           blockDigestOf(QByteArrayView(bytes).sliced(oldEnd, to - oldEnd)) == m_newPastOldEnd;
 }

@@ -27,17 +27,24 @@ public:
     bool describes(const QByteArray& old) const;
     // Each block the old one or the new one, as a crash leaves the pages written so far in any
     // order and a kill stops the writing between two of them; the size the old one, the new one
-    // or the larger, which the reserving of the new size gives the file before it is written.
+    // or the larger, which the reserving of the new size gives the file before it is written. The
+    // block of the old end may also hold the new bytes after it, as a putting back of the old
+    // bytes over longer new ones leaves it before the file is cut to their length.
     Left judge(const QByteArray& bytes, const QByteArray& old) const;
 
 private:
     PosixCopyRecord() = default;
 
     bool holdsNew(const QByteArray& bytes, const QByteArray& old, qint64 from, qint64 to) const;
+    bool holdsOldThenNew(const QByteArray& bytes, const QByteArray& old, qint64 from,
+                         qint64 to) const;
 
     qint64 m_oldLength = 0;
     QByteArray m_oldDigest;
     qint64 m_newLength = 0;
     // A digest of each block of the new bytes, in their order.
     QByteArray m_newBlocks;
+    // A digest of the new bytes from the old end to the end of its block, where they go past it;
+    // empty where they do not, or the old end is a block's.
+    QByteArray m_newPastOldEnd;
 };

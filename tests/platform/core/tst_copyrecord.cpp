@@ -54,6 +54,10 @@ void TestCopyRecord::tellsWhatASaveCutOffCanHaveLeft_data() {
     const QByteArray shorter = blocks("ss", 7);
     QTest::newRow("a shorter version written over the start, the file not yet cut")
         << old << shorter << shorter + old.mid(shorter.size()) << Left::CutOff;
+    QTest::newRow("the old bytes put back over longer new ones, the file not yet cut")
+        << old << newer << old + newer.mid(old.size()) << Left::CutOff;
+    QTest::newRow("the old bytes followed by others than the new ones")
+        << old << newer << old + QByteArray(newer.size() - old.size(), 'x') << Left::SomethingElse;
     QTest::newRow("a block neither, of the old size")
         << old << newer << blocks("noxo", 100) << Left::SomethingElse;
     QTest::newRow("another program's bytes of the old size, in a single block")
@@ -83,6 +87,7 @@ void TestCopyRecord::readsBackWhatItWrites() {
     QVERIFY(record);
     QVERIFY(record->describes(old));
     QCOMPARE(record->judge(blocks("no", 5), old), Left::CutOff);
+    QCOMPARE(record->judge(old + newer.mid(old.size()), old), Left::CutOff);
     QVERIFY(!record->describes(blocks("ox", 5)));
     QCOMPARE(record->judge(blocks("no", 5), blocks("ox", 5)), Left::SomethingElse);
     QVERIFY(!PosixCopyRecord::of(bytes.chopped(1)));
