@@ -22,6 +22,19 @@ QString supersededNotice(const QList<BurdenYear>& superseded) {
     return years.join(u'\n');
 }
 
+// What saves of the file cut off left, settled under its lock as the other files' dialogs settle
+// theirs. What was read before is what the settling leaves: a reading takes the bytes that a cut
+// off save goes back to. A lock refused leaves it to the next save, which refuses with the reason.
+QString settleInterruptedSave() {
+    FileLock lock(fileName());
+    try {
+        lock.take(QStringLiteral("Die eigenen Werte (%1) sind").arg(fileName()));
+    } catch (const AppError&) {
+        return {};
+    }
+    return FileAccess::settleInterruptedSave(fileName());
+}
+
 } // namespace
 
 void OwnYears::read() {
@@ -36,6 +49,9 @@ void OwnYears::read() {
 }
 
 void OwnYears::tell(QWidget* parent) {
+    if (const QString settled = settleInterruptedSave(); !settled.isEmpty()) {
+        ErrorDialog::show(parent, settled);
+    }
     if (m_readError) {
         ErrorDialog::show(parent, m_readError->message(), m_readError->path());
     }

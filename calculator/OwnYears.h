@@ -17,9 +17,10 @@ public:
     // Reads the file; a file that cannot be read counts as not read whole, so the first save keeps
     // it. What went wrong waits for tell().
     void read();
-    // Shows what read() could not read. Where the table now holds one of the user's years with
-    // other figures, says so and puts the table's figures in the file in their place, the file as
-    // it was kept as its backup, so that the user is told once.
+    // Settles what saves of the file cut off left and says so; shows what read() could not read.
+    // Where the table now holds one of the user's years with other figures, says so and puts the
+    // table's figures in the file in their place, the file as it was kept as its backup, so that
+    // the user is told once.
     void tell(QWidget* parent);
 
     const KnownYears& known() const { return m_known; }

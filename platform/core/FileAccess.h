@@ -105,7 +105,8 @@ QString inPlaceCopyFolder();
 // with a record of the new ones and flushed there, then the new size is reserved on the disk, so
 // that a full disk fails before a byte of the file changes; the copy goes once the new bytes are
 // flushed. A save cut off in between is settled by settleInterruptedSave or the next replace of
-// the file. Where no copy can be made, the save is refused.
+// the file; where that has something to say, this save is refused with it, and the next goes
+// ahead. Where no copy can be made, the save is refused.
 // A file the user may not write refuses with code 5, a directory of that name with a message of
 // its own, content above MaxFileBytes before anything is written. With KeepAsBackup the file as it
 // is now is first kept under backupPath(path), the older backups moved on: a pipe or a device is

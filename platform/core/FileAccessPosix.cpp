@@ -112,7 +112,10 @@ SavedFile savedFileOf(const QString& path, FileAccess::OldFile old) {
     if (!PosixFiles::mayWrite(target)) {
         failWriting(target);
     }
-    PosixInPlaceCopy::settle(path);
+    // Written over, the file would no longer be as the notice says it stays.
+    if (const QString settled = PosixInPlaceCopy::settle(path); !settled.isEmpty()) {
+        throw AppError::refused(settled);
+    }
     if (!PosixFiles::statusOf(target, status)) {
         failWriting(target);
     }

@@ -1,12 +1,16 @@
 #include "app/Start.h"
 #include "calculator/BurdenLimit.h"
+#include "calculator/BurdenYears.h"
+#include "calculator/OwnYearsFile.h"
 #include "platform/core/FileAccess.h"
+#include "tests/support/CacheFolder.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FileDescription.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/FixtureFolder.h"
 #include "tests/support/GuiTest.h"
 #include "tests/support/HostileFile.h"
+#include "tests/support/InterruptedSave.h"
 #include "tests/support/LockInTheWay.h"
 #include "tests/support/RecordingMessageDialogs.h"
 #include "tests/support/Umask.h"
@@ -93,6 +97,7 @@ private Q_SLOTS:
     void secondCalculatorOnTheSameInputsStaysClosed();
     void refusedLockLeavesTheInputsAsTheyAre_data();
     void refusedLockLeavesTheInputsAsTheyAre();
+    void copyOfAFiguresSaveCutOffIsKeptWhereAnotherProgramWroteSince();
 
 private:
     // A day of the table's last year: the choice ends with the table.
@@ -583,6 +588,37 @@ void TestCalculatorState::refusedLockLeavesTheInputsAsTheyAre() {
     QCOMPARE(boxes.errorTexts().size(), 1);
     QCOMPARE(directory.read(StateFile), example);
     QVERIFY(!directory.exists(BackupFile));
+}
+
+// A save in place of the user's figures was cut off and another program has written them since:
+// the calculator keeps the copy as their backup and says so, and leaves the file as that program
+// wrote it.
+void TestCalculatorState::copyOfAFiguresSaveCutOffIsKeptWhereAnotherProgramWroteSince() {
+    WorkingDirectory directory;
+    const CacheFolder cache;
+    RecordingMessageDialogs boxes;
+    const QByteArray year = QByteArray::number(BurdenYears::last().year + 1);
+    const QByteArray figures = year + ";7119;9756;563\r\n";
+    const QByteArray theirs = year + ";7200;9800;600\r\n";
+    directory.write(OwnYearsFile::FileName, figures);
+    directory.writeProtect(QString());
+    QVERIFY(interruptSaveInPlace(OwnYearsFile::FileName, QByteArray(8192, 'x')));
+    directory.write(OwnYearsFile::FileName, theirs);
+    const Unprivileged unprivileged;
+    { TMainDlg dialog; }
+    const QStringList kept = cache.copyNames().filter(QStringLiteral("werte.obm-"));
+    QCOMPARE(kept.size(), 1);
+    const QString backup = cache.copies() + u'/' + kept.first();
+    QCOMPARE(boxes.errorTexts(),
+             QStringList{QStringLiteral("Die Datei werte.obm wurde beim letzten Speichern nicht "
+                                        "fertig geschrieben und danach von einem anderen Programm "
+                                        "geändert oder ersetzt. Sie bleibt, wie sie ist; ihr Stand "
+                                        "vor jenem Speichern wird als %1 aufbewahrt.")
+                             .arg(backup)});
+    QFile keptFile(backup);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), figures);
+    QCOMPARE(directory.read(OwnYearsFile::FileName), theirs);
 }
 
 QTEST_MAIN(TestCalculatorState)

@@ -797,23 +797,30 @@ void TestTextFile::copyGoesBackOnlyOverWhatItsSaveLeft_data() {
     QTest::addColumn<Meddling>("meddling");
     // Whether the file's folder may be written again when the file's dialog opens.
     QTest::addColumn<bool>("folderWritable");
-    QTest::newRow("nothing") << Meddling::Nothing << false;
-    QTest::newRow("another program writes into the file") << Meddling::WritesIntoIt << false;
+    // Whether a save of the file comes first, rather than its dialog's settling.
+    QTest::addColumn<bool>("bySave");
+    QTest::newRow("nothing") << Meddling::Nothing << false << false;
+    QTest::newRow("another program writes into the file")
+        << Meddling::WritesIntoIt << false << false;
     QTest::newRow("another program writes into it, the folder writable again")
-        << Meddling::WritesIntoIt << true;
-    QTest::newRow("the file deleted and made anew") << Meddling::MakesItAnew << false;
+        << Meddling::WritesIntoIt << true << false;
+    QTest::newRow("the file deleted and made anew") << Meddling::MakesItAnew << false << false;
     QTest::newRow("a save through another name of the file")
-        << Meddling::WritesThroughAnotherName << false;
-    QTest::newRow("another file renamed over it") << Meddling::RenamesOverIt << false;
+        << Meddling::WritesThroughAnotherName << false << false;
+    QTest::newRow("another file renamed over it") << Meddling::RenamesOverIt << false << false;
+    QTest::newRow("another program writes into it, then a save")
+        << Meddling::WritesIntoIt << false << true;
 }
 
 // The copy of a save cut off goes back only over what that save can have left in the file. What
 // another program wrote since is read as it is and never overwritten; the copy is kept as the
 // file's backup, beside it where its folder may be written, else in the private cache folder, and
-// the file's dialog says so. Reading the file changes nothing.
+// the file's dialog says so; a save that comes first is refused with that notice, and the next
+// goes ahead. Reading the file changes nothing.
 void TestTextFile::copyGoesBackOnlyOverWhatItsSaveLeft() {
     QFETCH(Meddling, meddling);
     QFETCH(bool, folderWritable);
+    QFETCH(bool, bySave);
     const WorkingDirectory directory;
     const CacheFolder cache;
     const QByteArray old = version("alt", 2'000'000);
@@ -858,7 +865,8 @@ void TestTextFile::copyGoesBackOnlyOverWhatItsSaveLeft() {
     QCOMPARE(directory.read(Name), meddling == Meddling::Nothing ? cutOff : theirs);
     QCOMPARE(cache.copyNames(), copies);
 
-    const QString notice = FileAccess::settleInterruptedSave(Name);
+    const QString notice = bySave ? errorOf([] { FileAccess::replace(Name, "neu\r\n"); })
+                                  : FileAccess::settleInterruptedSave(Name);
     QCOMPARE(directory.read(Name), expected);
     QStringList kept = cache.copyNames();
     if (meddling == Meddling::Nothing) {
@@ -884,6 +892,10 @@ void TestTextFile::copyGoesBackOnlyOverWhatItsSaveLeft() {
     QCOMPARE(Umask::modeOf(folderWritable ? directory.filePath(Backup) : backup), mode_t(0600));
     QCOMPARE(FileAccess::settleInterruptedSave(Name), QString());
     QCOMPARE(FileAccess::readAll(Name), theirs);
+    if (bySave) {
+        FileAccess::replace(Name, "neu\r\n");
+        QCOMPARE(directory.read(Name), QByteArray("neu\r\n"));
+    }
 }
 
 // Reading a file whose save in place another program has begun neither waits for it nor takes
