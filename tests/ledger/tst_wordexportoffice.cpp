@@ -156,6 +156,7 @@ private Q_SLOTS:
     void closingTheLedgerWhileTheOfficeHangs();
     void cancelledExportLeavesItsDocumentUsable_data();
     void cancelledExportLeavesItsDocumentUsable();
+    void officeThatStopsAfterAbbrechenIsGivenUp();
     void officeEndedDuringExport();
 
 private:
@@ -364,6 +365,32 @@ void TestWordExportOffice::cancelledExportLeavesItsDocumentUsable() {
         received[row] = QStringList(int(table[row].size()), QString());
     }
     QCOMPARE(documents[0].tables, QList<Rows>{received});
+}
+
+// The office stops answering the call at hand when "Abbrechen" comes: the work, which no one hears
+// of any more, is still watched, given up after the bound and its connection cut, so that nothing
+// of it waits on the office. The user hears only of the cancel.
+void TestWordExportOffice::officeThatStopsAfterAbbrechenIsGivenUp() {
+    FixedClock clock(QDate(2026, 3, 1));
+    clock.msPerReading = 100;
+    Ledger ledger;
+    LedgerRows::fill(*ledger.grid, longLedger(250));
+    RecordingMessageDialogs boxes;
+    {
+        InterruptingAutomation cancelling(QStringLiteral("Text"), 4 + 4 * 150, [this] {
+            QString said;
+            QProgressDialog* progress =
+                progressSaying(QStringLiteral("Zeile 150 von 250 wird übertragen …"), said);
+            QVERIFY2(progress, qPrintable(said));
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            m_office.stop();
+        });
+        ledger.press(QStringLiteral("btnWord"));
+        QVERIFY(QTest::qWaitFor([&] { return cancelling.interrupted(); }));
+        QTRY_COMPARE_WITH_TIMEOUT(cancelling.liveObjects(), 0, int(10 * StoppedBoundMs));
+    }
+    QCOMPARE(boxes.informationTexts().size(), 1);
+    QCOMPARE(boxes.errors.size(), 0);
 }
 
 // Quits the office; runs last.
