@@ -7,19 +7,10 @@
 #include "platform/desktop/AutomationTask.h"
 #include "platform/forms/EventGuard.h"
 
-#include <QLocale>
 #include <QTimer>
 #include <QWidget>
 
 #include <utility>
-
-namespace {
-
-QString grouped(qint64 number) {
-    return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(number));
-}
-
-} // namespace
 
 WordExport::WordExport(CellTable table, QWidget* dialog)
     : QObject(dialog)
@@ -97,7 +88,7 @@ QString WordExport::cancelledAt(qint32 row) const {
     }
     return QStringLiteral("Der Export wurde bei Zeile %1 von %2 abgebrochen; was %3 bis dahin "
                           "erhalten hat, steht im neuen Dokument")
-        .arg(grouped(row), grouped(m_dataRows), word);
+        .arg(WorkProgress::grouped(row), WorkProgress::grouped(m_dataRows), word);
 }
 
 // The cursor and the progress go before a box shows.

@@ -14,10 +14,6 @@
 
 namespace {
 
-QString grouped(qint64 number) {
-    return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(number));
-}
-
 int barValue(qint64 value) {
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
@@ -103,6 +99,10 @@ void WorkProgress::update() {
     m_dialog->setLabelText(textAt(m_done));
     m_bar->setRange(0, barValue(m_steps));
     m_bar->setValue(barValue(m_done));
+}
+
+QString WorkProgress::grouped(qint64 number) {
+    return QLocale(QLocale::German, QLocale::Germany).toString(qlonglong(number));
 }
 
 QString WorkProgress::textAt(qint64 done) const {

@@ -57,6 +57,9 @@ public:
     bool step(qint64 done);
     void report(qint64 done);
 
+    // A number as the texts of the steps write it: "3.850".
+    static QString grouped(qint64 number);
+
 Q_SIGNALS:
     void cancelled();
 
