@@ -1,8 +1,6 @@
 #include "ledger/WordExport.h"
 
 #include "platform/core/AppError.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Seam.h"
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/AutomationTask.h"
 #include "platform/forms/EventGuard.h"
@@ -16,8 +14,7 @@ WordExport::WordExport(CellTable table, QWidget* dialog)
     : QObject(dialog)
     , m_dialog(dialog)
     , m_dataRows(qMax(0, table.rowCount() - 1))
-    , m_rowAtHand(std::make_shared<std::atomic<qint32>>(0))
-    , m_started(Seam<Clock>::get().now()) {
+    , m_rowAtHand(std::make_shared<std::atomic<qint32>>(0)) {
     m_busy.emplace();
     m_progress.emplace(dialog, QStringLiteral("Word-Export"));
     m_progress->begin(Automation::wordProcessor() + QStringLiteral(" wird gestartet …"), 0);
@@ -41,14 +38,11 @@ WordExport::WordExport(CellTable table, QWidget* dialog)
     });
 }
 
-// Once the dialog is due, the busy cursor lets "Abbrechen" be clicked. While the word processor
+// Once the dialog shows, the busy cursor lets "Abbrechen" be clicked. While the word processor
 // starts and while it takes the table, the bar only shows that it works.
 void WordExport::showProgress() {
     if (!m_progress) {
         return;
-    }
-    if (m_started.msecsTo(Seam<Clock>::get().now()) >= WorkProgress::ShowAfterMs) {
-        m_busy->allowClicks();
     }
     const qint32 row = *m_rowAtHand;
     const Stage stage = row == 0           ? Stage::Starting
@@ -64,6 +58,9 @@ void WordExport::showProgress() {
         }
     }
     m_progress->report(stage == Stage::Rows ? row : 0);
+    if (m_progress->shown()) {
+        m_busy->allowClicks();
+    }
 }
 
 // Nothing more of the work is heard. It ends at its next call over its connection, so that the

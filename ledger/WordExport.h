@@ -4,7 +4,6 @@
 #include "platform/desktop/WorkProgress.h"
 #include "platform/forms/BusyCursor.h"
 
-#include <QDateTime>
 #include <QObject>
 
 #include <atomic>
@@ -61,6 +60,5 @@ private:
     Stage m_stage = Stage::Starting;
     std::optional<BusyCursor> m_busy;
     std::optional<WorkProgress> m_progress;
-    QDateTime m_started;
     AutomationTask* m_task;
 };

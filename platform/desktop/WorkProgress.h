@@ -56,6 +56,8 @@ public:
     void begin(const QString& stepText, qint64 steps);
     bool step(qint64 done);
     void report(qint64 done);
+    // Whether the dialog has come up.
+    bool shown() const { return !m_dialog.isNull(); }
 
     // A number as the texts of the steps write it: "3.850".
     static QString grouped(qint64 number);
