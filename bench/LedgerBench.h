@@ -3,6 +3,7 @@
 // What the ledger benchmarks share: the rows of a large ledger file, the timing of one action and
 // the report of its medians.
 
+#include "bench/ProcessStatus.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/Seam.h"
 #include "platform/forms/Application.h"
@@ -56,20 +57,7 @@ struct Resident {
 };
 
 inline Resident resident() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    Resident figures;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() > 1 && fields[0] == "VmRSS:") {
-            figures.total = fields[1].toDouble() / 1024;
-        } else if (fields.size() > 1 && fields[0] == "RssAnon:") {
-            figures.anonymous = fields[1].toDouble() / 1024;
-        }
-    }
-    return figures;
+    return {statusMiB("VmRSS:"), statusMiB("RssAnon:")};
 }
 
 inline QByteArray rowsLabel(const char* what) {
