@@ -67,7 +67,8 @@ fuzz: deps
 	@fuzz/install-deps.sh
 	@cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 		-DOBOLMETER_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
-	@cmake --build build-fuzz --parallel $(JOBS) --target fuzz_applicantfile fuzz_ledgerfile fuzz_rtfreader fuzz_statefile
+	@cmake --build build-fuzz --parallel $(JOBS) --target fuzz_applicantfile fuzz_ledgerfile \
+		fuzz_ownyearsfile fuzz_rtfreader fuzz_statefile
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 # clang-tidy with the checks of .clang-tidy on every source of the build, the generated ones aside;

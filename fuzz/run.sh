@@ -11,6 +11,7 @@ source_dir=$(cd "$(dirname "$0")/.." && pwd)
 declare -A seeds=(
     [fuzz_applicantfile]="$source_dir/fuzz/seeds/applicantfile"
     [fuzz_ledgerfile]="$source_dir/tests/data/ledger"
+    [fuzz_ownyearsfile]="$source_dir/fuzz/seeds/ownyearsfile"
     [fuzz_rtfreader]="$source_dir/infotexts"
     [fuzz_statefile]="$source_dir/fuzz/seeds/statefile"
 )
@@ -20,7 +21,8 @@ declare -A patterns=(
 
 mkdir -p "$build/findings"
 status=0
-for target in fuzz_applicantfile fuzz_ledgerfile fuzz_rtfreader fuzz_statefile; do
+for target in fuzz_applicantfile fuzz_ledgerfile fuzz_ownyearsfile fuzz_rtfreader \
+    fuzz_statefile; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     find "${seeds[$target]}" -maxdepth 1 -type f -name "${patterns[$target]:-*}" ! -name '*.py' \
