@@ -2,6 +2,7 @@
 #include "platform/core/FileAccess.h"
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/PosixFiles.h"
 #include "platform/core/PosixPrivateFolder.h"
 
 #include <QCoreApplication>
@@ -21,27 +22,6 @@
 // the file. On a network file system the lock holds across its hosts. The file holds the process
 // number, the program's name and the host, as QLockFile writes them, for the people who look and
 // for earlier versions of the program, which took such a file for a lock.
-
-struct FileLock::Held {
-    Held(FileDescriptor descriptor, QString path)
-        : file(std::move(descriptor))
-        , lockPath(std::move(path)) {}
-    // The lock goes with the window, unless another has taken its place meanwhile.
-    ~Held() {
-        struct stat named;
-        struct stat held;
-        const QByteArray name = FileDescriptor::nameOf(lockPath);
-        if (lstat(name.constData(), &named) == 0 && fstat(file.get(), &held) == 0 &&
-            named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
-            ::unlink(name.constData());
-        }
-    }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-
-    FileDescriptor file;
-    QString lockPath;
-};
 
 namespace {
 
@@ -105,7 +85,7 @@ QString lockInPrivateFolder(const QString& target) {
     QString why;
     const QString folder = PosixPrivateFolder::ofUser(why);
     struct stat status;
-    if (folder.isEmpty() || stat(FileDescriptor::nameOf(target).constData(), &status) != 0) {
+    if (folder.isEmpty() || !PosixFiles::statusOf(target, status)) {
         return {};
     }
     return folder + QStringLiteral("/%1-%2-%3.lock")
@@ -172,11 +152,12 @@ QString hostIn(int file) {
     return lines.size() > 2 ? QString::fromUtf8(lines[2]) : QString();
 }
 
+// Whether the lock's name still leads to the file held, which no other program has replaced.
 bool isNamed(int file, const QString& lock) {
     struct stat named;
     struct stat held;
     return lstat(FileDescriptor::nameOf(lock).constData(), &named) == 0 &&
-           fstat(file, &held) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+           fstat(file, &held) == 0 && PosixFiles::sameFile(named, held);
 }
 
 void writeHolder(int file) {
@@ -189,6 +170,23 @@ void writeHolder(int file) {
 }
 
 } // namespace
+
+struct FileLock::Held {
+    Held(FileDescriptor descriptor, QString path)
+        : file(std::move(descriptor))
+        , lockPath(std::move(path)) {}
+    // The lock goes with the window, unless another has taken its place meanwhile.
+    ~Held() {
+        if (isNamed(file.get(), lockPath)) {
+            ::unlink(FileDescriptor::nameOf(lockPath).constData());
+        }
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+
+    FileDescriptor file;
+    QString lockPath;
+};
 
 FileLock::FileLock(const QString& path)
     : m_path(QFileInfo(FileAccess::resolved(path)).absoluteFilePath()) {}
