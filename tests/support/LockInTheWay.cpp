@@ -9,12 +9,13 @@
 
 PlacedLockInTheWay::PlacedLockInTheWay(LockInTheWay kind, const QString& lockPath) {
     const QByteArray lock = QFile::encodeName(lockPath);
-    switch (kind) {
-    case LockInTheWay::LinkToFile: {
-        const QString target = m_elsewhere.filePath(QStringLiteral("notizen.txt"));
-        m_placed = QFile(target).open(QIODevice::WriteOnly) && QFile::link(target, lockPath);
+    if (!QFile(linkedFile()).open(QIODevice::WriteOnly)) {
         return;
     }
+    switch (kind) {
+    case LockInTheWay::LinkToFile:
+        m_placed = QFile::link(linkedFile(), lockPath);
+        return;
     case LockInTheWay::DanglingLink:
         m_placed = symlink("/nirgends/data.obm.lock", lock.constData()) == 0;
         return;

@@ -19,6 +19,8 @@ public:
 
     // False when the system refused to place it.
     bool placed() const { return m_placed; }
+    // The file elsewhere, empty, that a link to a file leads to; there for every kind.
+    QString linkedFile() const { return m_elsewhere.filePath(QStringLiteral("notizen.txt")); }
 
 private:
     QTemporaryDir m_elsewhere;

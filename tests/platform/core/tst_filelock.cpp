@@ -1,6 +1,7 @@
 #include "platform/core/AppError.h"
 #include "platform/core/FileLock.h"
 #include "tests/support/CacheFolder.h"
+#include "tests/support/LockInTheWay.h"
 #include "tests/support/Umask.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/WorkingDirectory.h"
@@ -185,19 +186,19 @@ void TestFileLock::refusesWhileAnotherHoldsIt() {
 }
 
 void TestFileLock::namesWhatIsNoLock_data() {
-    QTest::addColumn<QString>("what");
+    QTest::addColumn<LockInTheWay>("inTheWay");
     QTest::addColumn<QString>("refusal");
     const QString link = QStringLiteral(
         "%1 ist eine symbolische Verknüpfung und keine Sperrdatei des Programms. Ist die Datei "
         "data.obm in keinem anderen Fenster geöffnet, löschen Sie die Verknüpfung; danach lässt "
         "sie sich öffnen");
-    QTest::newRow("a link to a file") << QStringLiteral("link") << link;
-    QTest::newRow("a dangling link") << QStringLiteral("dangling") << link;
+    QTest::newRow("a link to a file") << LockInTheWay::LinkToFile << link;
+    QTest::newRow("a dangling link") << LockInTheWay::DanglingLink << link;
     QTest::newRow("a folder")
-        << QStringLiteral("folder")
+        << LockInTheWay::Folder
         << QStringLiteral("An der Stelle der Sperrdatei %1 steht ein Ordner. Benennen Sie ihn um "
                           "oder verschieben Sie ihn, damit sich die Datei data.obm öffnen lässt");
-    QTest::newRow("a pipe") << QStringLiteral("pipe")
+    QTest::newRow("a pipe") << LockInTheWay::Pipe
                             << QStringLiteral(
                                    "An der Stelle der Sperrdatei %1 steht keine "
                                    "gewöhnliche Datei. Entfernen Sie sie, damit sich die "
@@ -207,22 +208,13 @@ void TestFileLock::namesWhatIsNoLock_data() {
 // Something that is no lock file of the program is named for what it is, never taken for a
 // program that holds the file, and left alone.
 void TestFileLock::namesWhatIsNoLock() {
-    QFETCH(QString, what);
+    QFETCH(LockInTheWay, inTheWay);
     QFETCH(QString, refusal);
     const WorkingDirectory directory;
-    const QTemporaryDir elsewhere;
-    const QString notes = elsewhere.filePath(QStringLiteral("notizen.txt"));
-    QFile(notes).open(QIODevice::WriteOnly);
+    const PlacedLockInTheWay placed(inTheWay, directory.filePath(LockName));
+    QVERIFY(placed.placed());
+    const QString notes = placed.linkedFile();
     const QByteArray lock = QFile::encodeName(directory.filePath(LockName));
-    if (what == QStringLiteral("link")) {
-        QCOMPARE(symlink(QFile::encodeName(notes).constData(), lock.constData()), 0);
-    } else if (what == QStringLiteral("dangling")) {
-        QCOMPARE(symlink("/nirgends/data.obm.lock", lock.constData()), 0);
-    } else if (what == QStringLiteral("folder")) {
-        QCOMPARE(mkdir(lock.constData(), 0700), 0);
-    } else {
-        QCOMPARE(mkfifo(lock.constData(), 0600), 0);
-    }
     const struct stat before = [&] {
         struct stat status {};
         lstat(lock.constData(), &status);
