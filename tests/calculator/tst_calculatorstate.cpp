@@ -558,12 +558,7 @@ void TestCalculatorState::secondCalculatorOnTheSameInputsStaysClosed() {
 }
 
 void TestCalculatorState::refusedLockLeavesTheInputsAsTheyAre_data() {
-    QTest::addColumn<LockInTheWay>("inTheWay");
-    QTest::newRow("a link to a file") << LockInTheWay::LinkToFile;
-    QTest::newRow("a dangling link") << LockInTheWay::DanglingLink;
-    QTest::newRow("a folder") << LockInTheWay::Folder;
-    QTest::newRow("a pipe") << LockInTheWay::Pipe;
-    QTest::newRow("another user's held lock") << LockInTheWay::AnotherUsersHeld;
+    addLockInTheWayRows();
 }
 
 // Whatever keeps the calculator from taking its lock keeps it from restoring the inputs, so that

@@ -816,12 +816,7 @@ void TestLedgerPersistence::lockOfAnEndedProgramIsTakenOver() {
 }
 
 void TestLedgerPersistence::refusedLockLeavesTheLedgerAsItIs_data() {
-    QTest::addColumn<LockInTheWay>("inTheWay");
-    QTest::newRow("a link to a file") << LockInTheWay::LinkToFile;
-    QTest::newRow("a dangling link") << LockInTheWay::DanglingLink;
-    QTest::newRow("a folder") << LockInTheWay::Folder;
-    QTest::newRow("a pipe") << LockInTheWay::Pipe;
-    QTest::newRow("another user's held lock") << LockInTheWay::AnotherUsersHeld;
+    addLockInTheWayRows();
 }
 
 // Whatever keeps the ledger from taking its lock keeps it from reading the file, so that its

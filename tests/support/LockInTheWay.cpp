@@ -1,11 +1,21 @@
 #include "tests/support/LockInTheWay.h"
 
 #include <QFile>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+void addLockInTheWayRows() {
+    QTest::addColumn<LockInTheWay>("inTheWay");
+    QTest::newRow("a link to a file") << LockInTheWay::LinkToFile;
+    QTest::newRow("a dangling link") << LockInTheWay::DanglingLink;
+    QTest::newRow("a folder") << LockInTheWay::Folder;
+    QTest::newRow("a pipe") << LockInTheWay::Pipe;
+    QTest::newRow("another user's held lock") << LockInTheWay::AnotherUsersHeld;
+}
 
 PlacedLockInTheWay::PlacedLockInTheWay(LockInTheWay kind, const QString& lockPath) {
     const QByteArray lock = QFile::encodeName(lockPath);

@@ -9,6 +9,9 @@
 enum class LockInTheWay { LinkToFile, DanglingLink, Folder, Pipe, AnotherUsersHeld };
 Q_DECLARE_METATYPE(LockInTheWay)
 
+// A row for each of them, in the column "inTheWay" of a test's _data().
+void addLockInTheWayRows();
+
 // Puts it at the lock's path while it lives; the other user's program holds its lock as long.
 class PlacedLockInTheWay {
 public:
