@@ -21,6 +21,13 @@ auto furtherPartsOf(Parts& applicant) {
                       &applicant.accountHolder};
 }
 
+// A member's texts, in the order of the lines between its relation and its chronic illness.
+template <typename Member>
+auto textsOf(Member& member) {
+    return std::array{&member.name, &member.firstName, &member.birthDate, &member.insurer,
+                      &member.insuranceNumber};
+}
+
 // The codes of a member's relation, of a chronic illness with its proof and of a flag, as their
 // lines hold them: a code's place in its list is its value. No member is the applicant, whose
 // place no line can take.
@@ -92,8 +99,7 @@ private:
 HouseholdMember memberOf(ApplicantLines& lines) {
     HouseholdMember member;
     lines.code(member.relation, RelationCodes, false);
-    for (QString* part : {&member.name, &member.firstName, &member.birthDate, &member.insurer,
-                          &member.insuranceNumber}) {
+    for (QString* part : textsOf(member)) {
         *part = lines.text();
     }
     lines.code(member.chronic, ChronicCodes);
@@ -105,8 +111,7 @@ HouseholdMember memberOf(ApplicantLines& lines) {
 
 void writeMember(const HouseholdMember& member, TextFileWriter& writer) {
     writer.writeLine(RelationCodes.at(int(member.relation)));
-    for (const QString* part : {&member.name, &member.firstName, &member.birthDate, &member.insurer,
-                                &member.insuranceNumber}) {
+    for (const QString* part : textsOf(member)) {
         writer.writeLine(*part);
     }
     writer.writeLine(ChronicCodes.at(int(member.chronic)));
