@@ -31,9 +31,8 @@ inline constexpr int FirstYear = 2005;
 
 // Reads the years into `years`, oldest first, each with the source Own. A line that is not a year
 // as written, a year given twice, or a last line without its line end, is left out and leaves
-// the file not read whole. No file of
-// that name (a directory does not count): `years` stays as it is. Throws AppError when the file
-// cannot be read.
+// the file not read whole. No file of that name (a directory does not count): `years` stays as it
+// is. Throws AppError when the file cannot be read.
 FileRead restore(QList<BurdenYear>& years, const QString& fileName);
 // The same from an open reader; never Absent.
 FileRead restore(QList<BurdenYear>& years, TextFileReader& reader);
