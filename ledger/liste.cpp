@@ -108,8 +108,6 @@ TListDlg::TListDlg(QWidget* parent)
     setUpForm();
     connectHandlers();
     m_savedInputs = SavedBurdenLimit::readInputs(CalculatorStateFile::FileName);
-    m_names = new QCompleter(new QStringListModel(householdNames(m_savedInputs), this), this);
-    m_names->setCaseSensitivity(Qt::CaseInsensitive);
     ui->barBurdenLimit->setRange(0, BurdenProgress::FullShare);
     ui->lblBurdenLimit->setToolTipMaker([this] {
         return BurdenProgress::toolTip(m_savedInputs, m_total->years(), Seam<Clock>::get().today(),
@@ -364,7 +362,13 @@ void TListDlg::showPersonColumn(bool shown) {
 void TListDlg::fitEditorTo(int column) {
     constexpr int FeeTypingLimit = 20;
     QLineEdit& editor = *ui->DataGrid->cellEditor();
-    editor.setCompleter(column == PersonColumn && hasPersonColumn() ? m_names : nullptr);
+    const bool person = column == PersonColumn && hasPersonColumn();
+    if (person && !m_names) {
+        m_names = new QCompleter(new QStringListModel(this), this);
+        m_names->setCaseSensitivity(Qt::CaseInsensitive);
+        offerHouseholdNames();
+    }
+    editor.setCompleter(person ? m_names : nullptr);
     editor.setProperty("typingLimit", column == FeeColumn ? QVariant(FeeTypingLimit) : QVariant());
 }
 
@@ -530,6 +534,12 @@ void TListDlg::applyForExemption() {
                       this);
     dialog.exec();
     // The household may have got its names there.
+    if (m_names) {
+        offerHouseholdNames();
+    }
+}
+
+void TListDlg::offerHouseholdNames() {
     static_cast<QStringListModel*>(m_names->model())->setStringList(householdNames(m_savedInputs));
 }
 

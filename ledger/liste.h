@@ -81,6 +81,7 @@ private:
     void followPersonColumn();
     void showPersonColumn(bool shown);
     void fitEditorTo(int column);
+    void offerHouseholdNames();
     // The application for exemption, with the ledger's rows as its receipts.
     void applyForExemption();
     void lockLedger();
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<FileLock> m_lock;
     // The export that runs, a child of the dialog; none when none runs.
     WordExport* m_wordExport = nullptr;
-    // The household's first names, offered in the column of the persons.
+    // The household's first names, offered in the column of the persons; read from the
+    // application's file once a person's cell is first entered, and again after the application.
     QCompleter* m_names = nullptr;
 };
