@@ -40,22 +40,32 @@ QList<PersonSum> of(const YearReceipts& receipts, const QList<HouseholdMember>& 
     for (qsizetype place = 0; place < sums.size(); ++place) {
         places.insert(keyOf(sums.at(place).person), place);
     }
+    // Each text as written is looked up once: a year has many receipts, its persons few names.
+    constexpr qsizetype Nobody = -1;
+    QHash<QString, qsizetype> placesOfWritten;
+    const auto placeOf = [&](const QString& written) {
+        const QString name = nameOf(written, persons, applicant);
+        if (name.isEmpty()) {
+            return Nobody;
+        }
+        auto found = places.constFind(keyOf(name));
+        if (found == places.constEnd()) {
+            found = places.insert(keyOf(name), sums.size());
+            sums.append({name});
+        }
+        return *found;
+    };
     PersonSum nobody;
     bool named = false;
     for (const YearReceipts::Entry& entry : receipts.dated) {
-        const QString name = nameOf(entry.receipt.person, persons, applicant);
-        PersonSum* sum = &nobody;
-        if (!name.isEmpty()) {
-            named = true;
-            auto found = places.constFind(keyOf(name));
-            if (found == places.constEnd()) {
-                found = places.insert(keyOf(name), sums.size());
-                sums.append({name});
-            }
-            sum = &sums[*found];
+        auto place = placesOfWritten.constFind(entry.receipt.person);
+        if (place == placesOfWritten.constEnd()) {
+            place = placesOfWritten.insert(entry.receipt.person, placeOf(entry.receipt.person));
         }
-        sum->cents += entry.cents.value_or(0);
-        ++sum->receipts;
+        named = named || *place != Nobody;
+        PersonSum& sum = *place == Nobody ? nobody : sums[*place];
+        sum.cents += entry.cents.value_or(0);
+        ++sum.receipts;
     }
     if (!named) {
         return {};
