@@ -5,14 +5,25 @@
 #include <QByteArray>
 #include <QList>
 
+// Erika Müller, who applies: her name, date of birth, insurer and insurance number.
+inline Applicant erika() {
+    Applicant applicant;
+    applicant.name = QStringLiteral("Müller");
+    applicant.firstName = QStringLiteral("Erika");
+    applicant.birthDate = QStringLiteral("12.08.1964");
+    applicant.insurer = QStringLiteral("AOK Rheinland/Hamburg");
+    applicant.insuranceNumber = QStringLiteral("A123456780");
+    return applicant;
+}
+
 // The household of four the application's dialog tests print for: Erika Müller, who applies, her
 // husband Hans, and their children Lena, seriously chronically ill with a notice of her degree of
 // disability, and Tim; every part the insurer needs entered.
 inline Applicant householdOfFour() {
-    Applicant applicant{QStringLiteral("Müller"),     QStringLiteral("Erika"),
-                        QStringLiteral("12.08.1964"), QStringLiteral("Heidestraße 17"),
-                        QStringLiteral("51147 Köln"), QStringLiteral("AOK Rheinland/Hamburg"),
-                        QStringLiteral("A123456780"), QStringLiteral("DE02120300000000202051")};
+    Applicant applicant = erika();
+    applicant.street = QStringLiteral("Heidestraße 17");
+    applicant.place = QStringLiteral("51147 Köln");
+    applicant.iban = QStringLiteral("DE02120300000000202051");
     applicant.insurerStreet = QStringLiteral("Kasernenstraße 61");
     applicant.insurerPlace = QStringLiteral("40213 Düsseldorf");
     applicant.members = {{.relation = HouseholdMember::Relation::Spouse,

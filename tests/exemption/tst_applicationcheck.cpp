@@ -1,5 +1,6 @@
 #include "exemption/ApplicationCheck.h"
 #include "exemption/ApplicationHousehold.h"
+#include "tests/exemption/SampleHousehold.h"
 
 #include <QTest>
 
@@ -28,15 +29,10 @@ namespace {
 
 // A household of two whose every part is as the insurer needs it.
 Applicant complete() {
-    Applicant applicant;
-    applicant.name = QStringLiteral("Müller");
-    applicant.firstName = QStringLiteral("Erika");
-    applicant.birthDate = QStringLiteral("12.08.1964");
+    Applicant applicant = erika();
     applicant.place = QStringLiteral("51147 Köln");
-    applicant.insurer = QStringLiteral("AOK Rheinland/Hamburg");
     applicant.insurerStreet = QStringLiteral("Kasernenstraße 61");
     applicant.insurerPlace = QStringLiteral("40213 Düsseldorf");
-    applicant.insuranceNumber = QStringLiteral("A123456780");
     applicant.iban = QStringLiteral("DE02 1203 0000 0000 2020 51");
     applicant.benefitNoticeDate = QStringLiteral("03.11.2026");
     applicant.members = {{.relation = HouseholdMember::Relation::Child,

@@ -1,4 +1,5 @@
 #include "exemption/ApplicationHousehold.h"
+#include "tests/exemption/SampleHousehold.h"
 
 #include <QTest>
 
@@ -8,16 +9,6 @@ using Chronic = HouseholdMember::Chronic;
 Q_DECLARE_METATYPE(HouseholdMember)
 
 namespace {
-
-Applicant erika() {
-    Applicant applicant;
-    applicant.name = QStringLiteral("Müller");
-    applicant.firstName = QStringLiteral("Erika");
-    applicant.birthDate = QStringLiteral("12.08.1964");
-    applicant.insurer = QStringLiteral("AOK Rheinland/Hamburg");
-    applicant.insuranceNumber = QStringLiteral("A123456780");
-    return applicant;
-}
 
 HouseholdMember child(const QString& firstName) {
     return {.relation = Relation::Child, .firstName = firstName};
