@@ -1,6 +1,7 @@
 #include "calculator/CalculatorStateFile.h"
 #include "exemption/Antrag.h"
 #include "exemption/ApplicantFile.h"
+#include "tests/exemption/AntragView.h"
 #include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FixedClock.h"
@@ -31,58 +32,11 @@
 
 namespace {
 
-// Own income 30,000 €, a partner with 10,000 €, two children without income, a chronic
-// illness: by the rules of 2026 a limit of 133,69 €.
-const QList<QByteArray> Household2026 = {"30000", "1", "10000", "2", "0", "1", "2026", "0"};
-
-// The calculator's file as it saves the household.
-QByteArray calculation(const QList<QByteArray>& lines) {
-    return stateFileBytes(lines);
-}
-
-QList<Receipt> feesOf(const QString& date, const QStringList& fees) {
-    QList<Receipt> receipts;
-    for (const QString& fee : fees) {
-        receipts.append({date, QStringLiteral("Apotheke"), fee});
-    }
-    return receipts;
-}
-
 // The dialog as the ledger opens it with its rows, in a directory of its own.
-class Antrag {
+class Antrag : public AntragView {
 public:
     explicit Antrag(const QList<Receipt>& receipts)
-        : dialog(receiptsOf(receipts)) {
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    }
-    ~Antrag() { dialog.close(); }
-
-    template <typename Control = QWidget>
-    Control* control(const char* name) const {
-        return GuiTest::find<Control>(dialog, name);
-    }
-
-    // The calculation as it stands in the list: label and amount, one line each.
-    QStringList lines() const {
-        QStringList lines;
-        auto* list = control<QTreeWidget>("berechnung");
-        for (int index = 0; index < list->topLevelItemCount(); ++index) {
-            const QTreeWidgetItem* item = list->topLevelItem(index);
-            lines.append(item->text(0) + QStringLiteral(" | ") + item->text(1));
-        }
-        return lines;
-    }
-    QString result() const { return control<QLabel>("lblErgebnis")->text(); }
-    QStringList years() const {
-        QStringList years;
-        auto* combo = control<QComboBox>("jahr");
-        for (int index = 0; index < combo->count(); ++index) {
-            years.append(combo->itemText(index));
-        }
-        return years;
-    }
-    bool printOffered() const { return control<QPushButton>("btnDrucken")->isEnabled(); }
+        : AntragView(receipts) {}
 
     QString request() const { return control<QLabel>("lblAntrag")->text(); }
 
@@ -121,8 +75,6 @@ public:
     void press(const char* button) const {
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
     }
-
-    TAntragDlg dialog;
 };
 
 // The first eight parts of the file, where the dialog has them.
@@ -197,7 +149,7 @@ void TestAntragDlg::workedHouseholdsLineByLine_data() {
                        QStringLiteral("Maßgebliche Einnahmen | 30.000,00 €"),
                        QStringLiteral("Belastungsgrenze: 2 % davon | 600,00 €")};
     QTest::newRow("2026 couple, two children, chronic illness")
-        << Household2026
+        << calculationOfFour("2026")
         << QStringList{
                QStringLiteral("Eigene Bruttoeinnahmen zum Lebensunterhalt | 30.000,00 €"),
                QStringLiteral("Bruttoeinnahmen des Ehepartners | 10.000,00 €"),
@@ -264,7 +216,7 @@ void TestAntragDlg::workedHouseholdsLineByLine() {
     QFETCH(QStringList, lines);
 
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(saved));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(saved));
     const Antrag antrag({});
     const QString year =
         saved.size() > 6 ? QString::fromLatin1(saved.at(6)) : QStringLiteral("2004");
@@ -323,7 +275,7 @@ void TestAntragDlg::outcomeFollowsTheYearsReceipts() {
     QFETCH(bool, prepaymentOffered);
 
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(Household2026));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     const Antrag antrag(receipts);
     QCOMPARE(antrag.lines().mid(8), paidLines);
     QCOMPARE(antrag.result(), result);
@@ -343,7 +295,7 @@ void TestAntragDlg::outcomeFollowsTheYearsReceipts() {
 // household by its own figures against its own receipts.
 void TestAntragDlg::yearsOfTheReceiptsAndTheCalculator() {
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(Household2026));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     const QList<Receipt> receipts =
         feesOf(QStringLiteral("15.06.2025"), {QStringLiteral("20"), QStringLiteral("30")}) +
         feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("10")}) +
@@ -426,7 +378,7 @@ void TestAntragDlg::requestByYearAndState() {
     const WorkingDirectory directory;
     QList<QByteArray> saved = calculationOfFour(year);
     saved[0] = ownIncome;
-    directory.write(CalculatorStateFile::FileName, calculation(saved));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(saved));
     const Antrag antrag(feesOf(QStringLiteral("02.03.") + QString::fromLatin1(year), fees) +
                         feesOf(QStringLiteral("02.03.2024"), {QStringLiteral("999")}));
     QCOMPARE(antrag.request(), request);
@@ -445,7 +397,7 @@ void TestAntragDlg::requestByYearAndState() {
 // kept in the applicant's file.
 void TestAntragDlg::householdAsTheCalculationCountsIt() {
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour("2026")));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     const QByteArray saved = directory.read(ApplicantFile::FileName);
     {
@@ -505,7 +457,7 @@ void TestAntragDlg::householdAsTheCalculationCountsIt() {
     // file, unnamed, and nothing is written while nothing changes.
     ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     directory.write(CalculatorStateFile::FileName,
-                    calculation({"30000", "0", "0", "1", "0", "1", "2026", "0"}));
+                    stateFileBytes({"30000", "0", "0", "1", "0", "1", "2026", "0"}));
     {
         const Antrag antrag({});
         QCOMPARE(antrag.household(),
@@ -522,7 +474,7 @@ void TestAntragDlg::householdAsTheCalculationCountsIt() {
 void TestAntragDlg::notesFromTheDateOfBirth() {
     const WorkingDirectory directory;
     directory.write(CalculatorStateFile::FileName,
-                    calculation({"30000", "1", "10000", "2", "0", "0", "2026", "0"}));
+                    stateFileBytes({"30000", "1", "10000", "2", "0", "0", "2026", "0"}));
     Applicant applicant = householdOfFour();
     applicant.members[2].birthDate = QStringLiteral("01.01.2007");
     ApplicantFile::save(applicant, ApplicantFile::FileName);
@@ -547,7 +499,7 @@ void TestAntragDlg::notesFromTheDateOfBirth() {
 // mended part loses its mark at once, and once all are there the application prints.
 void TestAntragDlg::printRefusedUntilTheInsurerHasWhatItNeeds() {
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(calculationOfFour("2026")));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     Applicant applicant = householdOfFour();
     applicant.insurerPlace = QStringLiteral("4021 Düsseldorf");
     applicant.iban = QStringLiteral("DE03120300000000202051");
@@ -618,7 +570,7 @@ void TestAntragDlg::textsFitTheDialog() {
     QFETCH(QList<QByteArray>, saved);
 
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(saved));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(saved));
     // The longest notes: Erika's counselling, and Tim over 18.
     Applicant applicant = householdOfFour();
     applicant.chronic = HouseholdMember::Chronic::CareGrade;
@@ -691,9 +643,10 @@ void TestAntragDlg::textsFitTheDialog() {
 void TestAntragDlg::withoutCalculationNothingToPrint_data() {
     QTest::addColumn<QByteArray>("saved");
     QTest::newRow("no calculation") << QByteArray();
-    QTest::newRow("not read whole") << calculation(Household2026 + QList<QByteArray>{"neu"});
+    QTest::newRow("not read whole")
+        << stateFileBytes(calculationOfFour("2026") + QList<QByteArray>{"neu"});
     QTest::newRow("inputs that do not calculate")
-        << calculation({"viel", "0", "0", "0", "0", "0", "2026", "0"});
+        << stateFileBytes({"viel", "0", "0", "0", "0", "0", "2026", "0"});
 }
 
 void TestAntragDlg::withoutCalculationNothingToPrint() {
@@ -719,7 +672,7 @@ void TestAntragDlg::withoutCalculationNothingToPrint() {
 // buttons; each field is also reached by the letter of its label.
 void TestAntragDlg::keyboardReachesEveryControlInOrder() {
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(Household2026));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     // Below the limit and with prepayment chosen, so that every control takes the focus.
     Antrag antrag(feesOf(QStringLiteral("01.02.2026"), {QStringLiteral("10")}));
     QVERIFY(GuiTest::waitUntilActive(&antrag.dialog));
@@ -926,7 +879,7 @@ void TestAntragDlg::failedSaveKeepsTheDialogOpen() {
 // dialog or touches a file.
 void TestAntragDlg::cancelledOrFailedPrintChangesNothing() {
     const WorkingDirectory directory;
-    directory.write(CalculatorStateFile::FileName, calculation(Household2026));
+    directory.write(CalculatorStateFile::FileName, stateFileBytes(calculationOfFour("2026")));
     ApplicantFile::save(householdOfFour(), ApplicantFile::FileName);
     const QByteArray applicantFile = directory.read(ApplicantFile::FileName);
     RecordingPrinters printers;
@@ -951,7 +904,8 @@ void TestAntragDlg::cancelledOrFailedPrintChangesNothing() {
 
     QVERIFY(antrag.dialog.isVisible());
     QCOMPARE(directory.read(ApplicantFile::FileName), applicantFile);
-    QCOMPARE(directory.read(CalculatorStateFile::FileName), calculation(Household2026));
+    QCOMPARE(directory.read(CalculatorStateFile::FileName),
+             stateFileBytes(calculationOfFour("2026")));
 
     printers.printer.setOutputFileName(printers.pdfPath());
     antrag.press("btnDrucken");

@@ -6,6 +6,7 @@
 #include "exemption/ApplicantFile.h"
 #include "platform/core/DecimalSeparator.h"
 #include "platform/core/MoneyText.h"
+#include "tests/exemption/AntragView.h"
 #include "tests/exemption/SampleHousehold.h"
 #include "tests/support/CalculatorView.h"
 #include "tests/support/FixedClock.h"
@@ -48,50 +49,14 @@ QByteArray couple(bool benefits) {
         {"30000", "1", "10000", "2", "0", "1", LastYear.toLatin1(), benefits ? "1" : "0"});
 }
 
-QList<Receipt> feesOf(const QString& date, const QStringList& fees) {
-    QList<Receipt> receipts;
-    for (const QString& fee : fees) {
-        receipts.append({date, QStringLiteral("Apotheke"), fee});
-    }
-    return receipts;
-}
-
 // The application as the ledger opens it, in the directory of the calculator's files.
-class Application {
+class Application : public AntragView {
 public:
     explicit Application(const QList<Receipt>& receipts)
-        : dialog(receiptsOf(receipts)) {
-        dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    }
-    ~Application() { dialog.close(); }
+        : AntragView(receipts) {}
 
-    template <typename Control = QWidget>
-    Control* control(const char* name) const {
-        return GuiTest::find<Control>(dialog, name);
-    }
     QComboBox* year() const { return control<QComboBox>("jahr"); }
-    QStringList years() const {
-        QStringList texts;
-        for (int index = 0; index < year()->count(); ++index) {
-            texts.append(year()->itemText(index));
-        }
-        return texts;
-    }
     void choose(int chosen) const { year()->setCurrentIndex(year()->findData(chosen)); }
-    QStringList lines() const {
-        QStringList lines;
-        auto* list = control<QTreeWidget>("berechnung");
-        for (int index = 0; index < list->topLevelItemCount(); ++index) {
-            lines.append(list->topLevelItem(index)->text(0) + QStringLiteral(" | ") +
-                         list->topLevelItem(index)->text(1));
-        }
-        return lines;
-    }
-    QString result() const { return control<QLabel>("lblErgebnis")->text(); }
-    bool printOffered() const { return control<QPushButton>("btnDrucken")->isEnabled(); }
-
-    TAntragDlg dialog;
 };
 
 } // namespace
