@@ -59,15 +59,7 @@ int main(int argc, char** argv) {
         qFatal("%s", qPrintable(failure));
     }
     qputenv("OBOLMETER_UNO_URL", office.url().toUtf8());
-    QList<int> sizes;
-    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
-        sizes.append(argument.toInt());
-    }
-    if (sizes.isEmpty()) {
-        sizes = {1000, 10000, 20000};
-    }
-
-    for (const int dataRows : sizes) {
+    for (const int dataRows : rowCounts({1000, 10000, 20000})) {
         const QList<QStringList> rows = ledgerRows(dataRows);
         ProbeListDlg dialog;
         dialog.loadRows(rows.mid(1));
