@@ -595,8 +595,7 @@ private:
         const Applicant& applicant = m_application.applicant;
         placeParagraph(
             QStringLiteral("Versicherte Person: %1, Versichertennummer: %2")
-                .arg(QStringList{applicant.firstName, applicant.name}.join(u' ').trimmed(),
-                     applicant.insuranceNumber),
+                .arg(ApplicationLetter::applicantName(applicant), applicant.insuranceNumber),
             TableHeight, TablePitch, false);
         m_flow.y += Gap;
         if (!section.heading.isEmpty()) {

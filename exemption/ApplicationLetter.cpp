@@ -23,10 +23,6 @@ Block item(const QString& text) {
     return {.kind = Kind::Item, .text = text};
 }
 
-QString fullName(const Applicant& applicant) {
-    return QStringList{applicant.firstName, applicant.name}.join(u' ').trimmed();
-}
-
 // The text put into the form; nothing where it is blank.
 QString unlessBlank(const QString& text, const QString& form) {
     return text.trimmed().isEmpty() ? QString() : form.arg(text.trimmed());
@@ -129,12 +125,13 @@ private:
 // The sender at the top, then the insurer's address where a window envelope shows it, with the
 // sender's line above it, then the date.
 QList<Block> senderAndRecipient(const Applicant& applicant, const QDate& written) {
-    QList<Block> blocks{paragraph(fullName(applicant)), paragraph(applicant.street),
+    QList<Block> blocks{paragraph(applicantName(applicant)), paragraph(applicant.street),
                         paragraph(applicant.place)};
     if (!applicant.phone.trimmed().isEmpty()) {
         blocks.append(paragraph(QStringLiteral("Telefon ") + applicant.phone.trimmed()));
     }
-    QStringList sender{fullName(applicant), applicant.street.trimmed(), applicant.place.trimmed()};
+    QStringList sender{applicantName(applicant), applicant.street.trimmed(),
+                       applicant.place.trimmed()};
     sender.removeAll(QString());
     const QStringList recipient{applicant.insurer.trimmed(), applicant.insurerStreet.trimmed(),
                                 applicant.insurerPlace.trimmed()};
@@ -148,7 +145,7 @@ QList<Block> senderAndRecipient(const Applicant& applicant, const QDate& written
 
 QList<Block> subjectAndPerson(const ExemptionApplication& application) {
     const Applicant& applicant = application.applicant;
-    QString person = QStringLiteral("Versicherte Person: ") + fullName(applicant);
+    QString person = QStringLiteral("Versicherte Person: ") + applicantName(applicant);
     if (!applicant.birthDate.trimmed().isEmpty()) {
         person += QStringLiteral(", geboren am ") + applicant.birthDate.trimmed();
     }
@@ -331,6 +328,10 @@ QList<Block> of(const ExemptionApplication& application) {
     blocks.append(paragraph(QStringLiteral("Mit freundlichen Grüßen"), 1));
     blocks += signatures(application);
     return blocks;
+}
+
+QString applicantName(const Applicant& applicant) {
+    return QStringList{applicant.firstName, applicant.name}.join(u' ').trimmed();
 }
 
 QString title(const ExemptionRequest& request) {

@@ -40,6 +40,9 @@ struct Block {
 
 QList<Block> of(const ExemptionApplication& application);
 
+// "Erika Müller", as the letter and the statement name the applicant.
+QString applicantName(const Applicant& applicant);
+
 // "Antrag auf Befreiung von Zuzahlungen", or "Antrag auf Erstattung von Zuzahlungen" where the
 // request is the refund alone.
 QString title(const ExemptionRequest& request);
