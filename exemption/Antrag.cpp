@@ -390,7 +390,7 @@ void TAntragDlg::followPerson() {
 void TAntragDlg::changePerson(const std::function<void(HouseholdMember&)>& change) {
     HouseholdMember person = persons().at(m_person);
     change(person);
-    ApplicationHousehold::store(m_entered, counted(), m_person, person);
+    ApplicationHousehold::store(m_entered, m_counted, m_person, person);
     followPerson();
     changed();
 }
@@ -501,12 +501,8 @@ void TAntragDlg::printApplication() {
     ApplicationPrinter::print(application(), this);
 }
 
-ApplicationHousehold::Counted TAntragDlg::counted() const {
-    return m_counted;
-}
-
 QList<HouseholdMember> TAntragDlg::persons() const {
-    return ApplicationHousehold::persons(m_entered, counted());
+    return ApplicationHousehold::persons(m_entered, m_counted);
 }
 
 // The year chosen; without a calculation to choose one, the current year.

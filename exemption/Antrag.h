@@ -72,7 +72,6 @@ private:
     void showProblems();
     void showFirstProblem();
 
-    ApplicationHousehold::Counted counted() const;
     QList<HouseholdMember> persons() const;
     int year() const;
     bool benefit() const;
