@@ -15,11 +15,6 @@ bool isBlank(QStringView text) {
 } // namespace
 
 YearFees::Row YearFees::Row::of(QStringView date, QStringView purpose, QStringView fee,
-                                QChar separator) {
-    return of(date, purpose, fee, DecimalAmount::tryParseFee(fee, separator));
-}
-
-YearFees::Row YearFees::Row::of(QStringView date, QStringView purpose, QStringView fee,
                                 const std::optional<DecimalAmount::Fee>& read) {
     Row row;
     if (read && read->cents && *read->cents > -LargestFee && *read->cents < LargestFee) {

@@ -35,8 +35,7 @@ public:
         // Whether the row holds any text besides its number: an empty row is no receipt.
         bool receipt = false;
 
-        static Row of(QStringView date, QStringView purpose, QStringView fee, QChar separator);
-        // The same for a fee read already, for a reader that needs its value as well.
+        // `read` is the fee as DecimalAmount::tryParseFee reads it, which the reader needs as well.
         static Row of(QStringView date, QStringView purpose, QStringView fee,
                       const std::optional<DecimalAmount::Fee>& read);
         int year() const { return day / 10000; }

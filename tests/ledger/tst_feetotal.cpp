@@ -231,8 +231,9 @@ void TestFeeTotal::yearsFollowDatesAndFees() {
         });
         QList<YearFees::Row> rows;
         for (int r = 1; r < grid.rowCount(); ++r) {
+            const QString cell = grid.cell(FeeColumn, r);
             rows.append(YearFees::Row::of(grid.cell(DateColumn, r), grid.cell(PurposeColumn, r),
-                                          grid.cell(FeeColumn, r), u','));
+                                          cell, DecimalAmount::tryParseFee(cell, u',')));
         }
         const YearFees& kept = ledger.total.years();
         QCOMPARE(kept.rows(), rows);

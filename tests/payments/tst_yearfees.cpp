@@ -1,5 +1,6 @@
 #include "payments/ReceiptDate.h"
 #include "payments/YearFees.h"
+#include "platform/core/DecimalAmount.h"
 #include "tests/support/TestSeed.h"
 
 #include <QRandomGenerator>
@@ -14,7 +15,7 @@ namespace {
 using Row = YearFees::Row;
 
 Row rowOf(const QString& date, const QString& fee, const QString& purpose = {}) {
-    return Row::of(date, purpose, fee, u',');
+    return Row::of(date, purpose, fee, DecimalAmount::tryParseFee(fee, u','));
 }
 
 // What a year of the sums holds, for QCOMPARE.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exemption/LedgerReceipts.h"
+#include "platform/core/DecimalAmount.h"
 #include "platform/core/DecimalSeparator.h"
 
 #include <QList>
@@ -11,8 +12,9 @@ inline LedgerReceipts receiptsOf(const QList<Receipt>& receipts) {
     QList<YearFees::Row> rows;
     rows.reserve(receipts.size());
     for (const Receipt& receipt : receipts) {
-        rows.append(YearFees::Row::of(receipt.date, receipt.purpose, receipt.fee,
-                                      DecimalSeparator::current()));
+        rows.append(YearFees::Row::of(
+            receipt.date, receipt.purpose, receipt.fee,
+            DecimalAmount::tryParseFee(receipt.fee, DecimalSeparator::current())));
     }
     return {YearFees(std::move(rows)), [receipts](int row) { return receipts.at(row - 1); }};
 }
