@@ -1,5 +1,6 @@
 #include "ledger/BurdenProgress.h"
 
+#include "calculator/BurdenLimit.h"
 #include "platform/core/MoneyText.h"
 
 namespace {
@@ -115,12 +116,9 @@ QString toolTipOf(const QString& line, const YearFees& fees, int year) {
     return named(line, notCounted, year);
 }
 
-} // namespace
-
-namespace BurdenProgress {
-
-Progress of(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
-            QChar separator) {
+// The line of the limit, a limit of 0 or below reached; without a limit, that none is worked out.
+BurdenProgress::Progress progressOfLimit(const std::optional<BurdenLimit::Result>& limit,
+                                         const YearFees& fees, QChar separator) {
     if (!limit) {
         return {QStringLiteral("Belastungsgrenze noch nicht berechnet"), std::nullopt};
     }
@@ -129,8 +127,9 @@ Progress of(const std::optional<BurdenLimit::Result>& limit, const YearFees& fee
     return progressOf(line, line.share, fees, year);
 }
 
-QString toolTip(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
-                QChar separator) {
+// Its tooltip, empty where every row counts.
+QString toolTipOfLimit(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
+                       QChar separator) {
     if (!limit) {
         return {};
     }
@@ -139,22 +138,28 @@ QString toolTip(const std::optional<BurdenLimit::Result>& limit, const YearFees&
                      year);
 }
 
+// The calculator's year, or the current one once a receipt is dated in it and the calculator's is
+// an earlier one.
 int yearOfLine(int calculatorYear, const YearFees& fees, QDate today) {
     const int current = today.year();
     return calculatorYear < current && fees.year(current).receipts > 0 ? current : calculatorYear;
 }
 
+} // namespace
+
+namespace BurdenProgress {
+
 Progress of(const std::optional<SavedBurdenLimit::Inputs>& saved, const YearFees& fees, QDate today,
             QChar separator) {
     if (!saved) {
-        return of(std::optional<BurdenLimit::Result>(), fees, separator);
+        return progressOfLimit(std::nullopt, fees, separator);
     }
     const int year = yearOfLine(saved->inputs.rules.year, fees, today);
     if (!saved->known.of(year).hasFigures()) {
         return progressOf(lineWithoutFigures(year), std::nullopt, fees, year);
     }
     const std::optional<SavedBurdenLimit::Saved> limit = saved->inYear(year);
-    return of(limit ? std::optional(limit->result) : std::nullopt, fees, separator);
+    return progressOfLimit(limit ? std::optional(limit->result) : std::nullopt, fees, separator);
 }
 
 QString toolTip(const std::optional<SavedBurdenLimit::Inputs>& saved, const YearFees& fees,
@@ -171,12 +176,12 @@ QString toolTip(const std::optional<SavedBurdenLimit::Inputs>& saved, const Year
     const std::optional<SavedBurdenLimit::Saved> limit = saved->inYear(year);
     const std::optional<BurdenLimit::Result> result =
         limit ? std::optional(limit->result) : std::nullopt;
-    QString tip = toolTip(result, fees, separator);
+    QString tip = toolTipOfLimit(result, fees, separator);
     // The ledger keeps the user's file as it is; the calculator replaces the figures there.
     for (const BurdenYear& own : saved->known.superseded()) {
         if (own.year == year) {
             tip = BurdenYears::supersededText(own, separator) + u'\n' +
-                  (tip.isEmpty() ? of(result, fees, separator).text : tip);
+                  (tip.isEmpty() ? progressOfLimit(result, fees, separator).text : tip);
         }
     }
     return tip;

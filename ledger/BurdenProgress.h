@@ -1,6 +1,5 @@
 #pragma once
 
-#include "calculator/BurdenLimit.h"
 #include "calculator/SavedBurdenLimit.h"
 #include "payments/YearFees.h"
 
@@ -24,25 +23,17 @@ struct Progress {
     std::optional<int> share;
 };
 
-// A limit of 0 or below counts as reached. A limit by the rule from 2005 names its year, marked
-// where its figures are the user's ("Belastungsgrenze 2027 (eigene Werte): …"). Rows not
-// counted, of other years or without a date, are said briefly at the end.
-Progress of(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees, QChar separator);
-
-// The line in full and the rows not counted by their numbers, which reading every row finds, so
-// it is made only when it is to be shown; empty where every row counts.
-QString toolTip(const std::optional<BurdenLimit::Result>& limit, const YearFees& fees,
-                QChar separator);
-
-// The year the line is about: the calculator's, or the current year once the ledger holds
-// receipts dated in it and the calculator's year is an earlier one.
-int yearOfLine(int calculatorYear, const YearFees& fees, QDate today);
-
-// The line of the calculator's saved inputs in the year of the line, by that year's figures: a
-// year without them is named with where to add them, and has no bar.
+// The line of the calculator's saved inputs in the year of the line, by that year's figures. The
+// year is the calculator's, or the current year once the ledger holds receipts dated in it and the
+// calculator's year is an earlier one. A limit of 0 or below counts as reached. A limit by the rule
+// from 2005 names its year, marked where its figures are the user's ("Belastungsgrenze 2027
+// (eigene Werte): …"); a year without figures is named with where to add them, and has no bar.
+// Rows not counted, of other years or without a date, are said briefly at the end.
 Progress of(const std::optional<SavedBurdenLimit::Inputs>& saved, const YearFees& fees, QDate today,
             QChar separator);
-// Its tooltip; for a year without figures also how to add them.
+// The line in full and the rows not counted by their numbers, which reading every row finds, so
+// it is made only when it is to be shown; empty where every row counts. For a year without
+// figures also how to add them.
 QString toolTip(const std::optional<SavedBurdenLimit::Inputs>& saved, const YearFees& fees,
                 QDate today, QChar separator);
 
