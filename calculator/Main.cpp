@@ -125,17 +125,17 @@ bool TMainDlg::inputsRefused() const {
 void TMainDlg::FormCreate() {
     lockInputs();
     m_stateFile.settled = FileAccess::settleInterruptedSave(CalculatorStateFile::FileName);
-    // Told as it stands before the restore's calculation saves.
-    m_backupPlan = FileAccess::backupPlan(CalculatorStateFile::FileName);
     CalculatorInputs restored = inputs();
     // A restore that fails counts as not read whole, so the next save keeps the file.
     m_stateFile.read = FileRead::Partial;
     try {
         m_stateFile.read = CalculatorStateFile::restore(restored, CalculatorStateFile::FileName);
     } catch (const AppError&) {
+        planBackup();
         showInputs(restored);
         throw;
     }
+    planBackup();
     if (m_stateFile.read == FileRead::Absent) {
         return;
     }
@@ -146,6 +146,14 @@ void TMainDlg::FormCreate() {
         return;
     }
     calculate();
+}
+
+// Told as the file stands before the restore's calculation saves, and only where that save keeps
+// it: the plan compares the file with each backup.
+void TMainDlg::planBackup() {
+    if (m_stateFile.read == FileRead::Partial) {
+        m_backupPlan = FileAccess::backupPlan(CalculatorStateFile::FileName);
+    }
 }
 
 // Held while the dialog is open, so that a second copy of the program cannot replace the inputs

@@ -36,6 +36,7 @@ protected:
 private:
     void FormCreate();
     void lockInputs();
+    void planBackup();
     void ed_jblKeyPress(QObject* sender, QChar& key);
     void partnerMouseUp();
     void partnerKeyUp();
@@ -65,7 +66,7 @@ private:
 
     std::unique_ptr<Ui::TMainDlg> ui;
     FileReading m_stateFile;
-    // Where the file is kept and the backups move, taken before the first save.
+    // Where a file not read whole is kept and the backups move, taken before the first save.
     FileAccess::BackupPlan m_backupPlan;
     std::unique_ptr<FileLock> m_lock;
     OwnYears m_ownYears;
