@@ -8,8 +8,11 @@
 
 namespace {
 
-const QString& fileName() {
-    return OwnYearsFile::FileName;
+using OwnYearsFile::FileName;
+
+// Taken while the file is settled or saved; a refusal names the file.
+void take(FileLock& lock) {
+    lock.take(QStringLiteral("Die eigenen Werte (%1) sind").arg(FileName));
 }
 
 // Each year with the table's figures and the user's that they replace.
@@ -26,13 +29,13 @@ QString supersededNotice(const QList<BurdenYear>& superseded) {
 // theirs. What was read before is what the settling leaves: a reading takes the bytes that a cut
 // off save goes back to. A lock refused leaves it to the next save, which refuses with the reason.
 QString settleInterruptedSave() {
-    FileLock lock(fileName());
+    FileLock held(FileName);
     try {
-        lock.take(QStringLiteral("Die eigenen Werte (%1) sind").arg(fileName()));
+        take(held);
     } catch (const AppError&) {
         return {};
     }
-    return FileAccess::settleInterruptedSave(fileName());
+    return FileAccess::settleInterruptedSave(FileName);
 }
 
 } // namespace
@@ -41,7 +44,7 @@ void OwnYears::read() {
     QList<BurdenYear> own;
     m_file.read = FileRead::Partial;
     try {
-        m_file.read = OwnYearsFile::restore(own, fileName());
+        m_file.read = OwnYearsFile::restore(own, FileName);
     } catch (const AppError& error) {
         m_readError = error;
     }
@@ -56,10 +59,10 @@ void OwnYears::tell(QWidget* parent) {
         ErrorDialog::show(parent, m_readError->message(), m_readError->path());
     }
     if (m_file.read == FileRead::Partial) {
-        ErrorDialog::show(
-            parent, FileAccess::notReadWholeNotice(fileName(), FileAccess::Keeping::AtNextSave, {},
-                                                   QStringLiteral("die eigenen Werte"),
-                                                   FileAccess::backupPlan(fileName())));
+        ErrorDialog::show(parent,
+                          FileAccess::notReadWholeNotice(FileName, FileAccess::Keeping::AtNextSave,
+                                                         {}, QStringLiteral("die eigenen Werte"),
+                                                         FileAccess::backupPlan(FileName)));
     }
     const QList<BurdenYear> superseded = m_known.superseded();
     if (superseded.isEmpty()) {
@@ -67,7 +70,7 @@ void OwnYears::tell(QWidget* parent) {
     }
     QString notice = supersededNotice(superseded);
     try {
-        const FileAccess::BackupPlan plan = FileAccess::backupPlan(fileName());
+        const FileAccess::BackupPlan plan = FileAccess::backupPlan(FileName);
         save(m_known.withTableFigures(), FileAccess::OldFile::KeepAsBackup);
         notice += QStringLiteral("\nIhre eigenen Werte sind als %1 aufbewahrt.").arg(plan.keptIn);
         if (!plan.shift.isEmpty()) {
@@ -85,9 +88,9 @@ void OwnYears::keep(const BurdenYear& figures) {
 }
 
 void OwnYears::save(const KnownYears& known, FileAccess::OldFile old) {
-    FileLock lock(fileName());
-    lock.take(QStringLiteral("Die eigenen Werte (%1) sind").arg(fileName()));
-    OwnYearsFile::save(known.own(), fileName(), old);
+    FileLock held(FileName);
+    take(held);
+    OwnYearsFile::save(known.own(), FileName, old);
     m_file.saved = true;
     m_known = known;
 }
