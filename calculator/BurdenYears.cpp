@@ -49,7 +49,8 @@ constexpr Row Rows[] = {
     // still show 9312).
     {2024, 42420, 9540, 563},
     {2025, 44940, 9600, 563}, // law: K = 2 × (3336 + 1464)
-    {2026, 47460, 9756, 563}, // law: K = 2 × (3414 + 1464)
+    // law: K = 2 × (3414 + 1464); the Bezugsgröße as chambers of commerce state it
+    {2026, 47460, 9756, 563},
 };
 
 constexpr qint32 PartnerSharePercent = 15;
